@@ -1,0 +1,11 @@
+# Warnings (errors in CI builds) and sanitizers, applied per target.
+function(quorvex_target_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+    if(QUORVEX_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    if(QUORVEX_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+endfunction()

@@ -1,0 +1,30 @@
+// The 15-byte parameter file: the selected positions of fifteen lists
+// (0xFF for no selection), no header, extension ".cfg".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "params/control_view.h"
+
+namespace quorvex {
+
+using ParamFile = std::array<std::uint8_t, 15>;
+
+// The list carried at each offset of the file.
+const std::array<int, 15>& ParamFileLists();
+// Positions of the fifteen lists, low 8 bits, 0xFF without a selection.
+ParamFile CollectParamFile(const ControlView& view);
+// Selects the file's positions: offsets 0..10 always; 11..13 when the last
+// parameter reply had 14 or 16 bytes, else offset 14 for kind 4.
+void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t escType,
+                    std::uint8_t paramReplyLength);
+// "abc", "abc.cfg", "abc.txt" in a folder all give "<folder>/abc.cfg".
+std::string ExportFileName(const std::string& chosenPath);
+
+enum class ParamFileRead { Ok, CannotOpen, WrongSize };
+ParamFileRead ReadParamFile(const std::string& path, ParamFile& file);
+bool WriteParamFile(const std::string& path, const ParamFile& file, std::string& error);
+
+}  // namespace quorvex

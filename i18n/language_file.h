@@ -1,0 +1,45 @@
+// language.ini: the language choice, the text lookup in the current
+// language's section, and the parameter labels and lists per ESC kind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "params/control_view.h"
+
+namespace quorvex {
+
+class LanguageFile {
+public:
+    // LanguageFilePath: base folder + "/language.ini" ("/language.ini" for "").
+    void SetBaseFolder(const std::string& baseFolder);
+    const std::string& Path() const { return path_; }
+
+    // LangFlag: 1 reads section chinese, any other value english.
+    std::uint8_t LangFlag() const { return langFlag_; }
+    // Reads lang_sel from [set] (default 0) into LangFlag, its low 8 bits.
+    std::uint8_t LoadLangFlag();
+    // Writes lang_sel; false when the file could not be written.
+    bool StoreLangSel(int value);
+    // "chinese" when LangFlag is 1, else "english".
+    const char* LanguageSection() const;
+    // LangText: the key's value in the language section, "" when missing.
+    std::string Text(const std::string& key) const;
+    // The key's value in any section, "" when missing.
+    std::string Read(const std::string& section, const std::string& key) const;
+
+private:
+    std::string path_ = "/language.ini";
+    std::uint8_t langFlag_ = 0;
+};
+
+// The section of the parameter texts for a kind and language flag.
+const char* ParamSection(std::uint8_t escType, std::uint8_t langFlag);
+// Refills list listId with the items of text separated by '|' (empty items
+// kept, nothing trimmed); leaves it without a selection.
+void SplitItems(std::string text, ControlView& view, int listId);
+// FillParamTexts: labels and lists of the rows the kind's section names.
+void FillParamTexts(const LanguageFile& language, ControlView& view, std::uint8_t escType,
+                    std::uint8_t paramReplyLength);
+
+}  // namespace quorvex

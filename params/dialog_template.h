@@ -1,0 +1,44 @@
+// The main window's control table (dialog template 102): ids, kinds,
+// captions, positions and sizes in dialog units (2 pixels per unit), initial
+// visibility and flags.  The Qt dialog builds its controls from it and
+// PanelModel takes its starting state from it.
+#pragma once
+
+#include <span>
+
+namespace quorvex {
+
+enum class ControlKind {
+    Picture,      // bitmap
+    GroupBox,
+    Label,
+    Edit,         // single-line edit field
+    Frame,        // black frame (lamp anchor)
+    DropList,     // drop-down list that cannot be typed into
+    DropCombo,    // drop-down list whose text can be typed into
+    SpinButton,   // up-down buttons writing into their buddy field
+    PushButton,
+    ProgressBar,
+};
+
+constexpr int kPixelsPerDialogUnit = 2;
+constexpr int kTemplateWidthUnits = 313;
+constexpr int kTemplateHeightUnits = 295;
+
+struct ControlSpec {
+    int id;
+    ControlKind kind;
+    const char* caption;  // UTF-8, may be ""
+    int x, y, width, height;  // dialog units
+    bool visible;
+    bool readOnly;
+    bool digitsOnly;
+    int buddy;  // spin buttons: the field they write into; else 0
+};
+
+// All controls of the template in creation (tab) order.
+std::span<const ControlSpec> DialogTemplate();
+// The spec of id, or nullptr.
+const ControlSpec* FindControl(int id);
+
+}  // namespace quorvex

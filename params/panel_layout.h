@@ -1,0 +1,22 @@
+// The panel's shape for the connected ESC kind: compact or turbo layout,
+// the calculator of the air kinds, the multi kind's end-point fields, the
+// update-only state and the emptying of the lists before a write.
+#pragma once
+
+#include <cstdint>
+
+#include "params/control_view.h"
+
+namespace quorvex {
+
+constexpr int kCompactWidth = 615, kCompactHeight = 530;
+constexpr int kTurboWidth = 615, kTurboHeight = 610;
+
+// recordedBottom: 0 until the first pass records the window's bottom edge.
+void LayoutPass(ControlView& view, bool escConnected, std::uint8_t escType, int& recordedBottom);
+void ShowGearingCalculator(ControlView& view, std::uint8_t escType);
+void ShowMultiPanel(ControlView& view);
+void DisableParamPanel(ControlView& view);
+void EmptyParamLists(ControlView& view, std::uint8_t escType);
+
+}  // namespace quorvex

@@ -1,0 +1,83 @@
+// An in-memory ControlView holding the state of every control of the dialog
+// template (texts, visibility, enabled state, list items and selection,
+// geometry, menu).  Used by the tests and by the command line.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "params/control_view.h"
+
+namespace quorvex {
+
+class PanelModel final : public ControlView {
+public:
+    // Controls from the dialog template, window 626 x 590 + frame centred on
+    // a 1920 x 1080 screen, menu 129 with its template captions.
+    PanelModel();
+
+    void SetText(int id, const std::string& text) override;
+    std::string Text(int id) const override;
+    void SetVisible(int id, bool visible) override;
+    bool IsVisible(int id) const override;
+    void SetEnabled(int id, bool enabled) override;
+    bool IsEnabled(int id) const override;
+    void ListClear(int id) override;
+    void ListAppend(int id, const std::string& item) override;
+    int ListCount(int id) const override;
+    std::string ListItem(int id, int index) const override;
+    void ListSelect(int id, int index) override;
+    int ListSelection(int id) const override;
+    Rect ControlRect(int id) const override;
+    void MoveControl(int id, const Rect& rect) override;
+    Rect WindowRect() const override;
+    void MoveWindow(int x, int y, int width, int height) override;
+    Size ScreenSize() const override;
+    void FocusControl(int id) override;
+    void RepaintControl(int id) override;
+    void SetProgressFill(int id, int fillPixels) override;
+    void SetMenuCaption(int top, int item, const std::string& text) override;
+    void SetMenuChecked(int command, bool checked) override;
+    bool IsMenuItemPlain(int command) const override;
+    void SetWindowTitle(const std::string& title) override;
+    void ApplyTextFont(std::uint8_t langFlag) override;
+
+    // Test helpers.
+    void SetScreenSize(Size size) { screen_ = size; }
+    int ProgressFill(int id) const;
+    int FocusedControl() const { return focused_; }
+    std::string MenuCaption(int top, int item) const;
+    bool IsMenuChecked(int command) const;
+    const std::string& WindowTitle() const { return title_; }
+    int FontFlag() const { return font_; }  // -1 before the first ApplyTextFont
+    std::vector<std::string> ListItems(int id) const;
+
+private:
+    struct Control {
+        std::string text;
+        bool visible = true;
+        bool enabled = true;
+        std::vector<std::string> items;
+        int selection = -1;
+        Rect rect;
+        int progress = 0;
+    };
+    struct MenuEntry {
+        int top, item, command;
+        std::string caption;
+        bool checked = false;
+    };
+    Control* Find(int id);
+    const Control* Find(int id) const;
+
+    std::map<int, Control> controls_;
+    std::vector<MenuEntry> menu_;
+    Rect window_;
+    Size screen_{1920, 1080};
+    int focused_ = 0;
+    std::string title_;
+    int font_ = -1;
+};
+
+}  // namespace quorvex

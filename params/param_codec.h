@@ -1,0 +1,21 @@
+// The parameter block of each ESC kind: panel -> frame (EncodePanel), reply ->
+// panel (ApplyParamReply) and the default frames (LoadDefaultBlock).
+#pragma once
+
+#include <cstdint>
+
+#include "params/control_view.h"
+#include "protocol/frames.h"
+
+namespace quorvex {
+
+// Kinds outside 1..5 leave the frame as it is.
+void LoadDefaultBlock(std::uint8_t kind, FrameBuffer& frame);
+void EncodePanel(std::uint8_t kind, const ControlView& view, std::int32_t gearingMax,
+                 FrameBuffer& frame);
+// Selections and field texts from a reply of the kind's length (the caller
+// has checked the count and run the layout pass); nothing for other kinds.
+void ApplyParamReply(std::uint8_t kind, const std::uint8_t* reply, ControlView& view,
+                     std::int32_t gearingMax);
+
+}  // namespace quorvex

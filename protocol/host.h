@@ -1,0 +1,34 @@
+// What the core asks of the window around it besides the controls: modal
+// message boxes, file dialogs and the repaint of the two lamps.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvex {
+
+enum class MessageIcon { None, Exclamation };
+
+struct FileDialogRequest {
+    bool save = false;              // save dialog, else open dialog
+    std::string title;              // may be empty
+    // Pairs of shown name and pattern, e.g. {"config Files (*.cfg)", "*.cfg"}.
+    std::vector<std::pair<std::string, std::string>> filters;
+    std::string defaultExtension;   // without dot, may be empty
+    std::string initialName;        // initial file name text, may be empty
+};
+
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    // Modal box with the application's title and an OK button; returns when closed.
+    virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
+    // Repaint (with erasing) of the area of both lamps, LampsRect.
+    virtual void RepaintLamps() = 0;
+    // Modal file dialog; the chosen full path, or nullopt when cancelled.
+    virtual std::optional<std::string> AskFilePath(const FileDialogRequest& request) = 0;
+};
+
+}  // namespace quorvex

@@ -1,0 +1,155 @@
+// Everything a run of the tool owns, without any window: the open link, the
+// exchange engine (a step machine advanced by Tick), the frame buffer, the
+// firmware image, the gearing calculator and the language file.  The Qt
+// dialog, the command line and the tests each drive one Session through its
+// event entry points and lend it a ControlView, a DialogHost and the timers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "i18n/language_file.h"
+#include "link/clock.h"
+#include "link/device_notifier.h"
+#include "link/hid_library.h"
+#include "link/link.h"
+#include "params/control_view.h"
+#include "params/gearing.h"
+#include "protocol/frames.h"
+#include "protocol/host.h"
+#include "protocol/timers.h"
+
+namespace quorvex {
+
+// Steps of the exchange engine; 0 and values above 12 are idle.
+enum ExchangeStepId : std::uint8_t {
+    kStepIdle = 0,
+    kStepLinkIdent = 1,     // awaits the link box's version reply
+    kStepPolling = 2,       // polls the ESC every tick
+    kStepVersionQuery = 3,  // awaits the 7-byte version reply
+    kStepParamRead = 4,     // awaits the parameter reply
+    kStepSettle = 5,        // lets a parameter write settle, then reads back
+    kStepUpdateHandshake = 6,
+    kStepBlockHeader = 7,
+    kStepBlockData = 8,
+    kStepBlockAck = 9,
+    kStepLastBlock = 10,
+    kStepLastAck = 11,
+    kStepImageClose = 12,
+};
+
+struct EngineState {
+    std::uint8_t exchangeStep = kStepIdle;
+    std::uint8_t retryCount = 0;      // 255 in step 2: ESC declared gone
+    std::uint8_t settleTicks = 0;
+    bool linkReady = false;           // link box answered with its version (upper lamp)
+    bool escConnected = false;        // ESC answers polls (lower lamp)
+    bool paramsLoaded = false;        // parameters read since the ESC was last found
+    std::uint8_t escType = 0;         // kind from the last accepted version reply
+    std::uint8_t paramReplyLength = 0;  // count of the last accepted parameter reply
+};
+
+// Firmware image and transfer progress (steps 6 to 12).
+struct UpdateState {
+    std::array<std::uint8_t, kImageBufferSize> imageBuffer{};  // image after ImageKey
+    std::int32_t imageLength = 0;
+    std::int32_t updateOffset = 0;  // offset of the block being sent
+    AckBuffer ack;
+    std::string progressText;       // "%d%%" shown in 1024 after the block's ack
+    int barWidth = 0;               // client width of bar 1023, measured at the first ack
+};
+
+class Session {
+public:
+    Session(HidLibrary& hid, Clock& clock, TimerService& timers, DialogHost& host,
+            ControlView& view, DeviceNotifier* notifier);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // --- Initialisation, called by the window in this order.
+    void InitGearingCalculator();
+    // Base folder = the working directory at start; the language file lies there.
+    void SetBaseFolder(const std::string& folder);
+    void ApplyLanguage();
+    void StartLinkDetection();
+    // Teardown: stops TIMER_EXCHANGE and closes the link if open, cancels the
+    // device-notice registration.
+    void Shutdown();
+
+    // --- Events.
+    // Timer id 1 runs OpenLinkTick, id 0 one engine Tick; others are ignored.
+    void OnTimer(int id);
+    void OpenLinkTick();
+    void Tick();
+    void OnDeviceChange(const DeviceNotice& notice);
+    // Hands every notice waiting at the notifier to OnDeviceChange.
+    void PumpDeviceNotices();
+
+    // --- User commands.
+    void ReadSetting();      // button 1020
+    void SendSetting();      // button 1018
+    void RestoreDefaults();  // command 32777
+    void EscUpdate();        // button 1019: asks for an image file, then BeginFirmwareUpdate
+    // Loads the image at path and starts the transfer, after the same checks as
+    // ESC Update (connection, image size, parameter backup).  False, with the
+    // reason shown as a message and polling resumed, when refused.
+    bool BeginFirmwareUpdate(const std::string& path);
+    void ExportData();       // command 32771
+    void ImportData();       // command 32772
+    void ChooseLanguage(std::uint8_t lang);  // commands 32773 (0) and 32774 (1)
+    // A click on spin button spinId, direction +1 (up) or -1 (down).
+    void SpinClick(int spinId, int direction);
+
+    // --- Queries.
+    const EngineState& State() const { return state_; }
+    const FrameBuffer& Frame() const { return frame_; }
+    const UpdateState& Update() const { return update_; }
+    Link& GetLink() { return link_; }
+    const std::string& LinkPath() const { return linkPath_; }
+    LanguageFile& Language() { return language_; }
+    const GearingCalculator& Gearing() const { return gearing_; }
+    // Speed-field colour rule: true (red) when its value exceeds GearingMax.
+    bool SpeedFieldAlert() const;
+    ControlView& View() { return view_; }
+
+private:
+    // Sends the frame buffer with its length through the link.
+    bool SendFrame();
+    void SendCommand(std::uint8_t code);
+    void RepaintLamps();
+    // Step handlers of Tick (reply = bytes collected this tick).
+    void StepLinkIdent(const std::uint8_t* reply, std::uint32_t count);
+    void StepPolling(const std::uint8_t* reply, std::uint32_t count);
+    void StepVersionQuery(const std::uint8_t* reply, std::uint32_t count);
+    void StepParamRead(const std::uint8_t* reply, std::uint32_t count);
+    void StepSettle();
+    void StepUpdate(const std::uint8_t* reply, std::uint32_t count);  // steps 6 to 12
+    // Runs LayoutPass, then sets the panel from an accepted parameter reply.
+    void DecodeParamReply(const std::uint8_t* reply);
+    // Stops the engine, drains the link and enters step with the frame buffer sent.
+    void TakeOverExchange(std::uint8_t step);
+
+    HidLibrary& hid_;
+    Clock& clock_;
+    TimerService& timers_;
+    DialogHost& host_;
+    ControlView& view_;
+    DeviceNotifier* notifier_;
+    bool notifierRegistered_ = false;
+
+    Link link_;
+    std::string linkPath_;
+    EngineState state_;
+    FrameBuffer frame_;
+    UpdateState update_;
+    GearingCalculator gearing_;
+    LanguageFile language_;
+    int recordedBottom_ = 0;  // window bottom edge recorded by the first layout pass
+    std::string baseFolder_;
+};
+
+}  // namespace quorvex
