@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "params/control_view.h"
+#include "params/dialog_template.h"
 
 namespace quorvex {
 
@@ -47,6 +48,7 @@ public:
     void SetScreenSize(Size size) { screen_ = size; }
     int ProgressFill(int id) const;
     int FocusedControl() const { return focused_; }
+    int RepaintCount(int id) const;  // RepaintControl calls on id so far
     std::string MenuCaption(int top, int item) const;
     bool IsMenuChecked(int command) const;
     const std::string& WindowTitle() const { return title_; }
@@ -62,6 +64,8 @@ private:
         int selection = -1;
         Rect rect;
         int progress = 0;
+        int repaints = 0;
+        ControlKind kind = ControlKind::Label;
     };
     struct MenuEntry {
         int top, item, command;
