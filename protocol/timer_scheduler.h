@@ -38,9 +38,11 @@ private:
     struct Entry {
         std::uint32_t period;
         std::uint32_t due;
+        std::uint64_t generation = 0;  // changes with every StartTimer
     };
     Clock& clock_;
     std::map<int, Entry> timers_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace quorvex

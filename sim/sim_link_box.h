@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -19,6 +20,8 @@
 namespace quorvex::sim {
 
 constexpr std::uint16_t kSimReportLength = 65;  // report id + 64 bytes, like the real box
+constexpr std::uint32_t kSimMaxReportRequest = 512;  // most input reports one read may ask for
+constexpr std::uint8_t kSimInputReportId = 0x02;    // report id of the box's data input reports
 
 struct EscConfig {
     std::uint8_t kind = 2;               // byte 1 of the version reply; 1..5 or any other
@@ -54,10 +57,12 @@ public:
     static std::string BoxPath(int box);       // "/dev/hidraw-sim0", ...
     void AttachEsc(const EscConfig& esc);      // an ESC behind the box (default: one attached)
     void DetachEsc();                          // no ESC: polls go unanswered
-    // Unplug the listed box (last one by default); posts a removal notice.
-    void Unplug();
-    // Plug it back; posts an arrival notice.
-    void Replug();
+    // Unplug box number box (the last listed one when -1); posts a removal
+    // notice.  An open handle on it is closed: IsOpened false, reads and
+    // writes fail with kHidNotOpened, GetString still gives its path.
+    void Unplug(int box = -1);
+    // Plug box number box back (the last unplugged one when -1); posts an arrival notice.
+    void Replug(int box = -1);
     // Another HID device comes or goes (posts a notice with its path).
     void PostForeignDevice(bool arrival, const std::string& path = "/dev/hidraw-mouse");
     SimNotifier& Notifier() { return notifier_; }
@@ -65,16 +70,21 @@ public:
     // --- Scripted faults.
     void SilentForPolls(int polls);        // the next n polls go unanswered
     void SetSilent(bool silent);           // the ESC answers nothing at all
-    void SilentAfterBlocks(int blocks);    // during an update: stop after acknowledging n blocks
+    // During the next update: after acknowledging n blocks the loader answers
+    // nothing more, until CMD_UPDATE_ABANDON brings the ESC back (one update only).
+    void SilentAfterBlocks(int blocks);
     void InjectStrayBytes(std::vector<std::uint8_t> bytes);  // delivered before the next reply
     void SplitNextReply();                 // next reply arrives over two reads
     void SetAckOneBytePerRead(bool on);    // acknowledgements "o" and "k" in separate reads
     void NextVersionReplyLength(int count);  // the next version reply has this many bytes
     void NextParamReplyLength(int count);    // the next parameter reply has this many bytes
     void FailNextSends(int count);         // the next n output reports fail
-    void InjectOversizeCountReport();      // an input report whose count byte is above 59
+    // The next read brings an input report whose count byte says count
+    // (above 59) while the report carries L - 2 bytes of 0xA5.
+    void InjectOversizeCountReport(std::uint8_t count = 0xFF);
     void SetReportLength(std::uint16_t length);  // L of the box (default 65)
     void SetConnectFails(bool fails);      // the connect control report fails
+    void SetOpenFails(bool fails);         // Open leaves the handle 0 ("permission denied")
 
     // --- Observation.
     struct Esc {
@@ -85,16 +95,25 @@ public:
         std::uint16_t announcedImageLength = 0;
         bool updated = false;                      // an update ended with CMD_IMAGE_CLOSE
         bool abandoned = false;                    // CMD_UPDATE_ABANDON received
+        bool inLoader = false;                     // in the firmware loader (polls get FD)
         int polls = 0, versionQueries = 0, paramReads = 0;
+        int updateRequests = 0;                    // CMD_UPDATE_REQUEST received
+        int blocksAcked = 0;                       // image blocks acknowledged in this update
+        int rejectedFrames = 0;                    // parameter frames without their trailer
     };
     const Esc& EscState() const;
     bool HasEsc() const;
-    // Every byte the ESC received, in order.
+    // Every data byte the box passed on to the ESC port, in order.
     const std::vector<std::uint8_t>& ReceivedStream() const;
     // Every output report (interrupt) and control report the box received.
     const std::vector<std::vector<std::uint8_t>>& OutputReports() const;
     const std::vector<std::vector<std::uint8_t>>& ControlReports() const;
     bool IsOpenByTool() const;
+    // Input reports queued for the tool (ready now or held for a later read).
+    std::size_t PendingInputReports() const;
+    // Get-report and set-report time-outs last set by the tool.
+    std::uint32_t GetReportTimeoutMs() const;
+    std::uint32_t SetReportTimeoutMs() const;
 
     // --- HidLibrary.
     std::uint32_t GetNumHidDevices(std::uint16_t vid, std::uint16_t pid) override;
@@ -117,6 +136,7 @@ public:
     HidStatus GetString(HidHandle handle, std::uint8_t type, std::string& out) override;
     HidGuid GetHidGuid() override;
     HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) override;
+    std::string LastOpenError() const override;
 
 private:
     struct Impl;

@@ -1,0 +1,365 @@
+#include "sim/sim_link_box.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "sim/sim_esc.h"
+
+namespace quorvex::sim {
+namespace {
+
+constexpr int kMaxBoxes = 8;
+constexpr std::uint32_t kMaxReportData = 59;  // data bytes per report, both directions
+constexpr std::uint8_t kOutputReportId = 0x02;  // tool -> box: data report
+constexpr std::array<std::uint8_t, 5> kConnectReport{0xFD, 0x43, 0x4F, 0x4E, 0x4E};  // tool -> box: "CONN"
+constexpr std::uint8_t kOversizeFiller = 0xA5;  // box -> tool: data bytes of the oversize report
+constexpr HidGuid kHidClassGuid{0xB2, 0x55, 0x1E, 0x4D, 0x6F, 0xF1, 0xCF, 0x11,
+                                0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30};
+
+struct QueuedReport {
+    std::vector<std::uint8_t> bytes;  // L bytes
+    int readsToWait = 0;              // 0: delivered by the next read
+};
+
+}  // namespace
+
+struct SimLinkBox::Impl {
+    Impl(Clock& c, const EscConfig& config) : clock(c), esc(std::make_unique<SimEsc>(c, config)) {}
+
+    Clock& clock;
+    std::unique_ptr<SimEsc> esc;
+    bool escAttached = true;
+
+    int boxCount = 1;
+    std::array<bool, kMaxBoxes> present{};  // by box number
+    int lastUnplugged = -1;
+
+    HidHandle openHandle = 0;  // the tool's handle, kept after an unplug for GetString
+    int openBox = -1;
+    bool openAlive = false;
+    HidHandle nextHandle = 0x51D0;
+    std::uint32_t inputCapacity = kSimMaxReportRequest;
+    std::uint16_t reportLength = kSimReportLength;
+    std::uint32_t getReportMs = 0, setReportMs = 0;
+    std::string lastOpenError;
+
+    std::deque<QueuedReport> input;
+
+    std::vector<std::uint8_t> stray;
+    bool splitNext = false;
+    bool ackOnePerRead = false;
+    int failSends = 0;
+    bool connectFails = false;
+    bool openFails = false;
+
+    std::vector<std::uint8_t> received;
+    std::vector<std::vector<std::uint8_t>> outputReports;
+    std::vector<std::vector<std::uint8_t>> controlReports;
+
+    std::vector<int> Listed() const {
+        std::vector<int> boxes;
+        for (int b = 0; b < boxCount; ++b) {
+            if (present[static_cast<std::size_t>(b)]) boxes.push_back(b);
+        }
+        return boxes;
+    }
+    bool Alive(HidHandle handle) const { return handle != 0 && handle == openHandle && openAlive; }
+    std::uint32_t ChunkSize() const {
+        return reportLength >= 3 ? std::min<std::uint32_t>(kMaxReportData, reportLength - 2u) : 0;
+    }
+
+    void Enqueue(std::vector<std::uint8_t> report, int readsToWait) {
+        input.push_back(QueuedReport{std::move(report), readsToWait});
+        // The library's ring of input buffers: the oldest report is lost.
+        while (input.size() > inputCapacity) input.pop_front();
+    }
+
+    // Frames bytes into input reports (report id, count, data, zero filler).
+    void EnqueueBytes(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to,
+                      int readsToWait) {
+        const std::uint32_t chunk = ChunkSize();
+        if (chunk == 0) return;
+        for (std::size_t at = from; at < to; at += chunk) {
+            const std::size_t n = std::min<std::size_t>(chunk, to - at);
+            std::vector<std::uint8_t> report(reportLength, 0x00);
+            report[0] = kSimInputReportId;
+            report[1] = static_cast<std::uint8_t>(n);
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, report.begin() + 2);
+            Enqueue(std::move(report), readsToWait);
+        }
+    }
+
+    // A reply of the box or the ESC, with the scripted delivery faults applied.
+    void QueueReply(SimReply reply) {
+        std::vector<std::uint8_t> bytes = std::move(stray);
+        stray.clear();
+        bytes.insert(bytes.end(), reply.bytes.begin(), reply.bytes.end());
+        if (reply.kind == ReplyKind::Ack && ackOnePerRead) {
+            for (std::size_t i = 0; i < bytes.size(); ++i) {
+                EnqueueBytes(bytes, i, i + 1, static_cast<int>(i));
+            }
+        } else if (splitNext && bytes.size() >= 2) {
+            splitNext = false;
+            const std::size_t half = bytes.size() / 2;
+            EnqueueBytes(bytes, 0, half, 0);
+            EnqueueBytes(bytes, half, bytes.size(), 1);
+        } else {
+            EnqueueBytes(bytes, 0, bytes.size(), 0);
+        }
+    }
+
+    void PassToEsc(const std::uint8_t* data, std::uint32_t n) {
+        std::vector<SimReply> replies;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            received.push_back(data[i]);
+            if (escAttached) esc->Receive(data[i], replies);
+        }
+        for (SimReply& reply : replies) QueueReply(std::move(reply));
+    }
+
+    void CloseOpen() {
+        openHandle = 0;
+        openBox = -1;
+        openAlive = false;
+        input.clear();
+    }
+};
+
+SimLinkBox::SimLinkBox(Clock& clock, EscConfig esc) : impl_(std::make_unique<Impl>(clock, esc)) {
+    impl_->present.fill(true);
+}
+
+SimLinkBox::~SimLinkBox() = default;
+
+// --- Topology.
+
+void SimLinkBox::SetBoxCount(int count) {
+    impl_->boxCount = std::clamp(count, 0, kMaxBoxes);
+    impl_->present.fill(true);
+    impl_->lastUnplugged = -1;
+}
+
+std::string SimLinkBox::BoxPath(int box) { return "/dev/hidraw-sim" + std::to_string(box); }
+
+void SimLinkBox::AttachEsc(const EscConfig& esc) {
+    impl_->esc = std::make_unique<SimEsc>(impl_->clock, esc);
+    impl_->escAttached = true;
+}
+
+void SimLinkBox::DetachEsc() { impl_->escAttached = false; }
+
+void SimLinkBox::Unplug(int box) {
+    if (box < 0) {
+        const std::vector<int> listed = impl_->Listed();
+        if (listed.empty()) return;
+        box = listed.back();
+    }
+    if (box >= impl_->boxCount || !impl_->present[static_cast<std::size_t>(box)]) return;
+    impl_->present[static_cast<std::size_t>(box)] = false;
+    impl_->lastUnplugged = box;
+    if (impl_->openBox == box && impl_->openAlive) {
+        impl_->openAlive = false;
+        impl_->input.clear();
+        impl_->esc->DropPartialFrame();  // the stream to the ESC is cut
+    }
+    notifier_.Post({DeviceEvent::Removal, BoxPath(box)});
+}
+
+void SimLinkBox::Replug(int box) {
+    if (box < 0) box = impl_->lastUnplugged;
+    if (box < 0 || box >= impl_->boxCount || impl_->present[static_cast<std::size_t>(box)]) return;
+    impl_->present[static_cast<std::size_t>(box)] = true;
+    if (impl_->lastUnplugged == box) impl_->lastUnplugged = -1;
+    notifier_.Post({DeviceEvent::Arrival, BoxPath(box)});
+}
+
+void SimLinkBox::PostForeignDevice(bool arrival, const std::string& path) {
+    notifier_.Post({arrival ? DeviceEvent::Arrival : DeviceEvent::Removal, path});
+}
+
+// --- Scripted faults.
+
+void SimLinkBox::SilentForPolls(int polls) { impl_->esc->silentPolls = std::max(polls, 0); }
+void SimLinkBox::SetSilent(bool silent) { impl_->esc->silent = silent; }
+void SimLinkBox::SilentAfterBlocks(int blocks) { impl_->esc->silentAfterBlocks = std::max(blocks, 0); }
+
+void SimLinkBox::InjectStrayBytes(std::vector<std::uint8_t> bytes) {
+    impl_->stray.insert(impl_->stray.end(), bytes.begin(), bytes.end());
+}
+
+void SimLinkBox::SplitNextReply() { impl_->splitNext = true; }
+void SimLinkBox::SetAckOneBytePerRead(bool on) { impl_->ackOnePerRead = on; }
+void SimLinkBox::NextVersionReplyLength(int count) { impl_->esc->nextVersionLength = std::max(count, 0); }
+void SimLinkBox::NextParamReplyLength(int count) { impl_->esc->nextParamLength = std::max(count, 0); }
+void SimLinkBox::FailNextSends(int count) { impl_->failSends = std::max(count, 0); }
+
+void SimLinkBox::InjectOversizeCountReport(std::uint8_t count) {
+    const std::uint16_t length = impl_->reportLength;
+    if (length < 2) return;
+    std::vector<std::uint8_t> report(length, kOversizeFiller);
+    report[0] = kSimInputReportId;
+    report[1] = count;
+    impl_->Enqueue(std::move(report), 0);
+}
+
+void SimLinkBox::SetReportLength(std::uint16_t length) {
+    impl_->reportLength = length;
+    impl_->input.clear();  // reports of the old length would not fit the reader's buffer
+}
+
+void SimLinkBox::SetConnectFails(bool fails) { impl_->connectFails = fails; }
+void SimLinkBox::SetOpenFails(bool fails) { impl_->openFails = fails; }
+
+// --- Observation.
+
+const SimLinkBox::Esc& SimLinkBox::EscState() const { return impl_->esc->State(); }
+bool SimLinkBox::HasEsc() const { return impl_->escAttached; }
+const std::vector<std::uint8_t>& SimLinkBox::ReceivedStream() const { return impl_->received; }
+const std::vector<std::vector<std::uint8_t>>& SimLinkBox::OutputReports() const {
+    return impl_->outputReports;
+}
+const std::vector<std::vector<std::uint8_t>>& SimLinkBox::ControlReports() const {
+    return impl_->controlReports;
+}
+bool SimLinkBox::IsOpenByTool() const { return impl_->Alive(impl_->openHandle); }
+std::size_t SimLinkBox::PendingInputReports() const { return impl_->input.size(); }
+std::uint32_t SimLinkBox::GetReportTimeoutMs() const { return impl_->getReportMs; }
+std::uint32_t SimLinkBox::SetReportTimeoutMs() const { return impl_->setReportMs; }
+
+// --- HidLibrary.
+
+std::uint32_t SimLinkBox::GetNumHidDevices(std::uint16_t vid, std::uint16_t pid) {
+    if (vid != kLinkVendorId || pid != kLinkProductId) return 0;
+    return static_cast<std::uint32_t>(impl_->Listed().size());
+}
+
+HidStatus SimLinkBox::GetHidString(std::uint32_t index, std::uint16_t vid, std::uint16_t pid,
+                                   std::uint8_t type, std::string& out) {
+    if (vid != kLinkVendorId || pid != kLinkProductId) return kHidNotFound;
+    const std::vector<int> listed = impl_->Listed();
+    if (index >= listed.size()) return kHidNotFound;
+    if (type != kHidPathString) return kHidCannotGetInfo;
+    out = BoxPath(listed[index]);
+    return kHidSuccess;
+}
+
+HidStatus SimLinkBox::Open(HidHandle& handle, std::uint32_t index, std::uint16_t vid,
+                           std::uint16_t pid, std::uint32_t inputReportBuffers) {
+    handle = 0;
+    const std::vector<int> listed = impl_->Listed();
+    if (vid != kLinkVendorId || pid != kLinkProductId || index >= listed.size()) {
+        impl_->lastOpenError = "no simulated link box at index " + std::to_string(index);
+        return kHidNotFound;
+    }
+    if (impl_->openFails) {
+        impl_->lastOpenError = "permission denied (simulated)";
+        return kHidSystemError;
+    }
+    // One tool, one link: a new open replaces a handle still held.
+    impl_->CloseOpen();
+    impl_->openHandle = impl_->nextHandle++;
+    impl_->openBox = listed[index];
+    impl_->openAlive = true;
+    impl_->inputCapacity = inputReportBuffers > 0 ? inputReportBuffers : 1;
+    impl_->lastOpenError.clear();
+    impl_->esc->DropPartialFrame();
+    handle = impl_->openHandle;
+    return kHidSuccess;
+}
+
+bool SimLinkBox::IsOpened(HidHandle handle) { return impl_->Alive(handle); }
+
+HidStatus SimLinkBox::Close(HidHandle handle) {
+    if (handle == 0 || handle != impl_->openHandle) return kHidInvalidHandle;
+    impl_->CloseOpen();
+    return kHidSuccess;
+}
+
+void SimLinkBox::SetTimeouts(HidHandle handle, std::uint32_t getReportMs, std::uint32_t setReportMs) {
+    if (!impl_->Alive(handle)) return;
+    impl_->getReportMs = getReportMs;
+    impl_->setReportMs = setReportMs;
+}
+
+std::uint16_t SimLinkBox::GetOutputReportBufferLength(HidHandle handle) {
+    return impl_->Alive(handle) ? impl_->reportLength : 0;
+}
+
+std::uint32_t SimLinkBox::GetMaxReportRequest(HidHandle handle) {
+    return impl_->Alive(handle) ? kSimMaxReportRequest : 0;
+}
+
+HidStatus SimLinkBox::SetOutputReportInterrupt(HidHandle handle, const std::uint8_t* buffer,
+                                               std::uint32_t length) {
+    if (!impl_->Alive(handle)) return kHidNotOpened;
+    if (buffer == nullptr || length < 2) return kHidInvalidBuffer;
+    if (impl_->failSends > 0) {
+        --impl_->failSends;
+        return kHidTransferFailed;
+    }
+    impl_->outputReports.emplace_back(buffer, buffer + length);
+    const std::uint32_t n = buffer[1];
+    // The box drops reports of another id or with a count it cannot hold.
+    if (buffer[0] != kOutputReportId || n > kMaxReportData || n + 2 > length) return kHidSuccess;
+    impl_->PassToEsc(buffer + 2, n);
+    return kHidSuccess;
+}
+
+HidStatus SimLinkBox::SetOutputReportControl(HidHandle handle, const std::uint8_t* buffer,
+                                             std::uint32_t length) {
+    if (!impl_->Alive(handle)) return kHidNotOpened;
+    if (buffer == nullptr || length == 0) return kHidInvalidBuffer;
+    if (impl_->connectFails) return kHidTransferFailed;
+    impl_->controlReports.emplace_back(buffer, buffer + length);
+    if (length >= kConnectReport.size() &&
+        std::equal(kConnectReport.begin(), kConnectReport.end(), buffer)) {
+        const auto& version = impl_->esc->State().config.linkVersion;
+        impl_->QueueReply(SimReply{ReplyKind::LinkVersion, {version.begin(), version.end()}});
+    }
+    return kHidSuccess;
+}
+
+HidStatus SimLinkBox::GetInputReportInterrupt(HidHandle handle, std::uint8_t* buffer,
+                                              std::uint32_t bufferSize, std::uint32_t numReports,
+                                              std::uint32_t& bytesReturned) {
+    bytesReturned = 0;
+    if (!impl_->Alive(handle)) return kHidNotOpened;
+    const std::uint32_t length = impl_->reportLength;
+    if (numReports > 0 && (buffer == nullptr || bufferSize / numReports < length)) {
+        return kHidInvalidBuffer;
+    }
+    std::uint32_t delivered = 0;
+    auto& input = impl_->input;
+    while (delivered < numReports && !input.empty() && input.front().readsToWait == 0) {
+        const std::vector<std::uint8_t>& report = input.front().bytes;
+        std::copy_n(report.begin(), std::min<std::size_t>(report.size(), length),
+                    buffer + static_cast<std::size_t>(delivered) * length);
+        input.pop_front();
+        ++delivered;
+    }
+    for (QueuedReport& held : input) {
+        if (held.readsToWait > 0) --held.readsToWait;
+    }
+    bytesReturned = delivered * length;
+    return delivered == numReports ? kHidSuccess : kHidTimeout;
+}
+
+HidStatus SimLinkBox::GetString(HidHandle handle, std::uint8_t type, std::string& out) {
+    if (handle == 0 || handle != impl_->openHandle) return kHidInvalidHandle;
+    if (type != kHidPathString) return kHidCannotGetInfo;
+    out = BoxPath(impl_->openBox);
+    return kHidSuccess;
+}
+
+HidGuid SimLinkBox::GetHidGuid() { return kHidClassGuid; }
+
+HidStatus SimLinkBox::GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) {
+    major = 0;
+    minor = 1;
+    release = true;
+    return kHidSuccess;
+}
+
+std::string SimLinkBox::LastOpenError() const { return impl_->lastOpenError; }
+
+}  // namespace quorvex::sim
