@@ -20,11 +20,16 @@ ParamFile CollectParamFile(const ControlView& view);
 // parameter reply had 14 or 16 bytes, else offset 14 for kind 4.
 void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t escType,
                     std::uint8_t paramReplyLength);
-// "abc", "abc.cfg", "abc.txt" in a folder all give "<folder>/abc.cfg".
+// "abc", "abc.cfg", "abc.txt" in a folder all give "<folder>/abc.cfg": only
+// the last extension is replaced.  "" when the path names no file.
 std::string ExportFileName(const std::string& chosenPath);
 
 enum class ParamFileRead { Ok, CannotOpen, WrongSize };
+// Ok with file filled; CannotOpen (missing, unreadable, a folder) or
+// WrongSize (not exactly 15 bytes) leave file unchanged.
 ParamFileRead ReadParamFile(const std::string& path, ParamFile& file);
+// Replaces the file atomically; false with a one-sentence reason in error,
+// the previous file then left as it was.
 bool WriteParamFile(const std::string& path, const ParamFile& file, std::string& error);
 
 }  // namespace quorvex

@@ -1,0 +1,172 @@
+// Atomic replacement: the new content goes to a temporary file beside the
+// target, is flushed to the disk and then renamed over the target, so that a
+// reader sees either the old or the new file, never a half-written one.
+#include "files/atomic_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define QUORVEX_POSIX_FILES 1
+#endif
+
+namespace quorvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TempNameFor(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+#ifdef QUORVEX_POSIX_FILES
+    const long pid = static_cast<long>(::getpid());
+#else
+    const long pid = 0;
+#endif
+    return target.string() + ".tmp-" + std::to_string(pid) + "-" + std::to_string(counter++);
+}
+
+// A symbolic link is followed so that the file it names is replaced, not the link.
+fs::path ResolveTarget(const std::string& path) {
+    std::error_code ec;
+    fs::path target(path);
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) return resolved;
+    }
+    return target;
+}
+
+#ifdef QUORVEX_POSIX_FILES
+
+std::string Reason(const char* what, const std::string& name, int err) {
+    return std::string(what) + " " + name + ": " + std::strerror(err);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+void SyncFolder(const fs::path& folder) {
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;  // the rename itself has happened; this only hardens it
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool WriteAtomicallyPosix(const fs::path& target, std::string_view bytes, std::string& error) {
+    // A file the user made read-only stays as it is, although the folder
+    // would let a rename replace it.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+        error = Reason("Cannot write", target.string(), errno);
+        return false;
+    }
+    const std::string temp = TempNameFor(target);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = Reason("Cannot create a temporary file beside", target.string(), errno);
+        return false;
+    }
+    // Keep the access rights of the file being replaced.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+
+    int err = 0;
+    if (!WriteAll(fd, bytes)) err = errno;
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        error = Reason("Cannot write", target.string(), err);
+        return false;
+    }
+    SyncFolder(target.parent_path());
+    return true;
+}
+
+#else
+
+bool WriteAtomicallyPortable(const fs::path& target, std::string_view bytes, std::string& error) {
+    const std::string temp = TempNameFor(target);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "Cannot create a temporary file beside " + target.string() + ".";
+            return false;
+        }
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            error = "Cannot write " + target.string() + ".";
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        error = "Cannot write " + target.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+#endif
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+    error.clear();
+    if (path.empty()) {
+        error = "No file name was given.";
+        return false;
+    }
+    const fs::path target = ResolveTarget(path);
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) {
+        error = "Cannot write " + target.string() + ": it is a folder.";
+        return false;
+    }
+#ifdef QUORVEX_POSIX_FILES
+    return WriteAtomicallyPosix(target, bytes, error);
+#else
+    return WriteAtomicallyPortable(target, bytes, error);
+#endif
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string content;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        content.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) return false;
+    bytes = std::move(content);
+    return true;
+}
+
+}  // namespace quorvex

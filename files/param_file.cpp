@@ -1,0 +1,84 @@
+// The 15-byte parameter file: a copy of the panel's list positions.
+#include "files/param_file.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "files/atomic_file.h"
+#include "params/control_ids.h"
+
+namespace quorvex {
+namespace {
+
+constexpr std::uint8_t kNoSelection = 0xFF;   // a list without a selected item
+constexpr std::size_t kTurboOffset = 11;      // turbo timing, boost start RPM, turbo delay
+constexpr std::size_t kBecOffset = 14;
+constexpr std::uint8_t kBecKind = 4;          // the air kind with a BEC voltage list
+
+void Select(ControlView& view, int listId, std::uint8_t position) {
+    view.ListSelect(listId, position == kNoSelection ? -1 : position);
+}
+
+}  // namespace
+
+const std::array<int, 15>& ParamFileLists() {
+    static const std::array<int, 15> lists{
+        ids::kMotorTimingList,   ids::kStartAccList,      ids::kRunModeList,
+        ids::kBrakeList,         ids::kDragBrakeList,     ids::kCutoffList,
+        ids::kThrottleLimitList, ids::kThrottlePercentList, ids::kMotorDirList,
+        ids::kNeutralList,       ids::kBattTypeList,      ids::kTurboTimingList,
+        ids::kBoostRpmList,      ids::kTurboDelayList,    ids::kBecList,
+    };
+    return lists;
+}
+
+ParamFile CollectParamFile(const ControlView& view) {
+    ParamFile file{};
+    const auto& lists = ParamFileLists();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const int selection = view.ListSelection(lists[i]);
+        file[i] = selection < 0 ? kNoSelection : static_cast<std::uint8_t>(selection & 0xFF);
+    }
+    return file;
+}
+
+void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t escType,
+                    std::uint8_t paramReplyLength) {
+    const auto& lists = ParamFileLists();
+    for (std::size_t i = 0; i < kTurboOffset; ++i) Select(view, lists[i], file[i]);
+    if (paramReplyLength == 14 || paramReplyLength == 16) {
+        for (std::size_t i = kTurboOffset; i < kBecOffset; ++i) Select(view, lists[i], file[i]);
+    } else if (escType == kBecKind) {
+        Select(view, lists[kBecOffset], file[kBecOffset]);
+    }
+}
+
+std::string ExportFileName(const std::string& chosenPath) {
+    std::filesystem::path path(chosenPath);
+    if (!path.has_filename()) return {};
+    path.replace_extension(".cfg");
+    return path.string();
+}
+
+ParamFileRead ReadParamFile(const std::string& path, ParamFile& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return ParamFileRead::CannotOpen;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ParamFileRead::CannotOpen;
+    // One byte more than a parameter file holds tells a longer file apart
+    // without reading all of it.
+    char bytes[sizeof(ParamFile) + 1];
+    in.read(bytes, sizeof bytes);
+    if (in.bad() || in.gcount() != static_cast<std::streamsize>(file.size())) {
+        return ParamFileRead::WrongSize;
+    }
+    for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(bytes[i]);
+    return ParamFileRead::Ok;
+}
+
+bool WriteParamFile(const std::string& path, const ParamFile& file, std::string& error) {
+    const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
+    return WriteFileAtomically(path, bytes, error);
+}
+
+}  // namespace quorvex

@@ -1,0 +1,43 @@
+#include "i18n/language_file.h"
+
+#include "i18n/ini_file.h"
+
+namespace quorvex {
+
+namespace {
+constexpr const char* kFileName = "language.ini";
+constexpr const char* kSetSection = "set";
+constexpr const char* kLangSelKey = "lang_sel";
+}  // namespace
+
+void LanguageFile::SetBaseFolder(const std::string& baseFolder) {
+    if (!baseFolder.empty() && baseFolder.back() == '/') {
+        path_ = baseFolder + kFileName;
+    } else {
+        path_ = baseFolder + "/" + kFileName;
+    }
+}
+
+std::uint8_t LanguageFile::LoadLangFlag() {
+    const int value = ini::ReadInt(path_, kSetSection, kLangSelKey, 0);
+    langFlag_ = static_cast<std::uint8_t>(static_cast<unsigned>(value) & 0xFFu);
+    return langFlag_;
+}
+
+bool LanguageFile::StoreLangSel(int value) {
+    return ini::WriteString(path_, kSetSection, kLangSelKey, std::to_string(value));
+}
+
+const char* LanguageFile::LanguageSection() const {
+    return langFlag_ == 1 ? "chinese" : "english";
+}
+
+std::string LanguageFile::Text(const std::string& key) const {
+    return ini::ReadString(path_, LanguageSection(), key);
+}
+
+std::string LanguageFile::Read(const std::string& section, const std::string& key) const {
+    return ini::ReadString(path_, section, key);
+}
+
+}  // namespace quorvex
