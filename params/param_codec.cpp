@@ -1,0 +1,196 @@
+#include "params/param_codec.h"
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+#include <string>
+
+#include "params/control_ids.h"
+#include "params/gearing.h"
+
+namespace quorvex {
+namespace {
+
+using namespace ids;
+
+// The default frame of each kind, lead and trailer included (Restore Default Data).
+constexpr std::uint8_t kDefaultAir[] = {0xF2, 0x00, 0x01, 0x00, 0x04, 0x03, 0x01,
+                                        0x01, 0x01, 0x01, 0x0C, 0x0C, 0xD1};
+constexpr std::uint8_t kDefaultCar[] = {0xF2, 0x03, 0x02, 0x01, 0x04, 0x00, 0x02,
+                                        0x04, 0x01, 0x00, 0x02, 0x01, 0xD1};
+constexpr std::uint8_t kDefaultCarTurbo[] = {0xF2, 0x06, 0x02, 0x01, 0x04, 0x00, 0x02, 0x04,
+                                             0x01, 0x00, 0x02, 0x01, 0x04, 0x05, 0x04, 0xD1};
+constexpr std::uint8_t kDefaultAirBec[] = {0xF2, 0x00, 0x01, 0x00, 0x04, 0x03, 0x01,
+                                           0x01, 0x01, 0x01, 0x0C, 0x0C, 0x00, 0xD1};
+constexpr std::uint8_t kDefaultMulti[] = {0xF2, 0x03, 0x01, 0x01, 0x01, 0x19, 0xE4, 0xD1};
+
+// How a panel value becomes a parameter byte and back.
+enum class Conv {
+    Index,         // byte = index
+    PlusOne,       // byte = index + 1
+    AirDragBrake,  // byte = 1 for index 0, else 2 * index; back: 0 and 1 -> 0, else byte / 2
+    MultiBraking,  // byte = 2 * index + 1; back: byte / 2
+    SpeedRatio,    // speed field 1092 as a ratio of GearingMax, two nibble bytes
+    EndPoint,      // end-point field: byte = (value - 1000) / 4; back: 1000 + 4 * byte
+};
+
+struct Param {
+    int blockByte;  // position in the frame; reply byte = blockByte - 1
+    int control;
+    Conv conv;
+};
+
+// Lists of the car kinds in frame order; the turbo kind appends three more.
+constexpr Param kCarParams[] = {
+    {1, kMotorTimingList, Conv::Index},  {2, kStartAccList, Conv::Index},
+    {3, kRunModeList, Conv::Index},      {4, kBrakeList, Conv::Index},
+    {5, kDragBrakeList, Conv::Index},    {6, kCutoffList, Conv::Index},
+    {7, kThrottleLimitList, Conv::Index}, {8, kThrottlePercentList, Conv::Index},
+    {9, kMotorDirList, Conv::Index},     {10, kNeutralList, Conv::Index},
+    {11, kBattTypeList, Conv::Index},
+    // Turbo kind only; boost start RPM is sent before turbo timing.
+    {12, kBoostRpmList, Conv::Index},    {13, kTurboTimingList, Conv::Index},
+    {14, kTurboDelayList, Conv::Index},
+};
+
+// Air kinds; the BEC kind appends its voltage list.
+constexpr Param kAirParams[] = {
+    {1, kBrakeList, Conv::Index},          {2, kNeutralList, Conv::Index},
+    {3, kRunModeList, Conv::Index},        {4, kDragBrakeList, Conv::AirDragBrake},
+    {5, kMotorTimingList, Conv::PlusOne},  {6, kStartAccList, Conv::PlusOne},
+    {7, kCutoffList, Conv::Index},         {8, kMotorDirList, Conv::PlusOne},
+    {9, kThrottleLimitList, Conv::PlusOne}, {10, kSpeedField, Conv::SpeedRatio},
+    {12, kBecList, Conv::Index},
+};
+
+constexpr Param kMultiParams[] = {
+    {1, kBrakeList, Conv::MultiBraking},   {2, kStartAccList, Conv::PlusOne},
+    {3, kDragBrakeList, Conv::PlusOne},    {4, kThrottleLimitList, Conv::PlusOne},
+    {5, kLowEndField, Conv::EndPoint},     {6, kHighEndField, Conv::EndPoint},
+};
+
+struct KindCodec {
+    std::span<const std::uint8_t> defaults;
+    std::span<const Param> params;
+};
+
+// The codec of a kind; empty spans outside 1..5.
+KindCodec CodecFor(std::uint8_t kind) {
+    switch (kind) {
+        case ESC_AIR: return {kDefaultAir, std::span(kAirParams).first(10)};
+        case ESC_CAR: return {kDefaultCar, std::span(kCarParams).first(11)};
+        case ESC_CAR_TURBO: return {kDefaultCarTurbo, kCarParams};
+        case ESC_AIR_BEC: return {kDefaultAirBec, kAirParams};
+        case ESC_MULTI: return {kDefaultMulti, kMultiParams};
+        default: return {};
+    }
+}
+
+std::uint8_t LowByte(std::int64_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
+bool HasLeadingDigits(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+}
+
+// Writes the two speed-ratio bytes at frame[at] and frame[at + 1].  A value
+// above the maximum is sent as 80 % of it, a negative one as 0.
+void EncodeSpeed(const ControlView& view, std::int32_t gearingMax, std::uint8_t* out,
+                 std::span<const std::uint8_t> defaults, int at) {
+    if (gearingMax < 1) {  // no maximum to relate to: keep the default ratio
+        out[0] = defaults[static_cast<std::size_t>(at)];
+        out[1] = defaults[static_cast<std::size_t>(at) + 1];
+        return;
+    }
+    const std::int64_t max = gearingMax;
+    std::int64_t v = std::max<std::int64_t>(DecimalTextValue(view.Text(kSpeedField)), 0);
+    if (v > max) v = max * 4 / 5;
+    const std::int64_t ratio = v * 255 / max;  // 0..255
+    out[0] = LowByte(ratio & 0x0F);
+    out[1] = LowByte(ratio >> 4);
+}
+
+std::uint8_t EncodeParam(const Param& p, const ControlView& view,
+                         std::span<const std::uint8_t> defaults) {
+    const std::uint8_t fallback = defaults[static_cast<std::size_t>(p.blockByte)];
+    if (p.conv == Conv::EndPoint) {
+        const std::string text = view.Text(p.control);
+        if (!HasLeadingDigits(text)) return fallback;
+        const std::int64_t step = (std::int64_t{DecimalTextValue(text)} - 1000) / 4;
+        return LowByte(std::clamp<std::int64_t>(step, 0, 255));  // 1000..2020
+    }
+    const int index = view.ListSelection(p.control);
+    if (index < 0) return fallback;  // nothing selected: the kind's default
+    switch (p.conv) {
+        case Conv::Index: return LowByte(index);
+        case Conv::PlusOne: return LowByte(std::int64_t{index} + 1);
+        case Conv::AirDragBrake: return index == 0 ? 1 : LowByte(std::int64_t{index} * 2);
+        case Conv::MultiBraking: return LowByte(std::int64_t{index} * 2 + 1);
+        case Conv::SpeedRatio:
+        case Conv::EndPoint: break;
+    }
+    return fallback;
+}
+
+void DecodeParam(const Param& p, const std::uint8_t* reply, ControlView& view,
+                 std::int32_t gearingMax) {
+    const int byte = reply[p.blockByte - 1];
+    switch (p.conv) {
+        case Conv::Index: view.ListSelect(p.control, byte); return;
+        case Conv::PlusOne: view.ListSelect(p.control, byte - 1); return;
+        case Conv::AirDragBrake: view.ListSelect(p.control, byte <= 1 ? 0 : byte / 2); return;
+        case Conv::MultiBraking: view.ListSelect(p.control, byte / 2); return;
+        case Conv::SpeedRatio: {
+            const std::int64_t ratio = std::int64_t{reply[p.blockByte]} * 16 + byte;
+            const std::int64_t speed = std::clamp<std::int64_t>(
+                ratio * gearingMax / 255, INT32_MIN, INT32_MAX);
+            view.SetText(p.control, std::to_string(speed));
+            return;
+        }
+        case Conv::EndPoint: view.SetText(p.control, std::to_string(1000 + 4 * byte)); return;
+    }
+}
+
+}  // namespace
+
+void LoadDefaultBlock(std::uint8_t kind, FrameBuffer& frame) {
+    const KindCodec codec = CodecFor(kind);
+    if (codec.defaults.empty()) return;
+    std::copy(codec.defaults.begin(), codec.defaults.end(), frame.bytes.begin());
+    frame.length = static_cast<std::int32_t>(codec.defaults.size());
+}
+
+void EncodePanel(std::uint8_t kind, const ControlView& view, std::int32_t gearingMax,
+                 FrameBuffer& frame) {
+    const KindCodec codec = CodecFor(kind);
+    if (codec.defaults.empty()) return;
+    const std::size_t length = codec.defaults.size();
+    frame.bytes[0] = kParamLead;
+    for (const Param& p : codec.params) {
+        if (p.conv == Conv::SpeedRatio) {
+            EncodeSpeed(view, gearingMax, &frame.bytes[static_cast<std::size_t>(p.blockByte)],
+                        codec.defaults, p.blockByte);
+        } else {
+            frame.bytes[static_cast<std::size_t>(p.blockByte)] =
+                EncodeParam(p, view, codec.defaults);
+        }
+    }
+    frame.bytes[length - 1] = kParamTrailer;
+    frame.length = static_cast<std::int32_t>(length);
+}
+
+void ApplyParamReply(std::uint8_t kind, const std::uint8_t* reply, ControlView& view,
+                     std::int32_t gearingMax) {
+    const KindCodec codec = CodecFor(kind);
+    if (codec.defaults.empty() || reply == nullptr) return;
+    if (kind == ESC_AIR || kind == ESC_AIR_BEC) {
+        // The air kinds have no battery type; its place goes to the calculator.
+        view.SetVisible(kBattTypeLabel, false);
+        view.SetVisible(kBattTypeList, false);
+    }
+    for (const Param& p : codec.params) DecodeParam(p, reply, view, gearingMax);
+}
+
+}  // namespace quorvex
