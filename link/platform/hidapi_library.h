@@ -1,0 +1,74 @@
+// The vendor HID library calls over hidapi (hidraw backend) for a real link
+// box.  hidapi is used in hidapi_library.cpp only; callers see HidLibrary.
+//
+// What stands in for the vendor library's behaviour:
+// - Device path (string type 3) = the hidraw node, e.g. "/dev/hidraw2".
+// - The 512 input-report buffers asked for at open: the kernel's hidraw queue
+//   of the open node keeps the reports that arrive between reads (64 per
+//   reader; the oldest are dropped beyond that), so nothing is allocated here.
+// - Report length L: from the report descriptor that the hidraw node hands
+//   out (largest output report + the report id byte); 65 when it cannot be read.
+// - Control output report: the hidraw output-report ioctl (Linux 5.11 and
+//   later, a SET_REPORT on the control pipe); on older kernels an ordinary
+//   hidraw write, which the kernel sends on the control pipe when the device
+//   has no interrupt-out endpoint.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/hid_library.h"
+
+namespace quorvex {
+
+constexpr std::uint16_t kFallbackReportLength = 65;  // report id + 64 bytes, the box's usual size
+constexpr std::uint32_t kHidrawMaxReportRequest = 64;  // the kernel queues 64 reports per reader
+
+class HidapiLibrary final : public HidLibrary {
+public:
+    HidapiLibrary();
+    ~HidapiLibrary() override;
+    HidapiLibrary(const HidapiLibrary&) = delete;
+    HidapiLibrary& operator=(const HidapiLibrary&) = delete;
+
+    std::uint32_t GetNumHidDevices(std::uint16_t vid, std::uint16_t pid) override;
+    HidStatus GetHidString(std::uint32_t index, std::uint16_t vid, std::uint16_t pid,
+                           std::uint8_t type, std::string& out) override;
+    HidStatus Open(HidHandle& handle, std::uint32_t index, std::uint16_t vid, std::uint16_t pid,
+                   std::uint32_t inputReportBuffers) override;
+    bool IsOpened(HidHandle handle) override;
+    HidStatus Close(HidHandle handle) override;
+    void SetTimeouts(HidHandle handle, std::uint32_t getReportMs, std::uint32_t setReportMs) override;
+    std::uint16_t GetOutputReportBufferLength(HidHandle handle) override;
+    // kHidrawMaxReportRequest for an open device, 0 otherwise.
+    std::uint32_t GetMaxReportRequest(HidHandle handle) override;
+    HidStatus SetOutputReportInterrupt(HidHandle handle, const std::uint8_t* buffer,
+                                       std::uint32_t length) override;
+    HidStatus SetOutputReportControl(HidHandle handle, const std::uint8_t* buffer,
+                                     std::uint32_t length) override;
+    HidStatus GetInputReportInterrupt(HidHandle handle, std::uint8_t* buffer,
+                                      std::uint32_t bufferSize, std::uint32_t numReports,
+                                      std::uint32_t& bytesReturned) override;
+    HidStatus GetString(HidHandle handle, std::uint8_t type, std::string& out) override;
+    // {4D1E55B2-F16F-11CF-88CB-001111000030} in its usual memory layout.
+    HidGuid GetHidGuid() override;
+    // hidapi's own version; always a release build.
+    HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) override;
+    // Why the last Open failed, e.g. "/dev/hidraw2: Permission denied".
+    std::string LastOpenError() const override { return lastOpenError_; }
+
+private:
+    struct Device;
+    // hidraw paths of the attached devices with these ids, enumerated afresh.
+    std::vector<std::string> ListPaths(std::uint16_t vid, std::uint16_t pid);
+    Device* Find(HidHandle handle);
+
+    std::map<HidHandle, std::unique_ptr<Device>> devices_;
+    HidHandle nextHandle_ = 1;
+    std::string lastOpenError_;
+};
+
+}  // namespace quorvex
