@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "files/param_file.h"
 #include "i18n/language_file.h"
 #include "link/clock.h"
 #include "link/device_notifier.h"
@@ -100,6 +101,12 @@ public:
     bool BeginFirmwareUpdate(const std::string& path);
     void ExportData();       // command 32771
     void ImportData();       // command 32772
+    // Export and import without the dialogs and without the connection check:
+    // the panel's positions written to exactly path (atomically; false with
+    // the reason in error), or the file at path applied to the panel (Ok, or
+    // why nothing was applied).
+    bool ExportParamsTo(const std::string& path, std::string& error);
+    ParamFileRead ImportParamsFrom(const std::string& path);
     void ChooseLanguage(std::uint8_t lang);  // commands 32773 (0) and 32774 (1)
     // A click on spin button spinId, direction +1 (up) or -1 (down).
     void SpinClick(int spinId, int direction);
@@ -115,6 +122,9 @@ public:
     // Speed-field colour rule: true (red) when its value exceeds GearingMax.
     bool SpeedFieldAlert() const;
     ControlView& View() { return view_; }
+    // Path of the parameter backup written before the last firmware update,
+    // "" when none was written (no parameters loaded, or no update yet).
+    const std::string& LastBackupPath() const { return lastBackupPath_; }
 
 private:
     // Sends the frame buffer with its length through the link.
@@ -132,6 +142,18 @@ private:
     void DecodeParamReply(const std::uint8_t* reply);
     // Stops the engine, drains the link and enters step with the frame buffer sent.
     void TakeOverExchange(std::uint8_t step);
+    // Shows the "linkNoEstablished" message and returns false unless the
+    // link box and the ESC are both connected.
+    bool CheckConnected();
+    // Firmware update helpers (firmware_update.cpp).
+    void ResumePolling();              // TIMER_EXCHANGE at 30 ms, CMD_POLL, step 2
+    bool RefuseUpdate(const char* key);  // message of key, polling resumed; false
+    bool WriteUpdateBackup();          // saves the panel's selections; false on failure
+    void ShowProgressBar();            // status field hidden, bar shown and measured
+    void EndUpdateDisplay();           // bar hidden, percentage empty, status field shown
+    void SendLastBlock();              // header, 30 ms, the remaining bytes; step 11
+    void FinishImage();                // bar full, "100%", CMD_IMAGE_END; step 12
+    void FailUpdate();                 // the ESC fell silent during a block
 
     HidLibrary& hid_;
     Clock& clock_;
@@ -150,6 +172,7 @@ private:
     LanguageFile language_;
     int recordedBottom_ = 0;  // window bottom edge recorded by the first layout pass
     std::string baseFolder_;
+    std::string lastBackupPath_;
 };
 
 }  // namespace quorvex

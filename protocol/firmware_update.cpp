@@ -1,0 +1,318 @@
+// The ESC Update command and engine steps 6 to 12: the image is loaded and
+// transformed with kImageKey, then carried to the ESC as its length and
+// acknowledged blocks of 512 bytes, with a progress bar in place of the
+// status field.  Images the protocol cannot carry are refused before a single
+// byte goes out, and the panel's selections are backed up first.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "files/param_file.h"
+#include "params/control_ids.h"
+#include "protocol/firmware_image.h"
+#include "protocol/session.h"
+
+namespace quorvex {
+
+namespace {
+
+constexpr std::uint32_t kAirBeginPauseMs = 20;  // air kinds need it before CMD_IMAGE_BEGIN
+constexpr std::uint32_t kLastBlockPauseMs = 30; // between the last header and its bytes
+constexpr std::uint32_t kEndPauseMs = 100;      // after "100%" and after CMD_IMAGE_CLOSE
+constexpr std::uint8_t kBlockSilenceLimit = 20; // silent ticks tolerated while awaiting a block ack
+
+// Shown when the language file lacks one of the refusal texts, so that a
+// refusal never comes as an empty box.
+const char* FallbackText(const std::string& key) {
+    if (key == "imageTooLarge") return "The image file is larger than 65535 bytes.";
+    if (key == "imageEmpty") return "The image file is empty.";
+    if (key == "backupFail") return "The ESC settings could not be backed up; update cancelled.";
+    return "";
+}
+
+// $XDG_DATA_HOME/quorvex/backups, else $HOME/.local/share/quorvex/backups;
+// "" when neither names a folder.
+std::string BackupFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') return std::string(data) + "/quorvex/backups";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/quorvex/backups";
+    return "";
+}
+
+// "esc<kind>-YYYYMMDD-HHMMSS" of the local time now.
+std::string BackupStem(std::uint8_t kind) {
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    char stamp[32] = "00000000-000000";
+    if (local != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
+    return "esc" + std::to_string(kind) + "-" + stamp;
+}
+
+enum class ImageRead { Ok, Unreadable, TooLarge, Empty };
+
+// Reads at most one byte more than the length field can carry.
+ImageRead ReadImageFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::error_code ec;
+    if (path.empty() || std::filesystem::is_directory(path, ec)) return ImageRead::Unreadable;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ImageRead::Unreadable;
+    bytes.clear();
+    char c = 0;
+    while (bytes.size() <= kMaxImageLength && in.get(c)) bytes.push_back(static_cast<std::uint8_t>(c));
+    if (in.bad()) return ImageRead::Unreadable;
+    if (bytes.size() > kMaxImageLength) return ImageRead::TooLarge;
+    if (bytes.empty()) return ImageRead::Empty;
+    return ImageRead::Ok;
+}
+
+}  // namespace
+
+void Session::EscUpdate() {
+    if (!CheckConnected()) return;
+    timers_.StopTimer(TIMER_EXCHANGE);
+    link_.Flush();
+    if (state_.exchangeStep >= kStepUpdateHandshake && state_.exchangeStep <= kStepImageClose) {
+        EndUpdateDisplay();  // a running update is cut short by the new one
+    }
+    FileDialogRequest request;
+    request.save = false;
+    request.filters = {{"Firmware images (*.hgm *.bin)", "*.hgm *.bin"}, {"all file  (*.*)", "*.*"}};
+    request.defaultExtension = "hgm";
+    const std::optional<std::string> path = host_.AskFilePath(request);
+    if (!path || path->empty()) {
+        ResumePolling();  // cancelled: no message, the status text stays
+        return;
+    }
+    BeginFirmwareUpdate(*path);
+}
+
+bool Session::BeginFirmwareUpdate(const std::string& path) {
+    if (!CheckConnected()) return false;
+    timers_.StopTimer(TIMER_EXCHANGE);
+    link_.Flush();
+
+    std::vector<std::uint8_t> image;
+    switch (ReadImageFile(path, image)) {
+    case ImageRead::Unreadable:
+        ResumePolling();  // like a cancelled dialog: silent
+        return false;
+    case ImageRead::TooLarge:
+        return RefuseUpdate("imageTooLarge");  // the length travels in 16 bits
+    case ImageRead::Empty:
+        return RefuseUpdate("imageEmpty");
+    case ImageRead::Ok:
+        break;
+    }
+    // The ESC may come back from an update with other settings.
+    if (state_.paramsLoaded && !WriteUpdateBackup()) return RefuseUpdate("backupFail");
+
+    state_.retryCount = 0;
+    view_.SetText(ids::kStatusField, language_.Text("plswait"));
+    update_.imageBuffer.fill(0);
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        update_.imageBuffer[i] = static_cast<std::uint8_t>(image[i] ^ kImageKey);
+    }
+    update_.imageLength = static_cast<std::int32_t>(image.size());
+    update_.updateOffset = 0;
+    update_.progressText.clear();
+    update_.ack.Empty();
+
+    SendCommand(CMD_UPDATE_REQUEST);
+    state_.exchangeStep = kStepUpdateHandshake;
+    timers_.StartTimer(TIMER_EXCHANGE, kUpdatePeriodMs);
+    return true;
+}
+
+void Session::ResumePolling() {
+    timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+    SendCommand(CMD_POLL);
+    state_.exchangeStep = kStepPolling;
+}
+
+bool Session::RefuseUpdate(const char* key) {
+    std::string text = language_.Text(key);
+    if (text.empty()) text = FallbackText(key);
+    host_.ShowMessage(text, MessageIcon::Exclamation);  // the timer is stopped meanwhile
+    ResumePolling();
+    return false;
+}
+
+bool Session::WriteUpdateBackup() {
+    const std::string folder = BackupFolder();
+    if (folder.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return false;
+    // A second update within the same second gets a name of its own.
+    const std::string stem = folder + "/" + BackupStem(state_.escType);
+    std::string path = stem + ".cfg";
+    for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) {
+        path = stem + "-" + std::to_string(n) + ".cfg";
+    }
+    std::string error;
+    if (!WriteParamFile(path, CollectParamFile(view_), error)) return false;
+    lastBackupPath_ = path;
+    return true;
+}
+
+void Session::ShowProgressBar() {
+    view_.SetText(ids::kStatusField, " ");
+    view_.SetVisible(ids::kStatusField, false);
+    view_.SetVisible(ids::kProgressBar, true);
+    update_.barWidth = view_.ControlRect(ids::kProgressBar).Width();
+}
+
+void Session::EndUpdateDisplay() {
+    view_.SetText(ids::kPercentLabel, "");
+    view_.SetVisible(ids::kStatusField, true);
+    view_.SetVisible(ids::kProgressBar, false);
+}
+
+void Session::SendLastBlock() {
+    const std::int32_t remaining = update_.imageLength - update_.updateOffset;
+    if (remaining <= 0) {
+        FinishImage();  // every byte is out already; only the end remains
+        return;
+    }
+    update_.ack.Empty();
+    frame_.SetWord(static_cast<std::uint32_t>(remaining));
+    SendFrame();
+    link_.DelayMs(kLastBlockPauseMs);
+    std::copy_n(update_.imageBuffer.begin() + update_.updateOffset, remaining, frame_.bytes.begin());
+    frame_.length = remaining;
+    SendFrame();
+    state_.exchangeStep = kStepLastAck;
+}
+
+void Session::FinishImage() {
+    update_.ack.Empty();
+    update_.updateOffset = update_.imageLength;
+    // A one-block image never passed the first block's ack, which shows the bar.
+    if (update_.imageLength <= static_cast<std::int32_t>(kImageBlockSize)) ShowProgressBar();
+    view_.SetProgressFill(ids::kProgressBar, update_.barWidth);
+    view_.SetText(ids::kPercentLabel, "100%");
+    link_.DelayMs(kEndPauseMs);
+    EndUpdateDisplay();  // field 1025 still holds the single space
+    frame_.SetCommand(CMD_IMAGE_END);
+    SendFrame();
+    state_.exchangeStep = kStepImageClose;
+}
+
+void Session::FailUpdate() {
+    timers_.StopTimer(TIMER_EXCHANGE);
+    const std::string text = language_.Text("UpdateFail");
+    state_.escConnected = false;
+    RepaintLamps();
+    host_.ShowMessage(text, MessageIcon::Exclamation);
+    EndUpdateDisplay();
+    state_.retryCount = 0;  // ParamsLoaded keeps its value
+    if (!link_.IsOpen()) return;  // the box was unplugged while the message was up
+    timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+    SendCommand(CMD_UPDATE_ABANDON);
+    state_.exchangeStep = kStepPolling;
+}
+
+void Session::StepUpdate(const std::uint8_t* reply, std::uint32_t count) {
+    UpdateState& u = update_;
+    switch (static_cast<ExchangeStepId>(state_.exchangeStep)) {
+    case kStepUpdateHandshake:
+        if (reply[0] == RSP_UPDATE_READY) {
+            if (state_.escType == ESC_AIR || state_.escType == ESC_AIR_BEC) {
+                link_.DelayMs(kAirBeginPauseMs);
+            }
+            u.ack.Empty();
+            u.updateOffset = 0;
+            frame_.SetCommand(CMD_IMAGE_BEGIN);
+            SendFrame();
+        } else if (count > 0) {
+            u.ack.Take(reply, count);
+            if (u.ack.IsAck()) {
+                frame_.SetWord(static_cast<std::uint32_t>(u.imageLength));
+                SendFrame();
+                state_.exchangeStep = kStepBlockHeader;
+            }
+        }
+        return;
+
+    case kStepBlockHeader:
+        if (u.updateOffset + static_cast<std::int32_t>(kImageBlockSize) >= u.imageLength) {
+            SendLastBlock();  // an image of one block: nothing beyond it goes out
+            return;
+        }
+        state_.retryCount = 0;
+        {
+            char text[16];
+            std::snprintf(text, sizeof text, "%d%%",
+                          static_cast<int>(static_cast<std::int64_t>(u.updateOffset) * 100 / u.imageLength));
+            u.progressText = text;
+        }
+        frame_.SetWord(kImageBlockSize);
+        SendFrame();
+        state_.exchangeStep = kStepBlockData;
+        return;
+
+    case kStepBlockData:
+        u.ack.Empty();
+        std::copy_n(u.imageBuffer.begin() + u.updateOffset, kImageBlockSize, frame_.bytes.begin());
+        frame_.length = static_cast<std::int32_t>(kImageBlockSize);
+        SendFrame();
+        state_.exchangeStep = kStepBlockAck;
+        timers_.StartTimer(TIMER_EXCHANGE, kUpdatePeriodMs);
+        return;
+
+    case kStepBlockAck:
+        if (count == 0) {
+            ++state_.retryCount;
+            if (state_.retryCount > kBlockSilenceLimit) FailUpdate();
+            return;
+        }
+        u.ack.Take(reply, count);
+        if (!u.ack.IsAck()) return;  // bytes that spoil the ack neither count nor reset
+        if (u.updateOffset == 0) ShowProgressBar();
+        state_.retryCount = 0;
+        view_.SetProgressFill(ids::kProgressBar,
+                              static_cast<int>(u.barWidth * static_cast<double>(u.updateOffset) /
+                                               u.imageLength));
+        view_.SetText(ids::kPercentLabel, u.progressText);
+        u.updateOffset += static_cast<std::int32_t>(kImageBlockSize);
+        state_.exchangeStep = u.updateOffset + static_cast<std::int32_t>(kImageBlockSize) < u.imageLength
+                                  ? kStepBlockHeader
+                                  : kStepLastBlock;
+        return;
+
+    case kStepLastBlock:
+        SendLastBlock();
+        return;
+
+    case kStepLastAck:
+        if (count == 0) return;  // no time limit
+        u.ack.Take(reply, count);
+        if (u.ack.IsAck()) FinishImage();
+        return;
+
+    case kStepImageClose:
+        if (count == 0) return;
+        u.ack.Take(reply, count);
+        if (!u.ack.IsAck()) return;
+        frame_.SetCommand(CMD_IMAGE_CLOSE);
+        SendFrame();
+        state_.paramsLoaded = false;  // the new firmware's version and parameters are read
+        link_.DelayMs(kEndPauseMs);
+        SendCommand(CMD_POLL);
+        state_.exchangeStep = kStepPolling;
+        timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+        return;
+
+    default:
+        return;
+    }
+}
+
+}  // namespace quorvex

@@ -1,0 +1,20 @@
+#include "support/recording_host.h"
+
+namespace quorvex::test {
+
+void RecordingHost::ShowMessage(const std::string& text, MessageIcon icon) {
+    RecordedMessage message{text, icon,
+                            timers_ != nullptr && timers_->IsRunning(TIMER_EXCHANGE)};
+    messages.push_back(message);
+    if (onMessage) onMessage(message);
+}
+
+std::optional<std::string> RecordingHost::AskFilePath(const FileDialogRequest& request) {
+    fileRequests.push_back(request);
+    if (answers_.empty()) return std::nullopt;
+    std::optional<std::string> answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+}  // namespace quorvex::test

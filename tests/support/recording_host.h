@@ -1,0 +1,49 @@
+// A DialogHost for tests: records every message box (text, icon, and whether
+// TIMER_EXCHANGE was running while it was up), counts lamp repaints and
+// answers file dialogs from a queue of pre-set answers, like a user would.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/host.h"
+#include "protocol/timers.h"
+
+namespace quorvex::test {
+
+struct RecordedMessage {
+    std::string text;
+    MessageIcon icon = MessageIcon::None;
+    bool exchangeTimerRunning = false;  // TIMER_EXCHANGE state while the box was shown
+};
+
+class RecordingHost final : public DialogHost {
+public:
+    // timers: consulted while a message is shown; may be null.
+    explicit RecordingHost(const TimerService* timers = nullptr) : timers_(timers) {}
+
+    void ShowMessage(const std::string& text, MessageIcon icon) override;
+    void RepaintLamps() override { ++repaints; }
+    // Pops the next queued answer; cancels (nullopt) when none is queued.
+    std::optional<std::string> AskFilePath(const FileDialogRequest& request) override;
+
+    // The next file dialog returns path (answers are used in order).
+    void SetNextFileName(const std::string& path) { answers_.push_back(path); }
+    // The next file dialog is cancelled.
+    void SetNextFileCancel() { answers_.push_back(std::nullopt); }
+
+    std::vector<RecordedMessage> messages;
+    std::vector<FileDialogRequest> fileRequests;
+    int repaints = 0;
+    // Runs while a message box is "open" (before ShowMessage returns).
+    std::function<void(const RecordedMessage&)> onMessage;
+
+private:
+    const TimerService* timers_;
+    std::deque<std::optional<std::string>> answers_;
+};
+
+}  // namespace quorvex::test

@@ -1,0 +1,111 @@
+#include "support/session_harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace quorvex::test {
+
+namespace {
+
+constexpr std::uint32_t kMaxWaitMs = 10000;  // longest gap between two timer fires looked for
+
+std::string MakeTempFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quorvex-session-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+}  // namespace
+
+sim::EscConfig EscWithKind(std::uint8_t kind) {
+    sim::EscConfig esc;
+    esc.kind = kind;
+    return esc;
+}
+
+SessionHarness::SessionHarness(const sim::EscConfig& esc)
+    : box(clock, esc),
+      timers(clock),
+      view(panel),
+      host(&timers),
+      session(box, clock, timers, host, view, &box.Notifier()),
+      temp_(MakeTempFolder()) {
+    std::filesystem::copy_file(std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
+                               temp_ + "/language.ini");
+    setenv("XDG_DATA_HOME", (temp_ + "/data").c_str(), 1);
+    session.GetLink().SetTrace([this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
+        if (outgoing) sent.push_back({std::vector<std::uint8_t>(bytes, bytes + count), clock.NowMs()});
+    });
+}
+
+SessionHarness::~SessionHarness() {
+    session.GetLink().SetTrace(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(temp_, ec);
+}
+
+void SessionHarness::Start() {
+    session.InitGearingCalculator();
+    session.SetBaseFolder(temp_);
+    session.ApplyLanguage();
+    session.StartLinkDetection();
+}
+
+bool SessionHarness::Connect(int maxEvents) {
+    Start();
+    return RunUntil([this] { return State().paramsLoaded && Step() == kStepPolling; }, maxEvents);
+}
+
+void SessionHarness::Fire(int id) {
+    firedTimers.push_back(id);
+    if (id == TIMER_EXCHANGE) tickStartMs_ = clock.NowMs();
+    session.OnTimer(id);
+}
+
+bool SessionHarness::FireNext() {
+    session.PumpDeviceNotices();
+    return timers.RunNext([this](int id) { Fire(id); }, kMaxWaitMs);
+}
+
+int SessionHarness::RunTicks(int n) {
+    int fired = 0;
+    while (fired < n && FireNext()) ++fired;
+    return fired;
+}
+
+int SessionHarness::RunExchangeTicks(int n) {
+    int ran = 0;
+    // Link ticks come at most every 200 ms, so this bound is never the limit.
+    for (int guard = 0; ran < n && guard < 100 * n + 100; ++guard) {
+        const std::size_t before = firedTimers.size();
+        if (!FireNext()) break;
+        if (firedTimers.size() > before && firedTimers.back() == TIMER_EXCHANGE) ++ran;
+    }
+    return ran;
+}
+
+bool SessionHarness::RunUntil(const std::function<bool()>& pred, int maxEvents) {
+    for (int i = 0; i < maxEvents; ++i) {
+        if (pred()) return true;
+        if (!FireNext()) return pred();
+    }
+    return pred();
+}
+
+const std::vector<std::uint8_t>& SessionHarness::LastSent() const {
+    static const std::vector<std::uint8_t> kNone;
+    return sent.empty() ? kNone : sent.back().bytes;
+}
+
+std::string SessionHarness::WriteTempFile(const std::string& name,
+                                          const std::vector<std::uint8_t>& bytes) const {
+    const std::string path = TempPath(name);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+}  // namespace quorvex::test

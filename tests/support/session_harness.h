@@ -1,0 +1,97 @@
+// A whole Session wired to a simulated link box with ESC, on a manual clock,
+// for session-level tests.  Typical use:
+//
+//     SessionHarness h;                 // or SessionHarness h(EscWithKind(3));
+//     ASSERT_TRUE(h.Connect());         // start-up, then run until parameters are read
+//     h.session.SendSetting();
+//     h.RunUntil([&] { return h.Step() == kStepPolling; });
+//     EXPECT_EQ(h.box.EscState().paramWrites.size(), 1u);
+//
+// Nothing runs by itself: timers fire only inside RunTicks / RunExchangeTicks /
+// RunUntil, each fire preceded by the handing over of pending device notices
+// (unplug, replug).  The clock moves only to the next due timer or when the
+// session pauses.  Every frame the session hands to the link is in `sent`.
+// The session reads a private copy of the repository's language.ini, and
+// XDG_DATA_HOME points into the harness's temporary folder (update backups).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/clock.h"
+#include "params/panel_model.h"
+#include "protocol/session.h"
+#include "protocol/timer_scheduler.h"
+#include "sim/sim_link_box.h"
+#include "support/recording_host.h"
+#include "support/recording_view.h"
+
+namespace quorvex::test {
+
+// An ESC of the given kind with the simulator's other defaults.
+sim::EscConfig EscWithKind(std::uint8_t kind);
+
+struct SentFrame {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t atMs = 0;  // clock when the frame was handed to the link
+};
+
+class SessionHarness {
+public:
+    explicit SessionHarness(const sim::EscConfig& esc = {});
+    ~SessionHarness();
+    SessionHarness(const SessionHarness&) = delete;
+    SessionHarness& operator=(const SessionHarness&) = delete;
+
+    // Members in construction order; tests use them directly.
+    ManualClock clock;
+    sim::SimLinkBox box;
+    TimerScheduler timers;
+    PanelModel panel;     // the controls' state
+    RecordingView view;   // what the session writes through (logs texts and fills)
+    RecordingHost host;
+    Session session;
+
+    // The window's initialisation: InitGearingCalculator, SetBaseFolder,
+    // ApplyLanguage, StartLinkDetection.
+    void Start();
+    // Start, then run until the parameters are loaded and the engine polls;
+    // false when that did not happen within maxEvents timer fires.
+    bool Connect(int maxEvents = 2000);
+
+    // Fires the next n timer events (either timer); returns how many fired
+    // (fewer when no timer runs any more).
+    int RunTicks(int n);
+    // Fires timers until n ticks of TIMER_EXCHANGE ran; returns how many ran.
+    int RunExchangeTicks(int n);
+    // Fires timers until pred() holds (checked before each fire); false when
+    // maxEvents fired or no timer runs and pred() still fails.
+    bool RunUntil(const std::function<bool()>& pred, int maxEvents = 5000);
+
+    // Shortcuts.
+    std::uint8_t Step() const { return session.State().exchangeStep; }
+    const EngineState& State() const { return session.State(); }
+    std::string Text(const std::string& key) { return session.Language().Text(key); }
+    const std::vector<std::uint8_t>& LastSent() const;  // empty when nothing was sent
+    void ClearSent() { sent.clear(); }
+    std::uint32_t TickStartMs() const { return tickStartMs_; }  // clock when the last tick began
+
+    // The harness's temporary folder (removed with the harness) and a file in it.
+    const std::string& TempFolder() const { return temp_; }
+    std::string TempPath(const std::string& name) const { return temp_ + "/" + name; }
+    // Writes bytes to TempPath(name) and returns its path.
+    std::string WriteTempFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+
+    std::vector<SentFrame> sent;
+    std::vector<int> firedTimers;  // ids of every timer fired, oldest first
+
+private:
+    void Fire(int id);
+    bool FireNext();
+    std::string temp_;
+    std::uint32_t tickStartMs_ = 0;
+};
+
+}  // namespace quorvex::test
