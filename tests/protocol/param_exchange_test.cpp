@@ -1,0 +1,237 @@
+// Parameter read and write-back against the simulated ESC: the read step's
+// repeats, the settle step, and Read / Send / Restore end to end per kind.
+#include <gtest/gtest.h>
+
+#include "params/control_ids.h"
+#include "protocol/frames.h"
+#include "support/session_harness.h"
+
+namespace quorvex::test {
+namespace {
+
+const std::vector<std::uint8_t> kRead{CMD_READ_PARAMS};
+const std::vector<std::uint8_t> kPoll{CMD_POLL};
+
+struct ShortReplyCase {
+    std::uint8_t kind;
+    int replyLength;      // what the ESC answers to the first read
+    std::uint32_t pause;  // ms between the tick's start and the repeated request
+};
+
+class ShortParamReply : public ::testing::TestWithParam<ShortReplyCase> {};
+
+TEST_P(ShortParamReply, RepeatsTheReadAndAcceptsTheRightLength) {
+    const ShortReplyCase c = GetParam();
+    SessionHarness h(EscWithKind(c.kind));
+    h.box.NextParamReplyLength(c.replyLength);
+    h.Start();
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepParamRead; }));
+    const int reads = h.box.EscState().paramReads;
+
+    ASSERT_EQ(h.RunExchangeTicks(1), 1);
+    EXPECT_EQ(h.Step(), kStepParamRead);
+    EXPECT_FALSE(h.State().paramsLoaded);
+    EXPECT_EQ(h.LastSent(), kRead);
+    EXPECT_EQ(h.sent.back().atMs - h.TickStartMs(), c.pause);
+    EXPECT_EQ(h.box.EscState().paramReads, reads + 1);
+
+    ASSERT_EQ(h.RunExchangeTicks(1), 1);
+    EXPECT_TRUE(h.State().paramsLoaded);
+    EXPECT_EQ(h.State().paramReplyLength, ParamReplyLengthFor(c.kind));
+    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.LastSent(), kPoll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShortParamReply,
+                         ::testing::Values(ShortReplyCase{ESC_CAR_TURBO, 13, 0},
+                                           ShortReplyCase{ESC_CAR, 12, 0},
+                                           ShortReplyCase{ESC_AIR, 10, 100},
+                                           ShortReplyCase{ESC_AIR_BEC, 11, 100},
+                                           ShortReplyCase{ESC_MULTI, 5, 100},
+                                           // no reply at all: the request again at once
+                                           ShortReplyCase{ESC_AIR, 0, 0}));
+
+TEST(ParamExchange, UnknownKindAcceptsAnyReplyAndStillReadsBack) {
+    SessionHarness h(EscWithKind(7));
+    ASSERT_TRUE(h.Connect());
+    EXPECT_EQ(h.State().escType, 7);
+    EXPECT_EQ(h.State().paramReplyLength, h.box.EscState().params.size());
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
+
+    // No parameter block: the last frame (a poll) goes out again, then the read-back.
+    h.ClearSent();
+    h.session.SendSetting();
+    ASSERT_EQ(h.sent.size(), 1u);
+    EXPECT_EQ(h.sent[0].bytes, kPoll);
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+    EXPECT_EQ(h.box.EscState().paramReads, 2);
+    EXPECT_TRUE(h.box.EscState().paramWrites.empty());
+}
+
+TEST(ParamExchange, SettleStepWaits20TicksAndOneSecondThenReadsBack) {
+    SessionHarness h;
+    ASSERT_TRUE(h.Connect());
+    h.session.SendSetting();
+    ASSERT_FALSE(h.Text("sending").empty());
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("sending"));
+    EXPECT_EQ(h.Step(), kStepSettle);
+    EXPECT_EQ(h.RunExchangeTicks(19), 19);
+    EXPECT_EQ(h.Step(), kStepSettle);
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("sending"));
+
+    EXPECT_EQ(h.RunExchangeTicks(1), 1);  // the 20th
+    EXPECT_EQ(h.Step(), kStepParamRead);
+    EXPECT_EQ(h.LastSent(), kRead);
+    EXPECT_EQ(h.sent.back().atMs - h.TickStartMs(), 1000u);
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
+    EXPECT_EQ(h.State().settleTicks, 0);
+
+    EXPECT_EQ(h.RunExchangeTicks(1), 1);
+    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
+}
+
+TEST(ParamExchange, SecondSendRestartsTheSettleStepWithOneReadBack) {
+    SessionHarness h;
+    ASSERT_TRUE(h.Connect());
+    const int reads = h.box.EscState().paramReads;
+    h.session.SendSetting();
+    EXPECT_EQ(h.RunExchangeTicks(10), 10);
+    EXPECT_EQ(h.State().settleTicks, 10);
+    h.session.SendSetting();
+    EXPECT_EQ(h.State().settleTicks, 0);
+    EXPECT_EQ(h.Step(), kStepSettle);
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+    EXPECT_EQ(h.box.EscState().paramReads, reads + 1);
+    EXPECT_EQ(h.box.EscState().paramWrites.size(), 2u);
+}
+
+TEST(ParamExchange, ReadSettingShowsReadingThenOkey) {
+    SessionHarness h;
+    ASSERT_TRUE(h.Connect());
+    h.ClearSent();
+    h.session.ReadSetting();
+    ASSERT_FALSE(h.Text("reading").empty());
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("reading"));
+    EXPECT_EQ(h.Step(), kStepParamRead);
+    ASSERT_EQ(h.sent.size(), 1u);
+    EXPECT_EQ(h.sent[0].bytes, kRead);
+    EXPECT_TRUE(h.timers.IsRunning(TIMER_EXCHANGE));
+    EXPECT_EQ(h.RunExchangeTicks(1), 1);
+    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
+}
+
+// Commands refused while the link box or the ESC is missing.
+enum class Command { Read, Send, Restore, Update };
+
+void RunCommand(SessionHarness& h, Command c) {
+    switch (c) {
+    case Command::Read: h.session.ReadSetting(); break;
+    case Command::Send: h.session.SendSetting(); break;
+    case Command::Restore: h.session.RestoreDefaults(); break;
+    case Command::Update: h.session.EscUpdate(); break;
+    }
+}
+
+class RefusedCommand : public ::testing::TestWithParam<std::tuple<Command, bool>> {};
+
+TEST_P(RefusedCommand, OnlyShowsTheMessage) {
+    const auto [command, linkOpen] = GetParam();
+    SessionHarness h;
+    h.box.DetachEsc();
+    h.Start();
+    if (linkOpen) ASSERT_TRUE(h.RunUntil([&] { return h.State().linkReady; }));
+    const std::uint8_t step = h.Step();
+    const bool timerRunning = h.timers.IsRunning(TIMER_EXCHANGE);
+    const std::string status = h.panel.Text(ids::kStatusField);
+    h.ClearSent();
+
+    RunCommand(h, command);
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    ASSERT_FALSE(h.Text("linkNoEstablished").empty());
+    EXPECT_EQ(h.host.messages[0].text, h.Text("linkNoEstablished"));
+    EXPECT_EQ(h.host.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(h.sent.empty());
+    EXPECT_TRUE(h.host.fileRequests.empty());
+    EXPECT_EQ(h.Step(), step);
+    EXPECT_EQ(h.timers.IsRunning(TIMER_EXCHANGE), timerRunning);
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), status);
+    if (linkOpen) {  // polling goes on
+        EXPECT_EQ(h.RunExchangeTicks(1), 1);
+        EXPECT_EQ(h.LastSent(), kPoll);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, RefusedCommand,
+                         ::testing::Combine(::testing::Values(Command::Read, Command::Send,
+                                                              Command::Restore, Command::Update),
+                                            ::testing::Bool()));
+
+// End to end per kind: change the braking list, send, read back; then restore.
+struct KindCase {
+    std::uint8_t kind;
+    int brakeByte;  // frame byte that carries the braking list
+    int (*encode)(int index);
+    std::vector<std::uint8_t> defaults;  // the kind's default frame
+};
+
+int Plain(int index) { return index; }
+int OddTimesTwo(int index) { return 2 * index + 1; }
+
+class KindEndToEnd : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(KindEndToEnd, SendReadBackAndRestore) {
+    const KindCase& c = GetParam();
+    SessionHarness h(EscWithKind(c.kind));
+    ASSERT_TRUE(h.Connect());
+    EXPECT_EQ(h.State().escType, c.kind);
+    EXPECT_EQ(h.State().paramReplyLength, ParamReplyLengthFor(c.kind));
+    const int count = h.panel.ListCount(ids::kBrakeList);
+    const int selected = h.panel.ListSelection(ids::kBrakeList);
+    ASSERT_GE(count, 2);
+    ASSERT_GE(selected, 0);
+    if (c.kind == ESC_CAR_TURBO) EXPECT_GT(h.panel.ListCount(ids::kTurboTimingList), 0);
+
+    // What the ESC must store: its bytes with the braking byte changed.
+    const int changed = (selected + 1) % count;
+    std::vector<std::uint8_t> expected{kParamLead};
+    const std::vector<std::uint8_t> before = h.box.EscState().params;
+    expected.insert(expected.end(), before.begin(), before.end());
+    expected.push_back(kParamTrailer);
+    expected[static_cast<std::size_t>(c.brakeByte)] = static_cast<std::uint8_t>(c.encode(changed));
+
+    h.panel.ListSelect(ids::kBrakeList, changed);
+    h.session.SendSetting();
+    EXPECT_EQ(h.panel.ListCount(ids::kBrakeList), 0);  // emptied until the read-back
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+    ASSERT_EQ(h.box.EscState().paramWrites.size(), 1u);
+    EXPECT_EQ(h.box.EscState().paramWrites[0], expected);
+    EXPECT_EQ(h.panel.ListSelection(ids::kBrakeList), changed);
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
+
+    h.session.RestoreDefaults();
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("sending"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+    ASSERT_EQ(h.box.EscState().paramWrites.size(), 2u);
+    EXPECT_EQ(h.box.EscState().paramWrites[1], c.defaults);
+    EXPECT_EQ(h.panel.ListSelection(ids::kBrakeList), selected);  // back to the defaults
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KindEndToEnd,
+    ::testing::Values(
+        KindCase{ESC_AIR, 1, Plain,
+                 {0xF2, 0x00, 0x01, 0x00, 0x04, 0x03, 0x01, 0x01, 0x01, 0x01, 0x0C, 0x0C, 0xD1}},
+        KindCase{ESC_CAR, 4, Plain,
+                 {0xF2, 0x03, 0x02, 0x01, 0x04, 0x00, 0x02, 0x04, 0x01, 0x00, 0x02, 0x01, 0xD1}},
+        KindCase{ESC_CAR_TURBO, 4, Plain,
+                 {0xF2, 0x06, 0x02, 0x01, 0x04, 0x00, 0x02, 0x04, 0x01, 0x00, 0x02, 0x01, 0x04,
+                  0x05, 0x04, 0xD1}},
+        KindCase{ESC_AIR_BEC, 1, Plain,
+                 {0xF2, 0x00, 0x01, 0x00, 0x04, 0x03, 0x01, 0x01, 0x01, 0x01, 0x0C, 0x0C, 0x00,
+                  0xD1}},
+        KindCase{ESC_MULTI, 1, OddTimesTwo, {0xF2, 0x03, 0x01, 0x01, 0x01, 0x19, 0xE4, 0xD1}}));
+
+}  // namespace
+}  // namespace quorvex::test
