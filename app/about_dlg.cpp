@@ -1,0 +1,91 @@
+#include "app/about_dlg.h"
+
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QUrl>
+
+#include "app/app_settings.h"
+#include "link/hid_library.h"
+
+namespace quorvex::app {
+namespace {
+constexpr int kUnit = 2;  // pixels per dialog unit
+
+QRect Units(int x, int y, int w, int h) { return QRect(x * kUnit, y * kUnit, w * kUnit, h * kUnit); }
+}  // namespace
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+CAboutDlg::CAboutDlg(HidLibrary& hid, QWidget* parent) : QDialog(parent) {
+    setWindowTitle("About");
+    setFixedSize(219 * kUnit, 50 * kUnit);
+
+    product_ = new QLabel(kProductName, this);
+    product_->setTextFormat(Qt::PlainText);  // no mnemonic or markup processing
+    product_->setGeometry(Units(57, 11, 67, 8));
+
+    copyright_ = new QLabel(kCopyrightLine, this);
+    copyright_->setTextFormat(Qt::PlainText);
+    copyright_->setGeometry(Units(1, 25, 215, 8));
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setGeometry(Units(179, 8, 37, 16));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ok_ = ok;
+
+    link_ = new LinkLabel(kMakerWebAddress, this);
+    link_->setTextFormat(Qt::PlainText);
+    link_->setGeometry(Units(55, 39, 92, 10));
+    QFont linkFont("Arial");
+    linkFont.setPixelSize(16);
+    linkFont.setBold(true);
+    linkFont.setUnderline(true);
+    linkFont.setStyleHint(QFont::SansSerif);
+    link_->setFont(linkFont);
+    QPalette linkPalette = link_->palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(0, 50, 255));
+    link_->setPalette(linkPalette);
+    link_->setCursor(Qt::PointingHandCursor);  // only over the address
+    connect(link_, &LinkLabel::clicked, this, &CAboutDlg::OpenWebAddress);
+
+    version_ = new QLabel(LibraryVersionText(hid), this);
+    version_->setObjectName("1000");
+    version_->setToolTip("HID library version");
+    QFont small = version_->font();
+    small.setPixelSize(10);
+    version_->setFont(small);
+    version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    version_->setGeometry(Units(150, 40, 66, 8));
+
+    ok->setFocus();
+}
+
+QWidget* CAboutDlg::Control(int id) const {
+    switch (id) {
+    case 1060: return product_;
+    case 1061: return copyright_;
+    case 1059: return link_;
+    case 1000: return version_;
+    case 1: return ok_;
+    default: return nullptr;
+    }
+}
+
+QString CAboutDlg::LibraryVersionText(HidLibrary& hid) {
+    std::uint8_t major = 0, minor = 0;
+    bool release = true;
+    if (hid.GetHidLibraryVersion(major, minor, release) != kHidSuccess) return {};
+    return QString::asprintf("%u.%u%s", unsigned(major), unsigned(minor), release ? "" : " (Debug)");
+}
+
+void CAboutDlg::OpenWebAddress() {
+    // A browser that cannot be started changes nothing here.
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(kMakerWebAddress)));
+}
+
+}  // namespace quorvex::app

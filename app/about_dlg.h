@@ -1,0 +1,48 @@
+// The About box: product name, copyright line, the maker's web address as a
+// link that opens in the browser, and the HID library version.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+
+namespace quorvex {
+class HidLibrary;
+}
+
+namespace quorvex::app {
+
+// A label that reports a left click on itself.
+class LinkLabel final : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class CAboutDlg final : public QDialog {
+    Q_OBJECT
+public:
+    CAboutDlg(HidLibrary& hid, QWidget* parent);
+
+    // Controls by id: 1060 product, 1061 copyright, 1059 link, 1000 library version, 1 OK.
+    QWidget* Control(int id) const;
+
+    // "%u.%u%s" of the library version, " (Debug)" for a debug build; "" when
+    // the library does not answer.
+    static QString LibraryVersionText(HidLibrary& hid);
+
+private:
+    void OpenWebAddress();
+
+    QLabel* product_;
+    QLabel* copyright_;
+    LinkLabel* link_;
+    QLabel* version_;
+    QWidget* ok_;
+};
+
+}  // namespace quorvex::app

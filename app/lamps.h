@@ -1,0 +1,21 @@
+// The two connection lamps: 20 x 20 squares placed from the hidden frame
+// 1011, green when their flag is set, red otherwise, outlined in black.
+#pragma once
+
+#include <QRect>
+
+class QPainter;
+
+namespace quorvex::app {
+
+struct LampRects {
+    QRect usb;   // upper lamp: link box ready
+    QRect esc;   // lower lamp: ESC answering
+    QRect both;  // the area every lamp change repaints
+};
+
+// anchor: top-left corner of frame 1011 in client coordinates.
+LampRects PlaceLamps(QPoint anchor);
+void PaintLamps(QPainter& painter, const LampRects& rects, bool linkReady, bool escConnected);
+
+}  // namespace quorvex::app

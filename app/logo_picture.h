@@ -1,0 +1,16 @@
+// The logo of picture control 1026.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace quorvex::app {
+
+// The logo file composited over opaque black (transparent parts turn black),
+// at its own size; a null image when the file is missing, unreadable, empty
+// or larger than 2048 pixels on a side.
+QImage LoadLogoOverBlack(const QString& path);
+// The logo built into the program, with its transparent background.
+QImage BuiltInLogo();
+
+}  // namespace quorvex::app

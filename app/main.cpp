@@ -1,0 +1,105 @@
+// quorvex [--simulate KIND]
+// Starts the window against the real link box (hidapi, libudev notices) or,
+// with --simulate, against a simulated link box with an ESC of kind KIND.
+// A second start brings the running instance's window forward and ends.
+#include <QApplication>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "app/instance_guard.h"
+#include "app/quorvex_dlg.h"
+#include "link/clock.h"
+#include "link/platform/hidapi_library.h"
+#include "link/platform/udev_monitor.h"
+#include "sim/sim_link_box.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+struct Options {
+    std::optional<int> simulateKind;  // 1..255
+    bool help = false;
+    QString error;
+};
+
+Options ParseArguments(const QStringList& args) {
+    Options options;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+            continue;
+        }
+        QString value;
+        if (arg == "--simulate") {
+            if (i + 1 >= args.size()) {
+                options.error = "--simulate needs an ESC kind from 1 to 255";
+                return options;
+            }
+            value = args[++i];
+        } else if (arg.startsWith("--simulate=")) {
+            value = arg.mid(int(sizeof("--simulate=")) - 1);
+        } else {
+            options.error = "unknown argument: " + arg;
+            return options;
+        }
+        bool ok = false;
+        const int kind = value.toInt(&ok, 10);
+        if (!ok || kind < 1 || kind > 255) {
+            options.error = "--simulate needs an ESC kind from 1 to 255, not \"" + value + "\"";
+            return options;
+        }
+        options.simulateKind = kind;
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("quorvex");
+
+    const Options options = ParseArguments(QApplication::arguments());
+    if (options.help || !options.error.isEmpty()) {
+        if (!options.error.isEmpty()) std::fprintf(stderr, "quorvex: %s\n", qPrintable(options.error));
+        std::fprintf(options.help ? stdout : stderr,
+                     "usage: quorvex [--simulate KIND]\n"
+                     "  --simulate KIND  use a simulated link box with an ESC of kind KIND (1..255)\n");
+        return options.help ? 0 : kUsageError;
+    }
+
+    // One instance per user: a running one comes forward and this start ends silently.
+    const QString instanceName = quorvex::app::InstanceGuard::ServerName();
+    if (quorvex::app::InstanceGuard::AskRunningInstance(instanceName)) return 0;
+
+    quorvex::SteadyClock clock;
+    std::unique_ptr<quorvex::HidLibrary> hid;
+    std::unique_ptr<quorvex::DeviceNotifier> monitor;
+    quorvex::DeviceNotifier* notifier = nullptr;
+    if (options.simulateKind) {
+        quorvex::sim::EscConfig esc;
+        esc.kind = static_cast<std::uint8_t>(*options.simulateKind);
+        auto box = std::make_unique<quorvex::sim::SimLinkBox>(clock, esc);
+        notifier = &box->Notifier();
+        hid = std::move(box);
+    } else {
+        hid = std::make_unique<quorvex::HidapiLibrary>();
+        monitor = std::make_unique<quorvex::UdevMonitor>();
+        notifier = monitor.get();
+    }
+
+    quorvex::app::DialogBackend backend;
+    backend.hid = hid.get();
+    backend.clock = &clock;
+    backend.notifier = notifier;
+    backend.instanceName = instanceName;
+    {
+        quorvex::app::CQuorvexDlg dialog(backend);
+        dialog.exec();  // the result does not matter: the process ends either way
+    }
+    return 0;
+}

@@ -1,0 +1,345 @@
+#include "app/qt_control_view.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QToolBar>
+#include <algorithm>
+
+#include "app/speed_edit.h"
+#include "app/spin_buttons.h"
+#include "params/control_ids.h"
+
+namespace quorvex::app {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+std::string S(const QString& text) { return text.toUtf8().toStdString(); }
+
+struct MenuEntry {
+    int top;
+    const char* caption;
+    int command;
+    bool checkable;
+};
+// Menu 129 with its template captions; the language captions replace them.
+constexpr const char* kTopCaptions[] = {"File", "Operation", "Help"};
+constexpr MenuEntry kMenuEntries[] = {
+    {0, "Export Data", ids::kCmdExportData, false},
+    {0, "Import Data", ids::kCmdImportData, false},
+    {0, "English", ids::kCmdEnglish, true},
+    {0, "Chinese", ids::kCmdChinese, true},
+    {0, "Exit", ids::kCmdExit, false},
+    {1, "Restore Default Data", ids::kCmdRestore, false},
+    {2, "Help", ids::kCmdHelp, false},
+    {2, "About", ids::kCmdAbout, false},
+};
+
+}  // namespace
+
+QtControlView::QtControlView(QWidget* window, QWidget* client) : window_(window), client_(client) {}
+
+QWidget* QtControlView::Create(const ControlSpec& spec) {
+    const QString caption = QString::fromUtf8(spec.caption);
+    switch (spec.kind) {
+    case ControlKind::Picture: {
+        auto* label = new QLabel(client_);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(caption, client_);
+    case ControlKind::Label:
+        return new QLabel(caption, client_);
+    case ControlKind::Edit: {
+        QLineEdit* edit = spec.id == ids::kSpeedField ? new SpeedEdit(client_) : new QLineEdit(client_);
+        edit->setText(caption);
+        edit->setReadOnly(spec.readOnly);
+        if (spec.digitsOnly)
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+        return edit;
+    }
+    case ControlKind::Frame: {
+        auto* frame = new QFrame(client_);
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return frame;
+    }
+    case ControlKind::DropList:
+    case ControlKind::DropCombo: {
+        auto* combo = new QComboBox(client_);
+        combo->setEditable(spec.kind == ControlKind::DropCombo);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setMaxVisibleItems(10);
+        return combo;
+    }
+    case ControlKind::SpinButton: {
+        auto* spin = new SpinButtons(spec.id, client_);
+        spin->SetClickHandler([this](int id, int direction) {
+            if (spinHandler_) spinHandler_(id, direction);
+        });
+        return spin;
+    }
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(caption, client_);
+        button->setAutoDefault(false);  // no default button: Enter closes the tool
+        button->setDefault(false);
+        return button;
+    }
+    case ControlKind::ProgressBar: {
+        auto* bar = new QProgressBar(client_);
+        bar->setTextVisible(false);
+        bar->setRange(0, 1);
+        bar->setValue(0);
+        return bar;
+    }
+    }
+    return new QWidget(client_);
+}
+
+void QtControlView::BuildControls() {
+    std::vector<QWidget*> behind;
+    for (const ControlSpec& spec : DialogTemplate()) {
+        QWidget* widget = Create(spec);
+        widget->setObjectName(QString::number(spec.id));
+        widget->setGeometry(spec.x * kPixelsPerDialogUnit, spec.y * kPixelsPerDialogUnit,
+                            spec.width * kPixelsPerDialogUnit, spec.height * kPixelsPerDialogUnit);
+        widget->setVisible(spec.visible);
+        controls_[spec.id] = Control{spec.kind, widget};
+        if (spec.kind == ControlKind::GroupBox) behind.push_back(widget);
+    }
+    for (QWidget* widget : behind) widget->lower();
+}
+
+void QtControlView::BuildMenu(QMenuBar* menuBar) {
+    for (const char* caption : kTopCaptions) tops_.push_back(menuBar->addMenu(QString::fromUtf8(caption)));
+    for (const MenuEntry& entry : kMenuEntries) {
+        QAction* action = tops_[std::size_t(entry.top)]->addAction(QString::fromUtf8(entry.caption));
+        action->setData(entry.command);
+        action->setCheckable(entry.checkable);
+        commands_[entry.command] = action;
+    }
+}
+
+void QtControlView::SetSpeedAlertRule(std::function<bool()> alert) {
+    speedAlert_ = std::move(alert);
+    if (auto* speed = qobject_cast<SpeedEdit*>(Widget(ids::kSpeedField))) speed->SetAlertRule(speedAlert_);
+}
+
+void QtControlView::SetSpinHandler(std::function<void(int, int)> handler) { spinHandler_ = std::move(handler); }
+
+const QtControlView::Control* QtControlView::Find(int id) const {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : &it->second;
+}
+
+QWidget* QtControlView::Widget(int id) const {
+    const Control* c = Find(id);
+    return c ? c->widget : nullptr;
+}
+
+QAction* QtControlView::MenuAction(int command) const {
+    const auto it = commands_.find(command);
+    return it == commands_.end() ? nullptr : it->second;
+}
+
+QMenu* QtControlView::TopMenu(int top) const {
+    return top >= 0 && std::size_t(top) < tops_.size() ? tops_[std::size_t(top)] : nullptr;
+}
+
+void QtControlView::SetText(int id, const std::string& text) {
+    const Control* c = Find(id);
+    if (!c) return;
+    const QString value = Q(text);
+    if (auto* label = qobject_cast<QLabel*>(c->widget)) {
+        if (c->kind != ControlKind::Picture) label->setText(value);
+    } else if (auto* group = qobject_cast<QGroupBox*>(c->widget)) {
+        group->setTitle(value);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(c->widget)) {
+        edit->setText(value);
+    } else if (auto* button = qobject_cast<QPushButton*>(c->widget)) {
+        button->setText(value);
+    } else if (auto* combo = qobject_cast<QComboBox*>(c->widget)) {
+        if (combo->isEditable()) combo->setEditText(value);
+    }
+}
+
+std::string QtControlView::Text(int id) const {
+    const Control* c = Find(id);
+    if (!c) return {};
+    if (auto* label = qobject_cast<QLabel*>(c->widget)) return c->kind == ControlKind::Picture ? "" : S(label->text());
+    if (auto* group = qobject_cast<QGroupBox*>(c->widget)) return S(group->title());
+    if (auto* edit = qobject_cast<QLineEdit*>(c->widget)) return S(edit->text());
+    if (auto* button = qobject_cast<QPushButton*>(c->widget)) return S(button->text());
+    if (auto* combo = qobject_cast<QComboBox*>(c->widget)) return S(combo->currentText());
+    return {};
+}
+
+void QtControlView::SetVisible(int id, bool visible) {
+    if (QWidget* w = Widget(id)) w->setVisible(visible);
+}
+
+bool QtControlView::IsVisible(int id) const {
+    const QWidget* w = Widget(id);
+    return w && !w->isHidden();  // shown within the window, even before the window is
+}
+
+void QtControlView::SetEnabled(int id, bool enabled) {
+    if (QWidget* w = Widget(id)) w->setEnabled(enabled);
+}
+
+bool QtControlView::IsEnabled(int id) const {
+    const QWidget* w = Widget(id);
+    return w && w->isEnabled();
+}
+
+void QtControlView::ListClear(int id) {
+    if (auto* combo = qobject_cast<QComboBox*>(Widget(id))) {
+        combo->clear();
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable()) combo->clearEditText();
+    }
+}
+
+void QtControlView::ListAppend(int id, const std::string& item) {
+    auto* combo = qobject_cast<QComboBox*>(Widget(id));
+    if (!combo) return;
+    const int before = combo->currentIndex();
+    const QString editText = combo->isEditable() ? combo->currentText() : QString();
+    combo->addItem(Q(item));
+    // A list that had no selection keeps none (Qt would select the first item).
+    if (before == -1) {
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable()) combo->setEditText(editText);
+    }
+}
+
+int QtControlView::ListCount(int id) const {
+    const auto* combo = qobject_cast<const QComboBox*>(Widget(id));
+    return combo ? combo->count() : 0;
+}
+
+std::string QtControlView::ListItem(int id, int index) const {
+    const auto* combo = qobject_cast<const QComboBox*>(Widget(id));
+    if (!combo || index < 0 || index >= combo->count()) return {};
+    return S(combo->itemText(index));
+}
+
+void QtControlView::ListSelect(int id, int index) {
+    auto* combo = qobject_cast<QComboBox*>(Widget(id));
+    if (!combo) return;
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+int QtControlView::ListSelection(int id) const {
+    const auto* combo = qobject_cast<const QComboBox*>(Widget(id));
+    return combo ? combo->currentIndex() : -1;
+}
+
+Rect QtControlView::ControlRect(int id) const {
+    const QWidget* w = Widget(id);
+    if (!w) return {};
+    const QRect g = w->geometry();
+    return Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+void QtControlView::MoveControl(int id, const Rect& rect) {
+    if (QWidget* w = Widget(id)) w->setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
+}
+
+Rect QtControlView::WindowRect() const {
+    const QRect g = window_->frameGeometry();
+    return Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+void QtControlView::MoveWindow(int x, int y, int width, int height) {
+    // The outer size includes the frame, which Qt leaves out of resize().
+    const QRect frame = window_->frameGeometry();
+    const QRect inner = window_->geometry();
+    const int extraW = frame.width() - inner.width();
+    const int extraH = frame.height() - inner.height();
+    window_->resize(std::max(1, width - extraW), std::max(1, height - extraH));
+    window_->move(x, y);  // a window's position is that of its frame
+    window_->update();
+}
+
+Size QtControlView::ScreenSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    return Size{screen->geometry().width(), screen->geometry().height()};
+}
+
+void QtControlView::FocusControl(int id) {
+    if (QWidget* w = Widget(id)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void QtControlView::RepaintControl(int id) {
+    QWidget* w = Widget(id);
+    if (!w) return;
+    if (auto* speed = qobject_cast<SpeedEdit*>(w)) speed->UpdateColour();
+    w->repaint();
+}
+
+void QtControlView::SetProgressFill(int id, int fillPixels) {
+    auto* bar = qobject_cast<QProgressBar*>(Widget(id));
+    if (!bar) return;
+    const int width = std::max(1, bar->width());
+    bar->setRange(0, width);
+    bar->setValue(std::clamp(fillPixels, 0, width));
+}
+
+void QtControlView::SetMenuCaption(int top, int item, const std::string& text) {
+    QMenu* menu = TopMenu(top);
+    if (!menu) return;
+    if (item < 0) {
+        menu->setTitle(Q(text));
+        menu->menuAction()->setEnabled(true);
+        return;
+    }
+    const QList<QAction*> actions = menu->actions();
+    if (item >= actions.size()) return;
+    QAction* action = actions[item];
+    action->setText(Q(text));
+    action->setEnabled(true);
+    action->setChecked(false);
+}
+
+void QtControlView::SetMenuChecked(int command, bool checked) {
+    if (QAction* action = MenuAction(command)) {
+        action->setCheckable(true);
+        action->setChecked(checked);
+    }
+}
+
+bool QtControlView::IsMenuItemPlain(int command) const {
+    const QAction* action = MenuAction(command);
+    return action && action->isEnabled() && !action->isChecked();
+}
+
+void QtControlView::SetWindowTitle(const std::string& title) { window_->setWindowTitle(Q(title)); }
+
+void QtControlView::ApplyTextFont(std::uint8_t langFlag) {
+    static const bool substituted = [] {
+        // The Chinese face is rarely installed outside Windows; fall back to a CJK font.
+        QFont::insertSubstitutions(QString::fromUtf8("宋体"),
+                                   {"SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+        return true;
+    }();
+    (void)substituted;
+    QFont font(langFlag != 0 ? QString::fromUtf8("宋体") : QString("Arial"));
+    font.setPixelSize(langFlag != 0 ? 14 : 15);
+    font.setWeight(langFlag != 0 ? QFont::Medium : QFont::DemiBold);  // 500 / 600
+    font_ = font;
+    for (auto& [id, control] : controls_) control.widget->setFont(font_);
+    for (QWidget* widget : fontTargets_) widget->setFont(font_);
+}
+
+}  // namespace quorvex::app

@@ -1,0 +1,88 @@
+// The core's view of the main window over real Qt widgets.  It builds the
+// controls of dialog template 102 (2 pixels per dialog unit) on the client
+// widget and answers for them, for menu 129 and for the window by id.
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "params/control_view.h"
+#include "params/dialog_template.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+
+namespace quorvex::app {
+
+class QtControlView final : public ControlView {
+public:
+    // window: the dialog (title, outer geometry); client: parent of the controls.
+    QtControlView(QWidget* window, QWidget* client);
+
+    // Creates every control of the template with its id, kind, caption,
+    // geometry, visibility and flags.  Group boxes are put behind the rest.
+    void BuildControls();
+    // Menu 129 on menuBar; each entry's action carries its command id in data().
+    void BuildMenu(QMenuBar* menuBar);
+    // Children that get the text font besides the controls (the toolbar).
+    void AddFontTarget(QWidget* widget) { fontTargets_.push_back(widget); }
+    void SetSpeedAlertRule(std::function<bool()> alert);
+    void SetSpinHandler(std::function<void(int id, int direction)> handler);
+
+    QWidget* Widget(int id) const;                // nullptr for unknown ids
+    QAction* MenuAction(int command) const;        // nullptr when no such entry
+    QMenu* TopMenu(int top) const;                 // nullptr outside 0..2
+    const QFont& TextFont() const { return font_; }
+
+    // ControlView.
+    void SetText(int id, const std::string& text) override;
+    std::string Text(int id) const override;
+    void SetVisible(int id, bool visible) override;
+    bool IsVisible(int id) const override;
+    void SetEnabled(int id, bool enabled) override;
+    bool IsEnabled(int id) const override;
+    void ListClear(int id) override;
+    void ListAppend(int id, const std::string& item) override;
+    int ListCount(int id) const override;
+    std::string ListItem(int id, int index) const override;
+    void ListSelect(int id, int index) override;
+    int ListSelection(int id) const override;
+    Rect ControlRect(int id) const override;
+    void MoveControl(int id, const Rect& rect) override;
+    Rect WindowRect() const override;
+    void MoveWindow(int x, int y, int width, int height) override;
+    Size ScreenSize() const override;
+    void FocusControl(int id) override;
+    void RepaintControl(int id) override;
+    void SetProgressFill(int id, int fillPixels) override;
+    void SetMenuCaption(int top, int item, const std::string& text) override;
+    void SetMenuChecked(int command, bool checked) override;
+    bool IsMenuItemPlain(int command) const override;
+    void SetWindowTitle(const std::string& title) override;
+    void ApplyTextFont(std::uint8_t langFlag) override;
+
+private:
+    struct Control {
+        ControlKind kind;
+        QWidget* widget;
+    };
+    const Control* Find(int id) const;
+    QWidget* Create(const ControlSpec& spec);
+
+    QWidget* window_;
+    QWidget* client_;
+    std::map<int, Control> controls_;
+    std::vector<QMenu*> tops_;
+    std::map<int, QAction*> commands_;
+    std::vector<QWidget*> fontTargets_;
+    std::function<bool()> speedAlert_;
+    std::function<void(int, int)> spinHandler_;
+    QFont font_;
+};
+
+}  // namespace quorvex::app

@@ -1,0 +1,47 @@
+// Message boxes, file dialogs and the lamps' repaint for the core, over Qt.
+// Tests pre-answer the next boxes instead of showing them.
+#pragma once
+
+#include <QWidget>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/host.h"
+
+namespace quorvex::app {
+
+class QtDialogHost final : public DialogHost {
+public:
+    // window: parent of the boxes, whose title the message boxes carry;
+    // repaintLamps: asks the window to repaint the lamps' area.
+    QtDialogHost(QWidget* window, std::function<void()> repaintLamps);
+
+    void ShowMessage(const std::string& text, MessageIcon icon) override;
+    void RepaintLamps() override;
+    std::optional<std::string> AskFilePath(const FileDialogRequest& request) override;
+
+    // --- Test seam: the next message boxes close at once (they are recorded),
+    // the next file dialogs answer with the given path or nullopt (cancel).
+    void SetNextMessageAnswered(int count = 1) { pendingMessageAnswers_ += count; }
+    void SetNextFileName(std::optional<std::string> path) { pendingFiles_.push_back(std::move(path)); }
+    struct ShownMessage {
+        std::string text;
+        std::string title;
+        MessageIcon icon;
+    };
+    const std::vector<ShownMessage>& Messages() const { return messages_; }
+    const std::vector<FileDialogRequest>& FileRequests() const { return fileRequests_; }
+
+private:
+    QWidget* window_;
+    std::function<void()> repaintLamps_;
+    int pendingMessageAnswers_ = 0;
+    std::deque<std::optional<std::string>> pendingFiles_;
+    std::vector<ShownMessage> messages_;
+    std::vector<FileDialogRequest> fileRequests_;
+};
+
+}  // namespace quorvex::app

@@ -1,0 +1,255 @@
+#include "app/quorvex_dlg.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <system_error>
+
+#include "app/about_dlg.h"
+#include "app/instance_guard.h"
+#include "app/logo_picture.h"
+#include "app/qt_control_view.h"
+#include "app/qt_dialog_host.h"
+#include "app/qt_timer_service.h"
+#include "app/toolbar_items.h"
+#include "params/control_ids.h"
+#include "params/dialog_template.h"
+#include "protocol/session.h"
+
+namespace quorvex::app {
+
+// The dialog's client area: parent of the controls and the toolbar; paints the lamps.
+class ClientArea final : public QWidget {
+public:
+    ClientArea(CQuorvexDlg* dialog) : QWidget(dialog), dialog_(dialog) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        dialog_->PaintLampsOn(painter);
+    }
+
+private:
+    CQuorvexDlg* dialog_;
+};
+
+namespace {
+constexpr QSize kToolButtonSize(39, 38);
+constexpr QSize kToolPictureSize(32, 32);
+}  // namespace
+
+// Every command and button reaches its handler through this table.
+const CQuorvexDlg::CommandEntry CQuorvexDlg::kCommands[] = {
+    {ids::kReadButton, &CQuorvexDlg::OnReadSetting},
+    {ids::kSendButton, &CQuorvexDlg::OnSendSetting},
+    {ids::kUpdateButton, &CQuorvexDlg::OnEscUpdate},
+    {ids::kCmdRestore, &CQuorvexDlg::OnRestoreDefaults},
+    {ids::kCmdExportData, &CQuorvexDlg::OnExportData},
+    {ids::kCmdImportData, &CQuorvexDlg::OnImportData},
+    {ids::kCmdEnglish, &CQuorvexDlg::OnEnglish},
+    {ids::kCmdChinese, &CQuorvexDlg::OnChinese},
+    {ids::kCmdHelp, &CQuorvexDlg::OnHelp},
+    {ids::kCmdAbout, &CQuorvexDlg::OnAbout},
+    {ids::kCmdExit, &CQuorvexDlg::OnExit},
+};
+
+CQuorvexDlg::CQuorvexDlg(const DialogBackend& backend, QWidget* parent)
+    : QDialog(parent), backend_(backend), menuBar_(new QMenuBar(this)), client_(new ClientArea(this)) {
+    setObjectName("CQuorvexDlg");
+    setWindowTitle("BEC VOL");
+    setWindowIcon(QIcon(":/quorvex/icon.png"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    menuBar_->setNativeMenuBar(false);
+    resize(kTemplateWidthUnits * kPixelsPerDialogUnit,
+           kTemplateHeightUnits * kPixelsPerDialogUnit + menuBar_->sizeHint().height());
+    Initialise();
+}
+
+CQuorvexDlg::~CQuorvexDlg() { Teardown(); }
+
+void CQuorvexDlg::Initialise() {
+    // 1. The controls of the template, the menu and the core's helpers.
+    view_ = std::make_unique<QtControlView>(this, client_);
+    view_->BuildControls();
+    view_->BuildMenu(menuBar_);
+    host_ = std::make_unique<QtDialogHost>(this, [this] { RepaintLamps(); });
+    timers_ = new QtTimerService(backend_.manualTimers, this);
+    session_ = std::make_unique<Session>(*backend_.hid, *backend_.clock, *timers_, *host_, *view_,
+                                         backend_.notifier);
+    timers_->SetTickHandler([this](int id) { session_->OnTimer(id); });
+    view_->SetSpeedAlertRule([this] { return session_ && session_->SpeedFieldAlert(); });
+    view_->SetSpinHandler([this](int id, int direction) { session_->SpinClick(id, direction); });
+    for (int id : {ids::kReadButton, ids::kSendButton, ids::kUpdateButton}) {
+        if (auto* button = qobject_cast<QPushButton*>(view_->Widget(id)))
+            connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
+    }
+    for (QMenu* menu : {view_->TopMenu(0), view_->TopMenu(1), view_->TopMenu(2)}) {
+        for (QAction* action : menu->actions()) {
+            const int command = action->data().toInt();
+            connect(action, &QAction::triggered, this, [this, action, command] {
+                // The check mark is the language's, not the click's: undo Qt's toggle.
+                if (action->isCheckable()) {
+                    const QSignalBlocker block(action);
+                    action->setChecked(!action->isChecked());
+                }
+                RunCommand(command);
+            });
+        }
+    }
+
+    // 2. Mark the window for later starts.
+    if (!backend_.instanceName.isEmpty()) {
+        guard_ = new InstanceGuard(this);
+        connect(guard_, &InstanceGuard::raiseRequested, this, &CQuorvexDlg::BringToFront);
+        guard_->Listen(backend_.instanceName);
+    }
+
+    // 3. The gearing calculator.
+    session_->InitGearingCalculator();
+
+    // 4. The base folder is the working directory; one that cannot be read
+    // leaves it empty, so files are looked for from the root.
+    std::error_code error;
+    const std::filesystem::path cwd = std::filesystem::current_path(error);
+    baseFolder_ = error ? QString() : QString::fromStdString(cwd.string());
+
+    // 5.-7. The toolbar with its pictures.
+    BuildToolbar();
+
+    // 9. The language file lies in the base folder.
+    session_->SetBaseFolder(baseFolder_.toStdString());
+
+    // 10.-12. Lamps start red; captions; link detection.
+    session_->ApplyLanguage();
+    session_->StartLinkDetection();
+    const Rect anchor = view_->ControlRect(ids::kLampAnchor);
+    lamps_ = PlaceLamps(QPoint(anchor.left, anchor.top));
+    timers_->WatchDeviceNotices(backend_.notifier, [this] { session_->PumpDeviceNotices(); });
+
+    // 13. The logo.
+    LoadLogo();
+}
+
+void CQuorvexDlg::BuildToolbar() {
+    toolbar_ = new QToolBar(client_);
+    toolbar_->setObjectName("MainToolbar");
+    toolbar_->setIconSize(kToolPictureSize);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setContentsMargins(0, 0, 0, 0);
+    const std::vector<QImage> pictures = LoadToolbarPictures(baseFolder_ + "/res/");
+    std::size_t picture = 0;
+    for (const ToolbarButton& button : ToolbarButtons()) {
+        // A picture that failed to load moved the later ones up one place.
+        QIcon icon;
+        if (picture < pictures.size()) icon = QIcon(QPixmap::fromImage(pictures[picture++]));
+        QAction* action = toolbar_->addAction(icon, QString());
+        action->setData(button.command);
+        action->setToolTip(ToolTipText(button.command));
+        const int command = button.command;
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        if (QWidget* widget = toolbar_->widgetForAction(action)) widget->setFixedSize(kToolButtonSize);
+    }
+    toolbar_->setGeometry(0, 0, client_->width(), toolbar_->sizeHint().height());
+    toolbar_->raise();
+    view_->AddFontTarget(toolbar_);
+}
+
+void CQuorvexDlg::LoadLogo() {
+    auto* logo = qobject_cast<QLabel*>(view_->Widget(ids::kLogo));
+    if (!logo) return;
+    QImage image = LoadLogoOverBlack(baseFolder_ + "/Halviklogo.png");
+    if (image.isNull()) image = BuiltInLogo();
+    logo->setPixmap(QPixmap::fromImage(image));
+    logo->update();
+}
+
+QWidget* CQuorvexDlg::Client() const { return client_; }
+
+int CQuorvexDlg::RaiseRequests() const { return guard_ ? guard_->RaiseRequests() : 0; }
+
+bool CQuorvexDlg::RunCommand(int id) {
+    for (const CommandEntry& entry : kCommands) {
+        if (entry.id == id) {
+            (this->*entry.handler)();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CQuorvexDlg::PaintLampsOn(QPainter& painter) const {
+    const bool linkReady = session_ && session_->State().linkReady;
+    const bool escConnected = session_ && session_->State().escConnected;
+    PaintLamps(painter, lamps_, linkReady, escConnected);
+}
+
+void CQuorvexDlg::RepaintLamps() { client_->update(lamps_.both); }
+
+void CQuorvexDlg::BringToFront() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void CQuorvexDlg::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // A focused push button takes Enter; otherwise Enter is the OK action.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            button->click();
+        } else {
+            RunCommand(ids::kCmdExit);
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);  // Esc: the Cancel action
+}
+
+void CQuorvexDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int menuHeight = menuBar_->sizeHint().height();
+    menuBar_->setGeometry(0, 0, width(), menuHeight);
+    client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+    if (toolbar_) toolbar_->setGeometry(0, 0, client_->width(), toolbar_->sizeHint().height());
+}
+
+void CQuorvexDlg::done(int result) {
+    QDialog::done(result);
+    Teardown();
+}
+
+void CQuorvexDlg::Teardown() {
+    if (tornDown_ || !session_) return;
+    tornDown_ = true;
+    session_->Shutdown();  // closes the link, ends the device-notice registration
+    timers_->StopAll();
+}
+
+void CQuorvexDlg::OnReadSetting() { session_->ReadSetting(); }
+void CQuorvexDlg::OnSendSetting() { session_->SendSetting(); }
+void CQuorvexDlg::OnEscUpdate() { session_->EscUpdate(); }
+void CQuorvexDlg::OnRestoreDefaults() { session_->RestoreDefaults(); }
+void CQuorvexDlg::OnExportData() { session_->ExportData(); }
+void CQuorvexDlg::OnImportData() { session_->ImportData(); }
+void CQuorvexDlg::OnEnglish() { session_->ChooseLanguage(0); }
+void CQuorvexDlg::OnChinese() { session_->ChooseLanguage(1); }
+void CQuorvexDlg::OnHelp() {}  // the Help entry does nothing
+
+void CQuorvexDlg::OnAbout() {
+    CAboutDlg about(*backend_.hid, this);
+    about.exec();
+}
+
+void CQuorvexDlg::OnExit() { accept(); }
+
+}  // namespace quorvex::app

@@ -1,0 +1,112 @@
+// The tool's only window: builds the controls of template 102, menu 129 and
+// the toolbar, owns the Session that does all the work, paints the logo and
+// the two lamps and routes every command through one dispatch table.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+#include "app/lamps.h"
+
+class QMenuBar;
+class QToolBar;
+
+namespace quorvex {
+class Clock;
+class DeviceNotifier;
+class HidLibrary;
+class Session;
+}  // namespace quorvex
+
+namespace quorvex::app {
+
+class InstanceGuard;
+class QtControlView;
+class QtDialogHost;
+class QtTimerService;
+
+// What the window runs against; main.cpp picks the real or the simulated link box.
+struct DialogBackend {
+    HidLibrary* hid = nullptr;
+    Clock* clock = nullptr;
+    DeviceNotifier* notifier = nullptr;  // may be null: plugging is then not followed
+    QString instanceName;                // single-instance socket; empty: no guard
+    bool manualTimers = false;           // tests tick the session themselves
+};
+
+class ClientArea;
+
+class CQuorvexDlg final : public QDialog {
+    Q_OBJECT
+public:
+    explicit CQuorvexDlg(const DialogBackend& backend, QWidget* parent = nullptr);
+    ~CQuorvexDlg() override;
+
+    // Runs the handler bound to a command or control id; false when the
+    // dispatch table binds nothing to it.
+    bool RunCommand(int id);
+
+    Session& GetSession() { return *session_; }
+    QtControlView& View() { return *view_; }
+    QtDialogHost& Host() { return *host_; }
+    QtTimerService& Timers() { return *timers_; }
+    QWidget* Client() const;
+    QToolBar* Toolbar() const { return toolbar_; }
+    QMenuBar* Menu() const { return menuBar_; }
+    const LampRects& Lamps() const { return lamps_; }
+    QString BaseFolder() const { return baseFolder_; }
+    // Requests of later starts to come forward, answered so far.
+    int RaiseRequests() const;
+    // Paints both lamps from the session's flags (the client area's paint).
+    void PaintLampsOn(QPainter& painter) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+public slots:
+    void done(int result) override;
+
+private:
+    struct CommandEntry {
+        int id;
+        void (CQuorvexDlg::*handler)();
+    };
+    static const CommandEntry kCommands[];
+
+    void Initialise();
+    void BuildToolbar();
+    void LoadLogo();
+    void BringToFront();
+    void RepaintLamps();
+    void Teardown();
+
+    // Command handlers.
+    void OnReadSetting();
+    void OnSendSetting();
+    void OnEscUpdate();
+    void OnRestoreDefaults();
+    void OnExportData();
+    void OnImportData();
+    void OnEnglish();
+    void OnChinese();
+    void OnHelp();
+    void OnAbout();
+    void OnExit();
+
+    DialogBackend backend_;
+    QMenuBar* menuBar_;
+    ClientArea* client_;
+    QToolBar* toolbar_ = nullptr;
+    InstanceGuard* guard_ = nullptr;
+    std::unique_ptr<QtControlView> view_;
+    std::unique_ptr<QtDialogHost> host_;
+    QtTimerService* timers_;
+    std::unique_ptr<Session> session_;  // declared last: uses the three above
+    LampRects lamps_;
+    QString baseFolder_;
+    bool tornDown_ = false;
+};
+
+}  // namespace quorvex::app

@@ -1,0 +1,29 @@
+// The toolbar's six buttons: picture file, command and tool tip.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <span>
+#include <vector>
+
+namespace quorvex::app {
+
+struct ToolbarButton {
+    const char* pictureFile;  // under "<base>/res/"
+    int command;
+};
+
+// Left to right.  ImportData.bmp sits on Export Data and ExportData.bmp on Import Data.
+std::span<const ToolbarButton> ToolbarButtons();
+
+// Tool tip of a command from the built-in string table: the entry's text after
+// its first line break (all of it without one), at most 79 characters; "" for
+// id 0 and commands without an entry.
+QString ToolTipText(int command);
+
+// Loads the six pictures in button order from folder (which ends in "/res/"),
+// light grey (192,192,192) turned transparent.  A file that cannot be loaded
+// adds nothing, so the later pictures move up one place.
+std::vector<QImage> LoadToolbarPictures(const QString& folder);
+
+}  // namespace quorvex::app
