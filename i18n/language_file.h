@@ -19,6 +19,9 @@ public:
     std::uint8_t LangFlag() const { return langFlag_; }
     // Reads lang_sel from [set] (default 0) into LangFlag, its low 8 bits.
     std::uint8_t LoadLangFlag();
+    // Sets LangFlag for this run only, without touching the file (the command
+    // line's --lang).
+    void SetLangFlag(std::uint8_t flag) { langFlag_ = flag; }
     // Writes lang_sel; false when the file could not be written.
     bool StoreLangSel(int value);
     // "chinese" when LangFlag is 1, else "english".

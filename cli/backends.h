@@ -1,0 +1,34 @@
+// The two HID backends the command line can drive: the real link box
+// (hidapi, with libudev notices) or the simulated box with an ESC.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "link/clock.h"
+#include "link/device_notifier.h"
+#include "link/hid_library.h"
+#include "sim/sim_link_box.h"
+
+namespace quorvex::cli {
+
+struct Backend {
+    std::unique_ptr<HidLibrary> hid;
+    std::unique_ptr<DeviceNotifier> ownedNotifier;  // the real backend's monitor
+    DeviceNotifier* notifier = nullptr;
+    sim::SimLinkBox* sim = nullptr;                 // set for the simulated box
+};
+
+// The simulated box with an ESC of kind kind behind it, on clock.
+Backend MakeSimulatedBackend(Clock& clock, std::uint8_t kind);
+// Scripted faults of the simulated box, named on the command line (tests):
+// "no-box", "no-esc", "open-fails", "silent-after-blocks=N" (during an
+// update), "silent-after-read" (the ESC falls silent once connected).
+bool IsSimFault(const std::string& fault);
+// Applies the faults that hold from the start; false for an unknown one.
+bool ApplySimFault(sim::SimLinkBox& box, const std::string& fault);
+
+// The real link box through hidapi, with a libudev monitor for plugging.
+Backend MakeRealBackend();
+
+}  // namespace quorvex::cli

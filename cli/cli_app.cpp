@@ -1,0 +1,145 @@
+#include "cli/cli_app.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include "cli/backends.h"
+#include "cli/exit_codes.h"
+
+namespace quorvex::cli {
+namespace {
+
+constexpr const char* kExitCodesHelp =
+    "Exit codes: 0 success, 1 other failure, 2 bad input, 3 no usable link box, 4 no ESC "
+    "answering, 5 the ESC fell silent during the operation, 6 the ESC did not store what was "
+    "sent, 7 firmware update not confirmed.";
+
+// The language file must exist; the engine looks for "language.ini" in its folder.
+bool CheckLanguageFile(const std::string& path, CliIo& io) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        io.err << "quorvex-cli: The language file " << path
+               << " does not exist; run in the folder that holds language.ini or name it with "
+                  "--language-file.\n";
+        return false;
+    }
+    if (std::filesystem::path(path).filename() != "language.ini") {
+        io.err << "quorvex-cli: The language file must be named language.ini, not "
+               << std::filesystem::path(path).filename().string() << ".\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, CliIo& io) {
+    CLI::App app{"Reads, writes and updates the ESCs behind a Quorvex USB link box.",
+                 "quorvex-cli"};
+    app.footer(kExitCodesHelp);
+    app.require_subcommand(1);
+    app.fallthrough();
+
+    RunnerOptions options;
+    int simulateKind = 0;
+    std::string lang;
+    auto* simulate = app.add_option("--simulate", simulateKind,
+                                    "Use the simulated link box with an ESC of kind KIND (1..5); "
+                                    "it runs in virtual time and keeps nothing between runs")
+                         ->option_text("KIND")
+                         ->check(CLI::Range(0, 255));
+    app.add_option("--lang", lang, "Texts in English (en) or Chinese (zh) for this run; "
+                                   "default: lang_sel of the language file")
+        ->check(CLI::IsMember({"en", "zh"}));
+    app.add_option("--language-file", options.languageFile,
+                   "The language file (default: language.ini in the working directory)")
+        ->option_text("PATH");
+    app.add_flag("--trace", options.trace,
+                 "Print every frame sent and every reply received, in hex with a time stamp, "
+                 "on standard error");
+    app.add_option("--sim-fault", options.simFaults,
+                   "Scripted fault of the simulated box (for tests)")
+        ->group("")
+        ->check([](const std::string& fault) {
+            return IsSimFault(fault) ? std::string() : "unknown fault " + fault;
+        });
+
+    std::function<int()> run;
+    bool needsLanguage = true;
+
+    auto* list = app.add_subcommand("list", "List the link boxes attached, with their device paths");
+    list->callback([&] {
+        needsLanguage = false;
+        run = [&] { return CmdList(options, io); };
+    });
+    auto* udev = app.add_subcommand(
+        "udev-rule", "Print the udev rule that lets the logged-in user open the link box");
+    udev->callback([&] {
+        needsLanguage = false;
+        run = [&] { return CmdUdevRule(io); };
+    });
+    app.add_subcommand("info", "Show the link box's and the ESC's versions and the ESC's kind")
+        ->callback([&] { run = [&] { return CmdInfo(options, io); }; });
+
+    bool json = false;
+    auto* read = app.add_subcommand("read", "Read the ESC's parameters");
+    read->add_flag("--json", json, "Print a JSON document that write --from accepts back");
+    read->callback([&] { run = [&] { return CmdRead(options, io, json); }; });
+
+    std::vector<std::string> assignments;
+    std::string from;
+    auto* write = app.add_subcommand(
+        "write", "Change parameters (by items key or label; VALUE an item text or index, a number "
+                 "for speed and end points), send them and check the read-back");
+    write->add_option("assignments", assignments, "NAME=VALUE ...")->option_text("NAME=VALUE...");
+    write->add_option("--from", from, "Write every parameter of a JSON document from read --json")
+        ->option_text("FILE.json");
+    write->callback([&] { run = [&] { return CmdWrite(options, io, assignments, from); }; });
+
+    app.add_subcommand("restore", "Write the default parameters of the ESC's kind, then show "
+                                  "the read-back")
+        ->callback([&] { run = [&] { return CmdRestore(options, io); }; });
+
+    std::string file;
+    auto* exp = app.add_subcommand("export", "Save the parameters as the window's 15-byte "
+                                             "parameter file");
+    exp->add_option("file", file, "Parameter file (.cfg is put in place of any extension)")
+        ->required()
+        ->option_text("FILE.cfg");
+    exp->callback([&] { run = [&] { return CmdExport(options, io, file); }; });
+
+    bool send = false;
+    auto* imp = app.add_subcommand("import", "Show what a parameter file would change; with "
+                                             "--send, write it to the ESC");
+    imp->add_option("file", file, "Parameter file of 15 bytes")->required()->option_text("FILE.cfg");
+    imp->add_flag("--send", send, "Send the imported values and check the read-back");
+    imp->callback([&] { run = [&] { return CmdImport(options, io, file, send); }; });
+
+    bool yes = false;
+    auto* flash = app.add_subcommand("flash", "Update the ESC's firmware, after saving its "
+                                              "parameters to a JSON backup");
+    flash->add_option("image", file, "Firmware image file")->required()->option_text("IMAGE");
+    flash->add_flag("--yes,-y", yes, "Do not ask for confirmation");
+    flash->callback([&] { run = [&] { return CmdFlash(options, io, file, yes); }; });
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e, io.out, io.err);
+        return code == 0 ? kExitOk : kExitBadInput;
+    }
+    if (*simulate) options.simulateKind = simulateKind;
+    if (!lang.empty()) options.langFlag = lang == "zh" ? 1 : 0;
+    if (!options.simFaults.empty() && !options.simulateKind) {
+        io.err << "quorvex-cli: --sim-fault needs --simulate.\n";
+        return kExitBadInput;
+    }
+    if (needsLanguage && !CheckLanguageFile(options.languageFile, io)) return kExitBadInput;
+    return run ? run() : kExitBadInput;
+}
+
+}  // namespace quorvex::cli

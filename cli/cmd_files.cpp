@@ -1,0 +1,66 @@
+// export and import: the window's 15-byte parameter file, through its own
+// Export Data and Import Data commands (the file dialog answered by the path).
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "files/param_file.h"
+
+namespace quorvex::cli {
+
+int CmdExport(const RunnerOptions& options, CliIo& io, const std::string& path) {
+    EngineRunner runner(options, io.err);
+    const int code = runner.Connect();
+    if (code != kExitOk) return code;
+    const std::size_t mark = runner.host().Messages().size();
+    runner.host().QueueFilePath(path);
+    runner.session().ExportData();
+    if (runner.host().Messages().size() > mark) return kExitFailure;  // the reason was shown
+    io.out << "Saved the parameters to " << ExportFileName(path) << ".\n";
+    return kExitOk;
+}
+
+int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, bool send) {
+    // Checked before the box is touched; the window's import applies the same rules.
+    ParamFile file{};
+    switch (ReadParamFile(path, file)) {
+        case ParamFileRead::Ok: break;
+        case ParamFileRead::CannotOpen:
+            io.err << "quorvex-cli: Cannot read " << path << ".\n";
+            return kExitBadInput;
+        case ParamFileRead::WrongSize:
+            io.err << "quorvex-cli: " << path
+                   << " is not a parameter file: it must hold exactly 15 bytes.\n";
+            return kExitBadInput;
+    }
+    EngineRunner runner(options, io.err);
+    const int code = runner.Connect();
+    if (code != kExitOk) return code;
+    const Snapshot before = runner.Current();
+    const std::size_t mark = runner.host().Messages().size();
+    runner.host().QueueFilePath(path);
+    runner.session().ImportData();
+    if (runner.host().Messages().size() > mark) return kExitBadInput;  // "File Error!" shown
+    const Snapshot after = runner.Current();
+
+    PrintEscHeader(io.out, before);
+    int changed = 0;
+    for (std::size_t i = 0; i < before.values.size(); ++i) {
+        const ParamValue& b = before.values[i];
+        const ParamValue& a = after.values[i];
+        if (b.index == a.index) continue;
+        ++changed;
+        io.out << "  " << b.label << ": " << (b.index < 0 ? "(none)" : b.text) << " → "
+               << (a.index < 0 ? "(none)" : a.text) << '\n';
+    }
+    if (changed == 0) {
+        io.out << "No parameter would change; nothing was sent.\n";
+        return kExitOk;
+    }
+    if (!send) {
+        io.out << changed << " parameter(s) would change; nothing was sent (add --send to write "
+                             "them to the ESC).\n";
+        return kExitOk;
+    }
+    return SendAndVerify(runner, io, false);
+}
+
+}  // namespace quorvex::cli

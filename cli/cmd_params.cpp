@@ -1,0 +1,219 @@
+// read, write and restore: the ESC's parameters through Read Setting, Send
+// Setting and Restore Default Data of the core session.
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/param_document.h"
+#include "files/atomic_file.h"
+#include "protocol/frames.h"
+
+namespace quorvex::cli {
+namespace {
+
+// 20 settle ticks of 30 ms, the 1,000 ms pause and the read itself, with room.
+constexpr std::uint32_t kReadBackWaitMs = 6000;
+
+// Terminal columns of UTF-8 text: wide (East Asian) characters take two.
+std::size_t DisplayWidth(const std::string& s) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::uint32_t cp = c;
+        std::size_t len = 1;
+        if (c >= 0xF0) { cp = c & 0x07; len = 4; }
+        else if (c >= 0xE0) { cp = c & 0x0F; len = 3; }
+        else if (c >= 0xC0) { cp = c & 0x1F; len = 2; }
+        for (std::size_t k = 1; k < len && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        i += len;
+        width += (cp >= 0x1100 && (cp <= 0x115F || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                                   (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                                   (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                                   (cp >= 0xFFE0 && cp <= 0xFFE6)))
+                     ? 2 : 1;
+    }
+    return width;
+}
+
+std::string Pad(const std::string& s, std::size_t width) {
+    const std::size_t w = DisplayWidth(s);
+    return s + std::string(w < width ? width - w : 0, ' ');
+}
+
+std::string Hex(std::uint8_t b) {
+    char t[8];
+    std::snprintf(t, sizeof t, "0x%02X", b);
+    return t;
+}
+
+std::string ShownValue(const ParamValue& v, const Snapshot& s) {
+    if (v.spec->form == ParamForm::List) return v.index < 0 ? "(none)" : v.text;
+    if (v.spec->form == ParamForm::Speed)
+        return std::to_string(v.index) + " (max " + std::to_string(s.gearingMax) + ")";
+    return std::to_string(v.index);
+}
+
+// "NAME=VALUE" into assignments; false with the reason for a malformed one.
+bool ParseAssignments(const std::vector<std::string>& args, std::vector<Assignment>& out,
+                      std::string& error) {
+    for (const std::string& arg : args) {
+        const auto eq = arg.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            error = "Expected NAME=VALUE, got \"" + arg + "\".";
+            return false;
+        }
+        out.push_back({arg.substr(0, eq), arg.substr(eq + 1), std::nullopt});
+    }
+    return true;
+}
+
+}  // namespace
+
+void PrintEscHeader(std::ostream& out, const Snapshot& s) {
+    out << "ESC kind " << int(s.kind) << " (" << EscKindName(s.kind) << "), firmware "
+        << s.escVersion << "; link box " << s.linkVersion << '\n';
+}
+
+void PrintParamTable(std::ostream& out, const Snapshot& s) {
+    std::size_t labelWidth = 0, valueWidth = 0;
+    for (const ParamValue& v : s.values) {
+        labelWidth = std::max(labelWidth, DisplayWidth(v.label));
+        valueWidth = std::max(valueWidth, DisplayWidth(ShownValue(v, s)));
+    }
+    for (const ParamValue& v : s.values)
+        out << "  " << Pad(v.label, labelWidth) << "  " << Pad(ShownValue(v, s), valueWidth) << "  ["
+            << v.key << "]\n";
+}
+
+int SendAndVerify(EngineRunner& runner, CliIo& io, bool defaults) {
+    Session& session = runner.session();
+    const std::size_t mark = runner.host().Messages().size();
+    if (defaults)
+        session.RestoreDefaults();
+    else
+        session.SendSetting();
+    if (runner.host().Messages().size() > mark) return kExitFailure;  // refused, message shown
+    const FrameBuffer& frame = session.Frame();
+    const std::vector<std::uint8_t> sent(frame.bytes.begin(),
+                                         frame.bytes.begin() + std::max(0, frame.length));
+    if (!runner.WaitForParamRead(kReadBackWaitMs)) {
+        io.err << "quorvex-cli: The ESC stopped answering before the parameters could be read "
+                  "back, so what it stored is unknown; check its battery and lead, then read it "
+                  "again.\n";
+        return kExitEscSilent;
+    }
+    const Snapshot after = runner.Current();
+    io.out << "Read back:\n";
+    PrintParamTable(io.out, after);
+    if (sent.empty() || sent[0] != kParamLead) return kExitOk;  // kind without a parameter block
+    const std::vector<Mismatch> mismatches = CompareReadBack(after, sent);
+    for (const Mismatch& m : mismatches) {
+        io.err << "quorvex-cli: The ESC did not store " << m.name << " as sent (reply byte "
+               << m.replyByte << ": sent " << Hex(m.sent) << ", read back "
+               << (m.stored ? Hex(*m.stored) : std::string("nothing")) << ").\n";
+    }
+    if (!mismatches.empty()) return kExitMismatch;
+    io.out << "The ESC stored every parameter byte as sent.\n";
+    return kExitOk;
+}
+
+int CmdRead(const RunnerOptions& options, CliIo& io, bool json) {
+    EngineRunner runner(options, io.err);
+    const int code = runner.Connect();
+    if (code != kExitOk) return code;
+    const Snapshot s = runner.Current();
+    if (json) {
+        io.out << DocumentText(s);
+    } else {
+        PrintEscHeader(io.out, s);
+        PrintParamTable(io.out, s);
+    }
+    return kExitOk;
+}
+
+int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::string>& args,
+             const std::string& fromFile) {
+    std::vector<Assignment> wanted;
+    std::string error;
+    std::optional<int> documentKind;
+    if (!fromFile.empty()) {
+        std::string text;
+        ParsedDocument doc;
+        if (!ReadWholeFile(fromFile, text)) {
+            io.err << "quorvex-cli: Cannot read " << fromFile << ".\n";
+            return kExitBadInput;
+        }
+        if (!ParseDocument(text, doc, error)) {
+            io.err << "quorvex-cli: " << fromFile << ": " << error << '\n';
+            return kExitBadInput;
+        }
+        documentKind = doc.kind;
+        wanted = std::move(doc.assignments);
+    }
+    if (!ParseAssignments(args, wanted, error)) {
+        io.err << "quorvex-cli: " << error << '\n';
+        return kExitBadInput;
+    }
+    if (wanted.empty()) {
+        io.err << "quorvex-cli: Name at least one NAME=VALUE, or a document with --from.\n";
+        return kExitBadInput;
+    }
+
+    EngineRunner runner(options, io.err);
+    const int code = runner.Connect();
+    if (code != kExitOk) return code;
+    const Snapshot before = runner.Current();
+    if (documentKind && *documentKind != before.kind) {
+        io.err << "quorvex-cli: The document is for an ESC of kind " << *documentKind << " ("
+               << EscKindName(static_cast<std::uint8_t>(*documentKind))
+               << ") but the connected ESC is of kind " << int(before.kind) << " ("
+               << EscKindName(before.kind) << "); nothing was sent.\n";
+        return kExitBadInput;
+    }
+    std::vector<Change> changes;
+    bool refused = false;
+    for (const Assignment& a : wanted) {
+        Change c;
+        if (!ResolveAssignment(before, runner.panel(), a, c, error)) {
+            io.err << "quorvex-cli: " << error << '\n';
+            refused = true;
+            continue;
+        }
+        // A later assignment of the same parameter wins.
+        std::erase_if(changes, [&](const Change& old) { return old.spec == c.spec; });
+        changes.push_back(c);
+    }
+    if (refused) {
+        io.err << "quorvex-cli: Nothing was sent.\n";
+        return kExitBadInput;
+    }
+    PrintEscHeader(io.out, before);
+    std::vector<Change> effective;
+    for (const Change& c : changes) {
+        for (const ParamValue& v : before.values) {
+            if (v.spec != c.spec || v.index == c.newValue) continue;
+            io.out << "  " << v.label << ": " << ShownValue(v, before) << " → "
+                   << ValueText(runner.panel(), *c.spec, c.newValue) << '\n';
+            effective.push_back(c);
+        }
+    }
+    if (effective.empty()) {
+        io.out << "Nothing to change: the ESC already holds these values; nothing was sent.\n";
+        return kExitOk;
+    }
+    ApplyChanges(runner.panel(), effective);
+    return SendAndVerify(runner, io, false);
+}
+
+int CmdRestore(const RunnerOptions& options, CliIo& io) {
+    EngineRunner runner(options, io.err);
+    const int code = runner.Connect();
+    if (code != kExitOk) return code;
+    PrintEscHeader(io.out, runner.Current());
+    io.out << "Writing the default parameters of this kind.\n";
+    return SendAndVerify(runner, io, true);
+}
+
+}  // namespace quorvex::cli

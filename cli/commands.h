@@ -1,0 +1,43 @@
+// The subcommands of quorvex-cli.  Each returns its exit code (exit_codes.h)
+// and writes results to io.out, errors (one sentence each) to io.err.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/engine_runner.h"
+
+namespace quorvex::cli {
+
+struct CliIo {
+    std::ostream& out;
+    std::ostream& err;
+    std::istream& in;
+    bool outIsTerminal = false;  // progress bar rather than percentage lines
+};
+
+int CmdList(const RunnerOptions& options, CliIo& io);
+int CmdUdevRule(CliIo& io);
+int CmdInfo(const RunnerOptions& options, CliIo& io);
+int CmdRead(const RunnerOptions& options, CliIo& io, bool json);
+// NAME=VALUE assignments, or a JSON document (fromFile not empty).
+int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::string>& assignments,
+             const std::string& fromFile);
+int CmdRestore(const RunnerOptions& options, CliIo& io);
+int CmdExport(const RunnerOptions& options, CliIo& io, const std::string& path);
+int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, bool send);
+int CmdFlash(const RunnerOptions& options, CliIo& io, const std::string& image, bool yes);
+
+// --- Shared by the commands.
+
+// Aligned table of the parameters ("label  value  [key]").
+void PrintParamTable(std::ostream& out, const Snapshot& snapshot);
+// "ESC kind 3 (turbo car), firmware V1.05_120309; link box V2.01_ 5039".
+void PrintEscHeader(std::ostream& out, const Snapshot& snapshot);
+// Runs Send Setting (or Restore Default Data when defaults), waits for the
+// read-back, prints it and reports every byte not stored as sent.
+int SendAndVerify(EngineRunner& runner, CliIo& io, bool defaults);
+
+}  // namespace quorvex::cli

@@ -1,0 +1,23 @@
+#include "cli/console_host.h"
+
+namespace quorvex::cli {
+
+void ConsoleHost::ShowMessage(const std::string& text, MessageIcon /*icon*/) {
+    messages_.push_back(text);
+    if (!quiet_) err_ << "quorvex-cli: " << text << '\n';
+}
+
+std::optional<std::string> ConsoleHost::AskFilePath(const FileDialogRequest& request) {
+    requests_.push_back(request);
+    if (answers_.empty()) return std::nullopt;
+    std::string path = answers_.front();
+    answers_.pop_front();
+    return path;
+}
+
+std::vector<std::string> ConsoleHost::MessagesSince(std::size_t mark) const {
+    if (mark >= messages_.size()) return {};
+    return {messages_.begin() + static_cast<std::ptrdiff_t>(mark), messages_.end()};
+}
+
+}  // namespace quorvex::cli

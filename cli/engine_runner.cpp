@@ -1,0 +1,139 @@
+#include "cli/engine_runner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/exit_codes.h"
+#include "cli/udev_rule.h"
+#include "params/control_ids.h"
+
+namespace quorvex::cli {
+namespace {
+
+constexpr std::uint32_t kVirtualStartMs = 1000;
+// The box is tried every 500 ms; a few tries cover a slow enumeration.
+constexpr std::uint32_t kLinkWaitMs = 3000;
+// Polling, the version query and the parameter read of a prompt ESC take well
+// under a second; the engine declares an ESC gone after 52 silent polls.
+constexpr std::uint32_t kEscWaitMs = 5000;
+
+}  // namespace
+
+EngineRunner::EngineRunner(const RunnerOptions& options, std::ostream& err)
+    : options_(options), err_(err), host_(err) {
+    virtual_ = options.simulateKind.has_value();
+    if (virtual_) {
+        clock_ = std::make_unique<ManualClock>(kVirtualStartMs);
+        backend_ = MakeSimulatedBackend(*clock_, static_cast<std::uint8_t>(*options.simulateKind));
+        for (const std::string& fault : options.simFaults) ApplySimFault(*backend_.sim, fault);
+    } else {
+        clock_ = std::make_unique<SteadyClock>();
+        backend_ = MakeRealBackend();
+    }
+    timers_ = std::make_unique<TimerScheduler>(*clock_);
+    session_ = std::make_unique<Session>(*backend_.hid, *clock_, *timers_, host_, panel_,
+                                         backend_.notifier);
+    startMs_ = clock_->NowMs();
+    session_->GetLink().SetTrace(
+        [this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
+            Trace(outgoing, bytes, count);
+        });
+}
+
+EngineRunner::~EngineRunner() {
+    if (session_) session_->Shutdown();
+}
+
+void EngineRunner::Start() {
+    session_->InitGearingCalculator();
+    const std::filesystem::path file = std::filesystem::absolute(options_.languageFile);
+    session_->SetBaseFolder(file.parent_path().string());
+    session_->ApplyLanguage();
+    if (options_.langFlag) session_->Language().SetLangFlag(*options_.langFlag);
+    session_->StartLinkDetection();
+}
+
+void EngineRunner::Trace(bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
+    if (!outgoing) tickIncoming_.insert(tickIncoming_.end(), bytes, bytes + count);
+    if (!options_.trace) return;
+    const std::uint32_t ms = clock_->NowMs() - startMs_;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%6u.%03u] %s", ms / 1000, ms % 1000,
+                  outgoing ? "->" : "<-");
+    std::string line = stamp;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", bytes[i]);
+        line += hex;
+    }
+    err_ << line << '\n';
+}
+
+void EngineRunner::OnTimer(int id) {
+    const std::uint8_t before = session_->State().exchangeStep;
+    tickIncoming_.clear();
+    session_->OnTimer(id);
+    const EngineState& st = session_->State();
+    // Step 4 leaves only with an accepted reply: the bytes of this tick.
+    if (id == TIMER_EXCHANGE && before == kStepParamRead && st.exchangeStep != kStepParamRead &&
+        st.paramsLoaded) {
+        lastReply_ = tickIncoming_;
+        ++replies_;
+    }
+    session_->PumpDeviceNotices();
+}
+
+bool EngineRunner::RunUntil(const std::function<bool()>& done, std::uint32_t timeoutMs) {
+    return timers_->RunUntil([this](int id) { OnTimer(id); }, done, timeoutMs);
+}
+
+int EngineRunner::Connect(bool requireParams) {
+    Start();
+    if (backend_.hid->GetNumHidDevices(kLinkVendorId, kLinkProductId) == 0) {
+        err_ << "quorvex-cli: No link box is attached (USB id 10c4:8468); plug it in and try again.\n";
+        return kExitNoLinkBox;
+    }
+    const EngineState& st = session_->State();
+    if (!RunUntil([&] { return st.linkReady; }, kLinkWaitMs)) {
+        if (!session_->GetLink().IsOpen()) {
+            const std::string reason = backend_.hid->LastOpenError();
+            err_ << "quorvex-cli: The link box cannot be opened"
+                 << (reason.empty() ? std::string() : " (" + reason + ")") << "; " << kUdevFixHint
+                 << "\n";
+        } else {
+            err_ << "quorvex-cli: The link box is open but did not answer with its version; "
+                    "unplug it and plug it in again.\n";
+        }
+        return kExitNoLinkBox;
+    }
+    if (RunUntil([&] { return st.paramsLoaded && st.exchangeStep == kStepPolling; }, kEscWaitMs)) {
+        if (backend_.sim && std::count(options_.simFaults.begin(), options_.simFaults.end(),
+                                       "silent-after-read") > 0)
+            backend_.sim->SetSilent(true);
+        return kExitOk;
+    }
+    if (!st.escConnected) {
+        err_ << "quorvex-cli: The link box " << panel_.Text(ids::kLinkVersionField)
+             << " answers, but no ESC does; check that the ESC is powered by its battery, that "
+                "its lead is plugged into the box the right way round, and that its kind is "
+                "supported.\n";
+        return kExitNoEsc;
+    }
+    if (!requireParams) return kExitOk;
+    err_ << "quorvex-cli: The ESC answers polls but did not send its version and parameters "
+            "(it may hold only its loader).\n";
+    return kExitEscSilent;
+}
+
+bool EngineRunner::WaitForParamRead(std::uint32_t timeoutMs) {
+    const int before = replies_;
+    const EngineState& st = session_->State();
+    return RunUntil([&] { return replies_ > before && st.exchangeStep == kStepPolling; }, timeoutMs);
+}
+
+Snapshot EngineRunner::Current() {
+    return TakeSnapshot(panel_, session_->State().escType, lastReply_, session_->Gearing().Max());
+}
+
+}  // namespace quorvex::cli

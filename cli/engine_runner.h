@@ -1,0 +1,85 @@
+// One run of the core Session for a command: the backend, the clock (virtual
+// for the simulated box, real for the real one), the timers, the in-memory
+// panel and the console host, with waits for the engine's conditions.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/backends.h"
+#include "cli/console_host.h"
+#include "cli/param_catalog.h"
+#include "params/panel_model.h"
+#include "protocol/session.h"
+#include "protocol/timer_scheduler.h"
+
+namespace quorvex::cli {
+
+struct RunnerOptions {
+    std::optional<int> simulateKind;     // the simulated box with an ESC of this kind
+    std::string languageFile = "language.ini";
+    std::optional<std::uint8_t> langFlag;  // --lang; else lang_sel of the file
+    bool trace = false;
+    std::vector<std::string> simFaults;    // see IsSimFault
+};
+
+class EngineRunner {
+public:
+    EngineRunner(const RunnerOptions& options, std::ostream& err);
+    ~EngineRunner();
+
+    // Runs the window's initialisation: gearing calculator, base folder,
+    // language, link detection.
+    void Start();
+    // Pumps timers and device notices until done() holds or timeoutMs of the
+    // runner's clock passed; returns done().
+    bool RunUntil(const std::function<bool()>& done, std::uint32_t timeoutMs);
+
+    // Opens the box and waits for the ESC's version and parameters.  kExitOk,
+    // or the exit code after a one-sentence explanation on the error stream.
+    // Without requireParams an ESC that answers polls but sends no parameters
+    // (its loader only) is enough.
+    int Connect(bool requireParams = true);
+    // After a command that ends in a parameter read (read, send, restore):
+    // waits for the next accepted reply; false when the ESC fell silent.
+    bool WaitForParamRead(std::uint32_t timeoutMs);
+
+    // The panel's parameters with the bytes of the last accepted reply.
+    Snapshot Current();
+    // Parameter bytes of the last accepted reply.
+    const std::vector<std::uint8_t>& LastParamReply() const { return lastReply_; }
+    int ParamReadCount() const { return replies_; }
+
+    Session& session() { return *session_; }
+    PanelModel& panel() { return panel_; }
+    ConsoleHost& host() { return host_; }
+    HidLibrary& hid() { return *backend_.hid; }
+    sim::SimLinkBox* simulated() { return backend_.sim; }
+    Clock& clock() { return *clock_; }
+    bool VirtualTime() const { return virtual_; }
+
+private:
+    void OnTimer(int id);
+    void Trace(bool outgoing, const std::uint8_t* bytes, std::uint32_t count);
+
+    RunnerOptions options_;
+    std::ostream& err_;
+    bool virtual_ = false;
+    std::unique_ptr<Clock> clock_;
+    Backend backend_;
+    std::unique_ptr<TimerScheduler> timers_;
+    PanelModel panel_;
+    ConsoleHost host_;
+    std::unique_ptr<Session> session_;
+    std::uint32_t startMs_ = 0;
+    std::vector<std::uint8_t> tickIncoming_;
+    std::vector<std::uint8_t> lastReply_;
+    int replies_ = 0;
+};
+
+}  // namespace quorvex::cli

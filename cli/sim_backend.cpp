@@ -1,0 +1,48 @@
+#include "cli/backends.h"
+
+#include <charconv>
+
+namespace quorvex::cli {
+namespace {
+
+constexpr const char* kSilentAfterBlocks = "silent-after-blocks=";
+
+bool BlockCount(const std::string& fault, int& blocks) {
+    const std::string prefix = kSilentAfterBlocks;
+    if (fault.rfind(prefix, 0) != 0) return false;
+    const char* first = fault.data() + prefix.size();
+    const char* last = fault.data() + fault.size();
+    auto [ptr, ec] = std::from_chars(first, last, blocks);
+    return ec == std::errc() && ptr == last && first != last && blocks >= 0;
+}
+
+}  // namespace
+
+bool IsSimFault(const std::string& fault) {
+    int blocks = 0;
+    return fault == "no-box" || fault == "no-esc" || fault == "open-fails" ||
+           fault == "silent-after-read" || BlockCount(fault, blocks);
+}
+
+bool ApplySimFault(sim::SimLinkBox& box, const std::string& fault) {
+    int blocks = 0;
+    if (fault == "no-box") box.SetBoxCount(0);
+    else if (fault == "no-esc") box.DetachEsc();
+    else if (fault == "open-fails") box.SetOpenFails(true);
+    else if (BlockCount(fault, blocks)) box.SilentAfterBlocks(blocks);
+    else return fault == "silent-after-read";  // applied once the ESC is connected
+    return true;
+}
+
+Backend MakeSimulatedBackend(Clock& clock, std::uint8_t kind) {
+    sim::EscConfig esc;
+    esc.kind = kind;
+    auto box = std::make_unique<sim::SimLinkBox>(clock, esc);
+    Backend b;
+    b.sim = box.get();
+    b.notifier = &box->Notifier();
+    b.hid = std::move(box);
+    return b;
+}
+
+}  // namespace quorvex::cli
