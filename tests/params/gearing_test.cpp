@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"LowEndStepsByFour", kLowEndSpin, +1, nullptr, "1004", 0},
         ClickCase{"LowEndStaysAtBottom", kLowEndSpin, -1, nullptr, "1000", 0},
         ClickCase{"HighEndStaysAtTop", kHighEndSpin, +1, "2100", "2100", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Gearing, AllInputsAtTheirTopsStayInRange) {
     EXPECT_EQ(ComputeGearingMax(6, 100000, 255, 1), 612000000);

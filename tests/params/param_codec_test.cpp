@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {kThrottleLimitList, 1}},
                   {{kLowEndField, "1100"}, {kHighEndField, "1912"}},
                   {0xF2, 5, 1, 4, 2, 25, 228, 0xD1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(ParamCodec, SpeedRatioEncode) {
     const struct {
