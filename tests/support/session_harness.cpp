@@ -37,7 +37,9 @@ SessionHarness::SessionHarness(const sim::EscConfig& esc)
                                temp_ + "/language.ini");
     setenv("XDG_DATA_HOME", (temp_ + "/data").c_str(), 1);
     session.GetLink().SetTrace([this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
-        if (outgoing) sent.push_back({std::vector<std::uint8_t>(bytes, bytes + count), clock.NowMs()});
+        if (outgoing) {
+            sent.push_back({std::vector<std::uint8_t>(bytes, bytes + count), clock.NowMs(), tickStartMs_});
+        }
     });
 }
 
@@ -61,7 +63,7 @@ bool SessionHarness::Connect(int maxEvents) {
 
 void SessionHarness::Fire(int id) {
     firedTimers.push_back(id);
-    if (id == TIMER_EXCHANGE) tickStartMs_ = clock.NowMs();
+    tickStartMs_ = clock.NowMs();
     session.OnTimer(id);
 }
 

@@ -36,6 +36,7 @@ sim::EscConfig EscWithKind(std::uint8_t kind);
 struct SentFrame {
     std::vector<std::uint8_t> bytes;
     std::uint32_t atMs = 0;  // clock when the frame was handed to the link
+    std::uint32_t tickMs = 0;  // clock when the timer tick that sent it began
 };
 
 class SessionHarness {

@@ -1,0 +1,400 @@
+// The firmware update against the simulated ESC's loader: the exact block
+// sequence for images of every shape, the progress display, acknowledgements
+// split or spoiled, a silent ESC, a command cutting the update short, the
+// images refused before anything is sent, and the parameter backup.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "files/param_file.h"
+#include "params/control_ids.h"
+#include "protocol/firmware_image.h"
+#include "protocol/frames.h"
+#include "support/session_harness.h"
+
+namespace quorvex::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes kPoll{CMD_POLL};
+const Bytes kUpdateRequest{CMD_UPDATE_REQUEST};
+const Bytes kBegin{CMD_IMAGE_BEGIN.begin(), CMD_IMAGE_BEGIN.end()};
+const Bytes kEnd{CMD_IMAGE_END.begin(), CMD_IMAGE_END.end()};
+const Bytes kClose{CMD_IMAGE_CLOSE.begin(), CMD_IMAGE_CLOSE.end()};
+const Bytes kAbandon{CMD_UPDATE_ABANDON};
+
+Bytes ImageFile(std::size_t size) {
+    Bytes image(size);
+    for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return image;
+}
+
+Bytes Keyed(const Bytes& file) {
+    Bytes out(file);
+    for (std::uint8_t& b : out) b ^= kImageKey;
+    return out;
+}
+
+Bytes Word(std::size_t value) {
+    return {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF)};
+}
+
+// The frames a sound update of an image sends, from CMD_IMAGE_BEGIN to the first poll.
+std::vector<Bytes> ExpectedTransfer(const Bytes& keyed) {
+    std::vector<Bytes> frames{kBegin, Word(keyed.size())};
+    std::size_t offset = 0;
+    for (; offset + 512 < keyed.size(); offset += 512) {
+        frames.push_back(Word(512));
+        frames.emplace_back(keyed.begin() + static_cast<std::ptrdiff_t>(offset),
+                            keyed.begin() + static_cast<std::ptrdiff_t>(offset + 512));
+    }
+    frames.push_back(Word(keyed.size() - offset));
+    frames.emplace_back(keyed.begin() + static_cast<std::ptrdiff_t>(offset), keyed.end());
+    frames.push_back(kEnd);
+    frames.push_back(kClose);
+    frames.push_back(kPoll);
+    return frames;
+}
+
+std::vector<Bytes> FramesOf(const SessionHarness& h, std::size_t from, std::size_t count) {
+    std::vector<Bytes> out;
+    for (std::size_t i = from; i < h.sent.size() && out.size() < count; ++i) out.push_back(h.sent[i].bytes);
+    return out;
+}
+
+std::size_t IndexOf(const SessionHarness& h, const Bytes& frame) {
+    for (std::size_t i = 0; i < h.sent.size(); ++i) {
+        if (h.sent[i].bytes == frame) return i;
+    }
+    return h.sent.size();
+}
+
+// Connects, then starts ESC Update with the image file picked in the dialog.
+void StartUpdate(SessionHarness& h, const Bytes& file) {
+    ASSERT_TRUE(h.Connect());
+    h.host.SetNextFileName(h.WriteTempFile("image.hgm", file));
+    h.ClearSent();
+    h.view.ClearLog();
+    h.session.EscUpdate();
+    ASSERT_FALSE(h.sent.empty());
+    ASSERT_EQ(h.sent[0].bytes, kUpdateRequest);
+    ASSERT_EQ(h.Step(), kStepUpdateHandshake);
+    ASSERT_EQ(h.timers.Period(TIMER_EXCHANGE), kUpdatePeriodMs);
+}
+
+struct ImageCase {
+    std::size_t size;
+    std::vector<std::string> percents;  // shown after each full block's ack
+};
+
+class ImageTransfer : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(ImageTransfer, SendsTheBlocksAndReadsTheNewFirmware) {
+    const ImageCase& c = GetParam();
+    const Bytes file = ImageFile(c.size);
+    SessionHarness h;
+    StartUpdate(h, file);
+    ASSERT_FALSE(h.Text("plswait").empty());
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("plswait"));
+
+    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == kStepPolling; }));
+    const std::vector<Bytes> expected = ExpectedTransfer(Keyed(file));
+    EXPECT_EQ(FramesOf(h, 1, expected.size()), expected);
+    EXPECT_EQ(h.box.EscState().image, Keyed(file));
+    EXPECT_EQ(h.box.EscState().announcedImageLength, c.size);
+    EXPECT_EQ(h.timers.Period(TIMER_EXCHANGE), kExchangePeriodMs);
+    EXPECT_FALSE(h.State().paramsLoaded);
+
+    std::vector<std::string> percents = c.percents;
+    percents.push_back("100%");
+    percents.push_back("");
+    EXPECT_EQ(h.view.TextsOf(ids::kPercentLabel), percents);
+    const int width = h.panel.ControlRect(ids::kProgressBar).Width();
+    ASSERT_GT(width, 0);
+    std::vector<int> fills;
+    for (std::size_t offset = 0; offset + 512 < c.size; offset += 512) {
+        fills.push_back(static_cast<int>(width * static_cast<double>(offset) / c.size));
+    }
+    fills.push_back(width);
+    EXPECT_EQ(h.view.FillsOf(ids::kProgressBar), fills);
+
+    // The status field is back with a single space until the new read.
+    EXPECT_TRUE(h.panel.IsVisible(ids::kStatusField));
+    EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), " ");
+
+    // Pauses: 30 ms between the last header and its bytes, 100 ms after "100%"
+    // and after CMD_IMAGE_CLOSE.
+    const std::size_t end = IndexOf(h, kEnd);
+    ASSERT_LT(end + 2, h.sent.size());
+    EXPECT_EQ(h.sent[end - 1].atMs - h.sent[end - 2].atMs, 30u);
+    EXPECT_EQ(h.sent[end].atMs - h.sent[end].tickMs, 100u);
+    EXPECT_EQ(h.sent[end + 2].atMs - h.sent[end + 1].atMs, 100u);
+
+    ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded; }));
+    EXPECT_EQ(h.panel.Text(ids::kEscVersionField), "V1.06_120309");
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
+    EXPECT_TRUE(h.host.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ImageTransfer,
+                         ::testing::Values(ImageCase{1025, {"0%", "49%"}},
+                                           ImageCase{1024, {"0%"}},
+                                           ImageCase{513, {"0%"}},
+                                           ImageCase{2049, {"0%", "24%", "49%", "74%"}},
+                                           ImageCase{512, {}},
+                                           ImageCase{100, {}},
+                                           ImageCase{1, {}}));
+
+TEST(FirmwareUpdate, AirKindsPauseBeforeTheImageBegins) {
+    for (std::uint8_t kind : {ESC_AIR, ESC_CAR, ESC_AIR_BEC, ESC_MULTI}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        SessionHarness h(EscWithKind(kind));
+        StartUpdate(h, ImageFile(600));
+        ASSERT_TRUE(h.RunUntil([&] { return IndexOf(h, kBegin) < h.sent.size(); }));
+        const SentFrame& begin = h.sent[IndexOf(h, kBegin)];
+        const bool air = kind == ESC_AIR || kind == ESC_AIR_BEC;
+        EXPECT_EQ(begin.atMs - begin.tickMs, air ? 20u : 0u);
+    }
+}
+
+TEST(FirmwareUpdate, AcknowledgementsSplitOverTwoTicksAreRecognised) {
+    const Bytes file = ImageFile(1025);
+    SessionHarness h;
+    h.box.SetAckOneBytePerRead(true);
+    StartUpdate(h, file);
+    // The first block's ack: after "o" alone nothing shows, after "k" the bar at 0.
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepBlockAck; }));
+    EXPECT_EQ(h.RunExchangeTicks(1), 1);
+    EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
+    EXPECT_EQ(h.RunExchangeTicks(1), 1);
+    EXPECT_TRUE(h.panel.IsVisible(ids::kProgressBar));
+    EXPECT_FALSE(h.panel.IsVisible(ids::kStatusField));
+    EXPECT_EQ(h.panel.ProgressFill(ids::kProgressBar), 0);
+    EXPECT_EQ(h.panel.Text(ids::kPercentLabel), "0%");
+
+    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == kStepPolling; }));
+    const std::vector<Bytes> expected = ExpectedTransfer(Keyed(file));
+    EXPECT_EQ(FramesOf(h, 1, expected.size()), expected);
+    EXPECT_TRUE(h.host.messages.empty());
+}
+
+// The ESC's "o" "k" after a stray byte is no ack; the block's time limit then
+// runs on the silent ticks that follow (the tick with bytes does not count).
+TEST(FirmwareUpdate, SpoiledAcknowledgementEndsInUpdateFail) {
+    SessionHarness h;
+    StartUpdate(h, ImageFile(1025));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepBlockData; }));
+    h.box.InjectStrayBytes({0x55});
+    EXPECT_EQ(h.RunExchangeTicks(1), 1);  // the block's data goes out
+    EXPECT_EQ(h.RunExchangeTicks(1), 1);  // 55 6F 6B arrives
+    EXPECT_EQ(h.Step(), kStepBlockAck);
+    EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
+    EXPECT_EQ(h.RunExchangeTicks(20), 20);
+    EXPECT_TRUE(h.host.messages.empty());
+    EXPECT_EQ(h.RunExchangeTicks(1), 1);
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    EXPECT_EQ(h.host.messages[0].text, h.Text("UpdateFail"));
+    EXPECT_EQ(h.LastSent(), kAbandon);
+}
+
+TEST(FirmwareUpdate, SilentEscAfterTheThirdBlockFailsInThe21stSilentTick) {
+    SessionHarness h;
+    h.box.SilentAfterBlocks(3);
+    StartUpdate(h, ImageFile(3000));
+    auto dataFrames = [&] {
+        int n = 0;
+        for (const SentFrame& f : h.sent) n += f.bytes.size() == 512 ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(h.RunUntil([&] { return dataFrames() == 4; }));
+    EXPECT_EQ(h.panel.Text(ids::kPercentLabel), "34%");  // 1,024 of 3,000 acknowledged
+
+    bool connectedDuringMessage = true;
+    h.host.onMessage = [&](const RecordedMessage&) { connectedDuringMessage = h.State().escConnected; };
+    EXPECT_EQ(h.RunExchangeTicks(20), 20);
+    EXPECT_TRUE(h.host.messages.empty());
+    EXPECT_EQ(h.RunExchangeTicks(1), 1);  // the 21st silent tick
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    ASSERT_FALSE(h.Text("UpdateFail").empty());
+    EXPECT_EQ(h.host.messages[0].text, h.Text("UpdateFail"));
+    EXPECT_EQ(h.host.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_FALSE(h.host.messages[0].exchangeTimerRunning);
+    EXPECT_FALSE(connectedDuringMessage);
+
+    EXPECT_EQ(h.LastSent(), kAbandon);
+    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.State().retryCount, 0);
+    EXPECT_TRUE(h.State().paramsLoaded);  // keeps its value
+    EXPECT_EQ(h.timers.Period(TIMER_EXCHANGE), kExchangePeriodMs);
+    EXPECT_EQ(h.panel.Text(ids::kPercentLabel), "");
+    EXPECT_TRUE(h.panel.IsVisible(ids::kStatusField));
+    EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
+
+    // Polling resumes and finds the ESC again.
+    EXPECT_EQ(h.RunExchangeTicks(3), 3);
+    EXPECT_EQ(h.LastSent(), kPoll);
+    EXPECT_TRUE(h.box.EscState().abandoned);
+    EXPECT_TRUE(h.State().escConnected);
+    EXPECT_EQ(h.host.messages.size(), 1u);
+}
+
+TEST(FirmwareUpdate, ReadSettingCutsAnUpdateShort) {
+    SessionHarness h;
+    StartUpdate(h, ImageFile(3000));
+    ASSERT_TRUE(h.RunUntil([&] { return h.panel.IsVisible(ids::kProgressBar); }));
+    h.ClearSent();
+    h.session.ReadSetting();
+    ASSERT_EQ(h.sent.size(), 1u);
+    EXPECT_EQ(h.sent[0].bytes, Bytes{CMD_READ_PARAMS});
+    EXPECT_EQ(h.Step(), kStepParamRead);
+    EXPECT_EQ(h.timers.Period(TIMER_EXCHANGE), kExchangePeriodMs);
+    EXPECT_TRUE(h.panel.IsVisible(ids::kStatusField));
+    EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("reading"));
+    EXPECT_EQ(h.RunExchangeTicks(5), 5);
+    for (const SentFrame& f : h.sent) {  // nothing that ends the transfer
+        EXPECT_NE(f.bytes, kEnd);
+        EXPECT_NE(f.bytes, kClose);
+        EXPECT_NE(f.bytes.size(), 512u);
+    }
+}
+
+struct RefusedCase {
+    std::size_t size;
+    const char* key;
+};
+
+class RefusedImage : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedImage, NothingIsSentAndPollingResumes) {
+    const RefusedCase& c = GetParam();
+    SessionHarness h;
+    ASSERT_TRUE(h.Connect());
+    const std::string path = h.WriteTempFile("image.bin", ImageFile(c.size));
+    h.ClearSent();
+    EXPECT_FALSE(h.session.BeginFirmwareUpdate(path));
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    ASSERT_FALSE(h.Text(c.key).empty());
+    EXPECT_EQ(h.host.messages[0].text, h.Text(c.key));
+    EXPECT_EQ(h.host.messages[0].icon, MessageIcon::Exclamation);
+    EXPECT_FALSE(h.host.messages[0].exchangeTimerRunning);
+    ASSERT_EQ(h.sent.size(), 1u);
+    EXPECT_EQ(h.sent[0].bytes, kPoll);
+    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.timers.Period(TIMER_EXCHANGE), kExchangePeriodMs);
+    EXPECT_EQ(h.RunExchangeTicks(5), 5);
+    EXPECT_EQ(h.box.EscState().updateRequests, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, RefusedImage,
+                         ::testing::Values(RefusedCase{0, "imageEmpty"},
+                                           RefusedCase{65536, "imageTooLarge"},
+                                           RefusedCase{100000, "imageTooLarge"}));
+
+TEST(FirmwareUpdate, UnplugDuringAnUpdateStopsWithoutMessage) {
+    SessionHarness h;
+    StartUpdate(h, ImageFile(3000));
+    ASSERT_TRUE(h.RunUntil([&] { return h.panel.IsVisible(ids::kProgressBar); }));
+    h.box.Unplug();
+    const std::size_t sent = h.sent.size();
+    EXPECT_EQ(h.RunTicks(30), 0);
+    EXPECT_EQ(h.sent.size(), sent);
+    EXPECT_TRUE(h.host.messages.empty());
+    EXPECT_FALSE(h.State().linkReady);
+}
+
+TEST(FirmwareUpdate, LargestImageIsSent) {
+    const Bytes file = ImageFile(65535);
+    SessionHarness h;
+    StartUpdate(h, file);
+    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }, 20000));
+    EXPECT_EQ(h.box.EscState().image, Keyed(file));
+    EXPECT_EQ(h.box.EscState().announcedImageLength, 65535);
+}
+
+TEST(FirmwareUpdate, CancelledDialogOrUnreadableFileResumesPollingSilently) {
+    for (bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        SessionHarness h;
+        ASSERT_TRUE(h.Connect());
+        const std::string status = h.panel.Text(ids::kStatusField);
+        if (cancel) {
+            h.host.SetNextFileCancel();
+        } else {
+            h.host.SetNextFileName(h.TempPath("missing.hgm"));
+        }
+        h.ClearSent();
+        h.session.EscUpdate();
+        ASSERT_EQ(h.host.fileRequests.size(), 1u);
+        const FileDialogRequest& request = h.host.fileRequests[0];
+        EXPECT_FALSE(request.save);
+        ASSERT_FALSE(request.filters.empty());
+        EXPECT_NE(request.filters[0].second.find("*.hgm"), std::string::npos);
+        EXPECT_NE(request.filters[0].second.find("*.bin"), std::string::npos);
+        EXPECT_TRUE(h.host.messages.empty());
+        ASSERT_EQ(h.sent.size(), 1u);
+        EXPECT_EQ(h.sent[0].bytes, kPoll);
+        EXPECT_EQ(h.Step(), kStepPolling);
+        EXPECT_EQ(h.timers.Period(TIMER_EXCHANGE), kExchangePeriodMs);
+        EXPECT_EQ(h.panel.Text(ids::kStatusField), status);
+    }
+}
+
+TEST(FirmwareUpdate, PanelIsBackedUpBeforeTheFirstByte) {
+    SessionHarness h;
+    ASSERT_TRUE(h.Connect());
+    const ParamFile selections = CollectParamFile(h.panel);
+    const std::string path = h.WriteTempFile("image.hgm", ImageFile(700));
+    ASSERT_TRUE(h.session.BeginFirmwareUpdate(path));
+    const std::string backup = h.session.LastBackupPath();
+    ASSERT_FALSE(backup.empty());
+    const std::filesystem::path p(backup);
+    EXPECT_EQ(p.parent_path(), std::filesystem::path(h.TempPath("data/quorvex/backups")));
+    EXPECT_TRUE(std::regex_match(p.filename().string(), std::regex(R"(esc2-\d{8}-\d{6}(-\d+)?\.cfg)")));
+    ParamFile saved{};
+    ASSERT_EQ(ReadParamFile(backup, saved), ParamFileRead::Ok);
+    EXPECT_EQ(saved, selections);
+
+    // A second update in the same second does not overwrite the first backup.
+    ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded; }));
+    ASSERT_TRUE(h.session.BeginFirmwareUpdate(path));
+    EXPECT_NE(h.session.LastBackupPath(), backup);
+    EXPECT_TRUE(std::filesystem::exists(backup));
+}
+
+TEST(FirmwareUpdate, UnwritableBackupRefusesTheUpdate) {
+    SessionHarness h;
+    ASSERT_TRUE(h.Connect());
+    // A file where the backup folder should be.
+    h.WriteTempFile("blocked", {1});
+    setenv("XDG_DATA_HOME", h.TempPath("blocked").c_str(), 1);
+    h.ClearSent();
+    EXPECT_FALSE(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", ImageFile(700))));
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    ASSERT_FALSE(h.Text("backupFail").empty());
+    EXPECT_EQ(h.host.messages[0].text, h.Text("backupFail"));
+    ASSERT_EQ(h.sent.size(), 1u);
+    EXPECT_EQ(h.sent[0].bytes, kPoll);
+    EXPECT_EQ(h.box.EscState().updateRequests, 0);
+    EXPECT_TRUE(h.session.LastBackupPath().empty());
+}
+
+TEST(FirmwareUpdate, EscWithoutLoadedParametersNeedsNoBackup) {
+    sim::EscConfig esc;
+    esc.updateOnly = true;
+    SessionHarness h(esc);
+    h.Start();
+    ASSERT_TRUE(h.RunUntil([&] { return h.State().escConnected; }));
+    const Bytes file = ImageFile(900);
+    ASSERT_TRUE(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", file)));
+    EXPECT_TRUE(h.session.LastBackupPath().empty());
+    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == kStepPolling; }));
+    EXPECT_EQ(h.box.EscState().image, Keyed(file));
+    ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded; }));
+}
+
+}  // namespace
+}  // namespace quorvex::test
