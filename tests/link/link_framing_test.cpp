@@ -2,6 +2,8 @@
 // report length, and what a read collects from the reports that came in.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <numeric>
 #include <vector>
 
@@ -44,6 +46,8 @@ struct WriteCase {
     bool result;
     std::vector<std::uint32_t> counts;  // count byte of each report handed to the library
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class LinkWriteTest : public ::testing::TestWithParam<WriteCase> {};
 
@@ -105,6 +109,8 @@ struct ReadCase {
     std::vector<std::uint32_t> asked;   // reports asked of the library per read
     std::vector<std::uint8_t> expected; // bytes stored (only checked on success)
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<std::uint8_t> Report(std::uint8_t n, std::vector<std::uint8_t> data) {
     data.insert(data.begin(), n);

@@ -1,6 +1,8 @@
 // The output report length read from report descriptors, good and bad.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <vector>
 
@@ -14,6 +16,8 @@ struct DescriptorCase {
     std::vector<std::uint8_t> descriptor;
     std::optional<std::uint16_t> length;
 };
+
+void PrintTo(const DescriptorCase& c, std::ostream* os) { *os << c.name; }
 
 class ReportDescriptorTest : public ::testing::TestWithParam<DescriptorCase> {};
 

@@ -2,6 +2,8 @@
 // tick with its connect report, device notices and teardown.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -162,6 +164,8 @@ struct NoticeCase {
     bool exchangeRunning;
     int repaints;
 };
+
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceNoticeTest : public ::testing::TestWithParam<NoticeCase> {};
 
