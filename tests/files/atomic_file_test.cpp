@@ -1,0 +1,101 @@
+// WriteFileAtomically: the new content or the old file, never a mixture, and
+// no temporary file left behind.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/atomic_file.h"
+#include "i18n/temp_folder.h"
+
+namespace quorvex {
+namespace {
+
+using test::CountEntries;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+TEST(AtomicFile, WritesCreatesAndReplaces) {
+    TempFolder folder;
+    const std::string path = folder.File("out.bin");
+    std::string error;
+    const std::string binary("\x00\xFF\r\n\x1A", 5);
+    ASSERT_TRUE(WriteFileAtomically(path, binary, error)) << error;
+    EXPECT_EQ(ReadBytes(path), binary);
+    ASSERT_TRUE(WriteFileAtomically(path, "shorter", error)) << error;
+    EXPECT_EQ(ReadBytes(path), "shorter");
+    ASSERT_TRUE(WriteFileAtomically(path, "", error)) << error;
+    EXPECT_EQ(ReadBytes(path), "");
+    EXPECT_EQ(CountEntries(folder.Path()), 1);
+
+    std::string read = "stale";
+    ASSERT_TRUE(ReadWholeFile(path, read));
+    EXPECT_EQ(read, "");
+    EXPECT_FALSE(ReadWholeFile(folder.File("absent"), read));
+    EXPECT_FALSE(ReadWholeFile(folder.Path(), read));  // a folder is no file
+}
+
+TEST(AtomicFile, KeepsTheAccessRightsOfTheReplacedFile) {
+    TempFolder folder;
+    const std::string path = folder.File("shared.ini");
+    WriteBytes(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(path, "new", error)) << error;
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(AtomicFile, FailuresLeaveNothingBehind) {
+    TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(folder.File("no/such/folder/x.cfg"), "data", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(WriteFileAtomically(folder.Path(), "data", error));  // the target is a folder
+    EXPECT_FALSE(WriteFileAtomically("", "data", error));
+    EXPECT_EQ(CountEntries(folder.Path()), 0);
+}
+
+// A disk that fills up in the middle of the write: the file size limit makes
+// the write itself fail, as a full disk would.
+TEST(AtomicFile, DiskFullMidWriteKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string path = folder.File("params.cfg");
+    WriteBytes(path, "old content");
+
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    std::string error;
+    const bool written = WriteFileAtomically(path, std::string(4096, 'x'), error);
+
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadBytes(path), "old content");
+    EXPECT_EQ(CountEntries(folder.Path()), 1);  // the temporary file is gone
+}
+
+TEST(AtomicFile, ReadOnlyFileIsNotReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    TempFolder folder;
+    const std::string path = folder.File("locked.cfg");
+    WriteBytes(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(path, "new", error));
+    EXPECT_EQ(ReadBytes(path), "old");
+}
+
+}  // namespace
+}  // namespace quorvex

@@ -1,0 +1,161 @@
+// The English and Chinese commands and ApplyLanguage through the session: the
+// stored choice, captions, check marks, font, parameter texts and the
+// parameter read that follows a switch with an ESC connected.
+#include <gtest/gtest.h>
+
+#include "i18n/ini_file.h"
+#include "i18n/temp_folder.h"
+#include "params/control_ids.h"
+#include "support/session_harness.h"
+
+namespace quorvex {
+namespace {
+
+using test::EscWithKind;
+using test::SessionHarness;
+
+std::string Shipped(const char* section, const char* key) {
+    return ini::ReadString(std::string(QUORVEX_SOURCE_DIR) + "/language.ini", section, key);
+}
+
+std::string IniPath(const SessionHarness& h) { return h.TempPath("language.ini"); }
+
+TEST(LanguageSwitch, ChineseWithoutEscChangesTextsAndSendsNothing) {
+    SessionHarness h;
+    h.box.DetachEsc();  // the link box answers, no ESC behind it
+    h.Start();
+    ASSERT_TRUE(h.RunUntil([&] { return h.State().linkReady; }));
+    EXPECT_EQ(h.panel.WindowTitle(), Shipped("english", "ProName"));
+    h.ClearSent();
+
+    h.session.ChooseLanguage(1);
+    EXPECT_TRUE(h.sent.empty());
+    EXPECT_EQ(ini::ReadInt(IniPath(h), "set", "lang_sel", -1), 1);
+    EXPECT_EQ(h.panel.WindowTitle(), Shipped("chinese", "ProName"));
+    EXPECT_EQ(h.panel.MenuCaption(0, -1), Shipped("chinese", "file"));
+    EXPECT_EQ(h.panel.MenuCaption(2, 1), Shipped("chinese", "about"));
+    EXPECT_EQ(h.panel.Text(ids::kReadButton), Shipped("chinese", "readsetting"));
+    EXPECT_EQ(h.panel.Text(ids::kAdvancedGroup), Shipped("chinese", "advancedPara"));
+    EXPECT_TRUE(h.panel.IsMenuChecked(ids::kCmdChinese));
+    EXPECT_FALSE(h.panel.IsMenuChecked(ids::kCmdEnglish));
+    EXPECT_EQ(h.panel.FontFlag(), 1);
+    EXPECT_EQ(h.panel.ListItem(ids::kRunModeList, 0), "正转带刹车");
+    EXPECT_EQ(h.panel.ListSelection(ids::kRunModeList), -1);
+}
+
+TEST(LanguageSwitch, WithAnEscTheParametersAreReadAgain) {
+    SessionHarness h(EscWithKind(2));
+    ASSERT_TRUE(h.Connect());
+    const int motorTiming = h.panel.ListSelection(ids::kMotorTimingList);
+    ASSERT_GE(motorTiming, 0);
+    const int readsBefore = h.box.EscState().paramReads;
+    h.ClearSent();
+
+    h.session.ChooseLanguage(1);
+    ASSERT_EQ(h.sent.size(), 1u);
+    EXPECT_EQ(h.sent[0].bytes, std::vector<std::uint8_t>{CMD_READ_PARAMS});
+    EXPECT_EQ(h.Step(), kStepParamRead);
+    EXPECT_TRUE(h.timers.IsRunning(TIMER_EXCHANGE));
+    EXPECT_EQ(h.panel.ListSelection(ids::kMotorTimingList), -1);  // refilled, not yet decoded
+
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+    EXPECT_EQ(h.box.EscState().paramReads, readsBefore + 1);
+    EXPECT_EQ(h.panel.ListSelection(ids::kMotorTimingList), motorTiming);
+    EXPECT_EQ(h.panel.Text(ids::kRunModeLabel), Shipped("chinese", "runmodeLab"));
+}
+
+TEST(LanguageSwitch, AirKindKeepsItsParameterTextsInChinese) {
+    SessionHarness h(EscWithKind(4));
+    ASSERT_TRUE(h.Connect());
+    h.session.ChooseLanguage(1);
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+    EXPECT_EQ(h.panel.WindowTitle(), Shipped("chinese", "ProName"));
+    EXPECT_EQ(h.panel.Text(ids::kSendButton), Shipped("chinese", "sendsetting"));
+    EXPECT_EQ(h.panel.Text(ids::kMotorTimingLabel), Shipped("air_field_E", "motortimingLab"));
+    EXPECT_EQ(h.panel.Text(ids::kBecLabel), Shipped("air_field_E", "Airbec"));
+    EXPECT_GE(h.panel.ListSelection(ids::kBecList), 0);
+}
+
+TEST(LanguageSwitch, ChoosingTheCheckedLanguageDoesNothing) {
+    SessionHarness h;
+    ASSERT_TRUE(h.Connect());
+    for (std::uint8_t lang : {0, 1}) {
+        if (lang == 1) h.session.ChooseLanguage(1);
+        ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+        SCOPED_TRACE(static_cast<int>(lang));
+        const std::string fileBefore = test::ReadBytes(IniPath(h));
+        h.view.ClearLog();
+        h.ClearSent();
+        h.session.ChooseLanguage(lang);
+        EXPECT_EQ(test::ReadBytes(IniPath(h)), fileBefore);
+        EXPECT_TRUE(h.view.TextsOf(ids::kReadButton).empty());
+        EXPECT_TRUE(h.view.TextsOf(ids::kMotorTimingLabel).empty());
+        EXPECT_TRUE(h.sent.empty());
+        EXPECT_EQ(h.Step(), kStepPolling);
+    }
+}
+
+TEST(LanguageSwitch, LangSelTwoMeansChineseFontWithEnglishTexts) {
+    SessionHarness h;
+    ASSERT_TRUE(ini::WriteString(IniPath(h), "set", "lang_sel", "2"));
+    h.Start();
+    EXPECT_EQ(h.panel.FontFlag(), 1);  // the Chinese face
+    EXPECT_EQ(h.panel.WindowTitle(), Shipped("english", "ProName"));
+    EXPECT_TRUE(h.panel.IsMenuChecked(ids::kCmdEnglish));
+    EXPECT_FALSE(h.panel.IsMenuChecked(ids::kCmdChinese));
+    h.session.ChooseLanguage(0);  // English is checked: nothing
+    EXPECT_EQ(ini::ReadInt(IniPath(h), "set", "lang_sel", -1), 2);
+    h.session.ChooseLanguage(1);
+    EXPECT_EQ(ini::ReadInt(IniPath(h), "set", "lang_sel", -1), 1);
+    EXPECT_EQ(h.panel.WindowTitle(), Shipped("chinese", "ProName"));
+}
+
+TEST(LanguageSwitch, MissingFileGivesEmptyTextsAndIsCreatedBySwitching) {
+    SessionHarness h;
+    std::filesystem::remove(IniPath(h));
+    h.Start();
+    EXPECT_EQ(h.panel.WindowTitle(), "");
+    EXPECT_EQ(h.panel.MenuCaption(0, -1), "");
+    EXPECT_EQ(h.panel.ListItems(ids::kMotorTimingList), std::vector<std::string>{""});
+    EXPECT_TRUE(h.panel.IsMenuChecked(ids::kCmdEnglish));
+    h.session.ChooseLanguage(1);
+    EXPECT_EQ(test::ReadBytes(IniPath(h)), "[set]\nlang_sel=1\n");
+    EXPECT_TRUE(h.panel.IsMenuChecked(ids::kCmdChinese));
+    EXPECT_EQ(h.panel.WindowTitle(), "");
+}
+
+TEST(LanguageSwitch, FailedWriteKeepsTheLanguageButReappliesTexts) {
+    SessionHarness h;
+    // A UTF-16 file with an odd byte count is read but never rewritten.
+    std::string bytes = "\xFF\xFE";
+    for (char c : std::string("[set]\r\nlang_sel=0\r\n[chinese]\r\nProName=X\r\n")) {
+        bytes += c;
+        bytes += '\0';
+    }
+    bytes += 'x';
+    test::WriteBytes(IniPath(h), bytes);
+    h.Start();
+    h.view.ClearLog();
+    h.session.ChooseLanguage(1);
+    EXPECT_EQ(test::ReadBytes(IniPath(h)), bytes);
+    EXPECT_TRUE(h.panel.IsMenuChecked(ids::kCmdEnglish));
+    EXPECT_FALSE(h.panel.IsMenuChecked(ids::kCmdChinese));
+    EXPECT_EQ(h.view.TextsOf(ids::kReadButton).size(), 1u);  // captions applied again
+}
+
+TEST(LanguageSwitch, FirmwareUpdateUnderWayIsNotCutShort) {
+    SessionHarness h;
+    ASSERT_TRUE(h.Connect());
+    const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(1025, 0x5A));
+    ASSERT_TRUE(h.session.BeginFirmwareUpdate(image));
+    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().blocksAcked >= 1; }));
+    const std::uint8_t step = h.Step();
+    h.session.ChooseLanguage(1);
+    EXPECT_EQ(h.Step(), step);
+    EXPECT_EQ(h.panel.WindowTitle(), Shipped("chinese", "ProName"));
+    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }));
+    EXPECT_FALSE(h.box.EscState().abandoned);
+}
+
+}  // namespace
+}  // namespace quorvex
