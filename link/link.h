@@ -38,6 +38,8 @@ public:
     // LinkRead: appends the data bytes of up to floor(length / 59) waiting input
     // reports to destination (room for length bytes); true with count set, or
     // false (count untouched) when L < 61, length < 59 or the read failed.
+    // A report whose count byte claims more than it holds (or than the room
+    // left) is cut to fit: nothing is read past a report or stored past length.
     bool Read(std::uint8_t* destination, std::uint32_t length, std::uint32_t& count);
     // LinkFlush: reads and discards what is waiting; nothing when closed.
     void Flush();
