@@ -241,6 +241,22 @@ TEST(FirmwareUpdate, SilentEscAfterTheThirdBlockFailsInThe21stSilentTick) {
     EXPECT_EQ(h.host.messages.size(), 1u);
 }
 
+// A poll answer that arrives right after CMD_UPDATE_ABANDON makes the engine
+// repeat the last one-byte frame, which is then the abandon, until a tick
+// without an answer puts the poll back.
+TEST(FirmwareUpdate, LateAnswerAfterAbandonRepeatsTheAbandon) {
+    SessionHarness h;
+    h.box.SilentAfterBlocks(1);
+    StartUpdate(h, ImageFile(3000));
+    h.host.onMessage = [&](const RecordedMessage&) { h.hid.InjectInput({RSP_PRESENT}); };
+    ASSERT_TRUE(h.RunUntil([&] { return !h.host.messages.empty(); }));
+    ASSERT_EQ(h.LastSent(), kAbandon);
+    const std::size_t from = h.sent.size();
+    EXPECT_EQ(h.RunExchangeTicks(4), 4);
+    EXPECT_EQ(FramesOf(h, from, 4), (std::vector<Bytes>{kAbandon, kPoll, kPoll, kPoll}));
+    EXPECT_TRUE(h.State().escConnected);
+}
+
 TEST(FirmwareUpdate, ReadSettingCutsAnUpdateShort) {
     SessionHarness h;
     StartUpdate(h, ImageFile(3000));

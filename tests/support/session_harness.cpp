@@ -28,10 +28,11 @@ sim::EscConfig EscWithKind(std::uint8_t kind) {
 
 SessionHarness::SessionHarness(const sim::EscConfig& esc)
     : box(clock, esc),
+      hid(box),
       timers(clock),
       view(panel),
       host(&timers),
-      session(box, clock, timers, host, view, &box.Notifier()),
+      session(hid, clock, timers, host, view, &box.Notifier()),
       temp_(MakeTempFolder()) {
     std::filesystem::copy_file(std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
                                temp_ + "/language.ini");

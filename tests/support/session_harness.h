@@ -10,7 +10,8 @@
 // Nothing runs by itself: timers fire only inside RunTicks / RunExchangeTicks /
 // RunUntil, each fire preceded by the handing over of pending device notices
 // (unplug, replug).  The clock moves only to the next due timer or when the
-// session pauses.  Every frame the session hands to the link is in `sent`.
+// session pauses.  hid.InjectInput(bytes) puts bytes in front of the next
+// read.  Every frame the session hands to the link is in `sent`.
 // The session reads a private copy of the repository's language.ini, and
 // XDG_DATA_HOME points into the harness's temporary folder (update backups).
 #pragma once
@@ -25,6 +26,7 @@
 #include "protocol/session.h"
 #include "protocol/timer_scheduler.h"
 #include "sim/sim_link_box.h"
+#include "support/hid_tap.h"
 #include "support/recording_host.h"
 #include "support/recording_view.h"
 
@@ -49,6 +51,7 @@ public:
     // Members in construction order; tests use them directly.
     ManualClock clock;
     sim::SimLinkBox box;
+    HidTap hid;           // the session's library: the box, plus injected late input
     TimerScheduler timers;
     PanelModel panel;     // the controls' state
     RecordingView view;   // what the session writes through (logs texts and fills)

@@ -1,0 +1,87 @@
+// A HidLibrary that passes every call through to another one (normally the
+// simulated link box) and can slip extra bytes in front of the next read, as
+// if they had been on their way for a while: a late answer of the ESC.
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "link/hid_library.h"
+
+namespace quorvex::test {
+
+class HidTap final : public HidLibrary {
+public:
+    explicit HidTap(HidLibrary& inner) : inner_(inner) {}
+
+    // The next read delivers these bytes (at most 59) as one report before anything else.
+    void InjectInput(std::vector<std::uint8_t> bytes) { injected_.push_back(std::move(bytes)); }
+
+    std::uint32_t GetNumHidDevices(std::uint16_t vid, std::uint16_t pid) override {
+        return inner_.GetNumHidDevices(vid, pid);
+    }
+    HidStatus GetHidString(std::uint32_t index, std::uint16_t vid, std::uint16_t pid,
+                           std::uint8_t type, std::string& out) override {
+        return inner_.GetHidString(index, vid, pid, type, out);
+    }
+    HidStatus Open(HidHandle& handle, std::uint32_t index, std::uint16_t vid, std::uint16_t pid,
+                   std::uint32_t buffers) override {
+        return inner_.Open(handle, index, vid, pid, buffers);
+    }
+    bool IsOpened(HidHandle handle) override { return inner_.IsOpened(handle); }
+    HidStatus Close(HidHandle handle) override { return inner_.Close(handle); }
+    void SetTimeouts(HidHandle handle, std::uint32_t getMs, std::uint32_t setMs) override {
+        inner_.SetTimeouts(handle, getMs, setMs);
+    }
+    std::uint16_t GetOutputReportBufferLength(HidHandle handle) override {
+        return inner_.GetOutputReportBufferLength(handle);
+    }
+    std::uint32_t GetMaxReportRequest(HidHandle handle) override {
+        return inner_.GetMaxReportRequest(handle);
+    }
+    HidStatus SetOutputReportInterrupt(HidHandle handle, const std::uint8_t* buffer,
+                                       std::uint32_t length) override {
+        return inner_.SetOutputReportInterrupt(handle, buffer, length);
+    }
+    HidStatus SetOutputReportControl(HidHandle handle, const std::uint8_t* buffer,
+                                     std::uint32_t length) override {
+        return inner_.SetOutputReportControl(handle, buffer, length);
+    }
+    HidStatus GetInputReportInterrupt(HidHandle handle, std::uint8_t* buffer, std::uint32_t bufferSize,
+                                      std::uint32_t numReports, std::uint32_t& bytesReturned) override {
+        const std::uint32_t length = inner_.GetOutputReportBufferLength(handle);
+        if (injected_.empty() || numReports == 0 || length < 3 || bufferSize < length) {
+            return inner_.GetInputReportInterrupt(handle, buffer, bufferSize, numReports, bytesReturned);
+        }
+        const std::vector<std::uint8_t> bytes = std::move(injected_.front());
+        injected_.pop_front();
+        std::fill(buffer, buffer + length, 0);
+        const std::uint32_t n = std::min<std::uint32_t>({static_cast<std::uint32_t>(bytes.size()), 59u, length - 2});
+        buffer[0] = 0x02;  // data report id
+        buffer[1] = static_cast<std::uint8_t>(n);
+        std::copy_n(bytes.begin(), n, buffer + 2);
+        std::uint32_t more = 0;
+        HidStatus status = kHidTimeout;
+        if (numReports > 1) {
+            status = inner_.GetInputReportInterrupt(handle, buffer + length, bufferSize - length,
+                                                    numReports - 1, more);
+        }
+        bytesReturned = length + more;
+        return status == kHidSuccess ? kHidSuccess : kHidTimeout;
+    }
+    HidStatus GetString(HidHandle handle, std::uint8_t type, std::string& out) override {
+        return inner_.GetString(handle, type, out);
+    }
+    HidGuid GetHidGuid() override { return inner_.GetHidGuid(); }
+    HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) override {
+        return inner_.GetHidLibraryVersion(major, minor, release);
+    }
+    std::string LastOpenError() const override { return inner_.LastOpenError(); }
+
+private:
+    HidLibrary& inner_;
+    std::deque<std::vector<std::uint8_t>> injected_;
+};
+
+}  // namespace quorvex::test
