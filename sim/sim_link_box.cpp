@@ -52,6 +52,7 @@ struct SimLinkBox::Impl {
     bool connectFails = false;
     bool openFails = false;
 
+    bool recording = true;
     std::vector<std::uint8_t> received;
     std::vector<std::vector<std::uint8_t>> outputReports;
     std::vector<std::vector<std::uint8_t>> controlReports;
@@ -111,7 +112,7 @@ struct SimLinkBox::Impl {
     void PassToEsc(const std::uint8_t* data, std::uint32_t n) {
         std::vector<SimReply> replies;
         for (std::uint32_t i = 0; i < n; ++i) {
-            received.push_back(data[i]);
+            if (recording) received.push_back(data[i]);
             if (escAttached) esc->Receive(data[i], replies);
         }
         for (SimReply& reply : replies) QueueReply(std::move(reply));
@@ -222,6 +223,7 @@ const std::vector<std::vector<std::uint8_t>>& SimLinkBox::ControlReports() const
     return impl_->controlReports;
 }
 bool SimLinkBox::IsOpenByTool() const { return impl_->Alive(impl_->openHandle); }
+void SimLinkBox::SetRecording(bool on) { impl_->recording = on; }
 std::size_t SimLinkBox::PendingInputReports() const { return impl_->input.size(); }
 std::uint32_t SimLinkBox::GetReportTimeoutMs() const { return impl_->getReportMs; }
 std::uint32_t SimLinkBox::SetReportTimeoutMs() const { return impl_->setReportMs; }
@@ -297,7 +299,7 @@ HidStatus SimLinkBox::SetOutputReportInterrupt(HidHandle handle, const std::uint
         --impl_->failSends;
         return kHidTransferFailed;
     }
-    impl_->outputReports.emplace_back(buffer, buffer + length);
+    if (impl_->recording) impl_->outputReports.emplace_back(buffer, buffer + length);
     const std::uint32_t n = buffer[1];
     // The box drops reports of another id or with a count it cannot hold.
     if (buffer[0] != kOutputReportId || n > kMaxReportData || n + 2 > length) return kHidSuccess;
@@ -310,7 +312,7 @@ HidStatus SimLinkBox::SetOutputReportControl(HidHandle handle, const std::uint8_
     if (!impl_->Alive(handle)) return kHidNotOpened;
     if (buffer == nullptr || length == 0) return kHidInvalidBuffer;
     if (impl_->connectFails) return kHidTransferFailed;
-    impl_->controlReports.emplace_back(buffer, buffer + length);
+    if (impl_->recording) impl_->controlReports.emplace_back(buffer, buffer + length);
     if (length >= kConnectReport.size() &&
         std::equal(kConnectReport.begin(), kConnectReport.end(), buffer)) {
         const auto& version = impl_->esc->State().config.linkVersion;

@@ -109,6 +109,9 @@ public:
     const std::vector<std::vector<std::uint8_t>>& OutputReports() const;
     const std::vector<std::vector<std::uint8_t>>& ControlReports() const;
     bool IsOpenByTool() const;
+    // Whether ReceivedStream, OutputReports and ControlReports keep growing
+    // (default on); long runs such as benchmarks turn it off.
+    void SetRecording(bool on);
     // Input reports queued for the tool (ready now or held for a later read).
     std::size_t PendingInputReports() const;
     // Get-report and set-report time-outs last set by the tool.
