@@ -27,9 +27,13 @@ TEST(LanguageSwitch, ChineseWithoutEscChangesTextsAndSendsNothing) {
     ASSERT_TRUE(h.RunUntil([&] { return h.State().linkReady; }));
     EXPECT_EQ(h.panel.WindowTitle(), Shipped("english", "ProName"));
     h.ClearSent();
+    h.view.ClearLog();
 
     h.session.ChooseLanguage(1);
     EXPECT_TRUE(h.sent.empty());
+    // The group boxes are emptied before the layout pass and captioned after it.
+    EXPECT_EQ(h.view.TextsOf(ids::kAdvancedGroup),
+              (std::vector<std::string>{"", Shipped("chinese", "advancedPara")}));
     EXPECT_EQ(ini::ReadInt(IniPath(h), "set", "lang_sel", -1), 1);
     EXPECT_EQ(h.panel.WindowTitle(), Shipped("chinese", "ProName"));
     EXPECT_EQ(h.panel.MenuCaption(0, -1), Shipped("chinese", "file"));
