@@ -92,7 +92,6 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const std::string& image, 
             io.err << "quorvex-cli: " << error << " Nothing was sent.\n";
             return kExitFailure;
         }
-        io.out << "Saved the ESC's parameters to " << backupPath << '\n';
     } else {
         io.out << "The ESC holds only its loader; there are no parameters to save.\n";
     }
@@ -103,6 +102,7 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const std::string& image, 
         if (!backupPath.empty()) std::filesystem::remove(backupPath, ec);
         return kExitBadInput;
     }
+    if (!backupPath.empty()) io.out << "Saved the ESC's parameters to " << backupPath << '\n';
     if (!session.LastBackupPath().empty())
         io.out << "Saved the parameter file backup to " << session.LastBackupPath() << '\n';
 
@@ -125,6 +125,8 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const std::string& image, 
                   "up; keep it powered and run flash again.\n";
         return kExitEscSilent;
     }
+    progress.Show("100%");
+    progress.End();
     io.out << "Image sent; waiting for the ESC to report its new firmware.\n";
     const EngineState& st = session.State();
     if (!runner.RunUntil([&] { return st.paramsLoaded && st.exchangeStep == kStepPolling; },

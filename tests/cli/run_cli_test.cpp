@@ -1,0 +1,50 @@
+// The command line run in-process, on string streams.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "cli/cli_app.h"
+#include "cli/exit_codes.h"
+
+namespace quorvex::cli {
+namespace {
+
+struct Output {
+    int code;
+    std::string out, err;
+};
+
+Output RunInProcess(std::vector<std::string> args, const std::string& input = "") {
+    std::ostringstream out, err;
+    std::istringstream in(input);
+    CliIo io{out, err, in, false};
+    args.insert(args.begin(), {"--language-file", std::string(QUORVEX_SOURCE_DIR) + "/language.ini"});
+    const int code = RunCli(args, io);
+    return {code, out.str(), err.str()};
+}
+
+TEST(RunCli, GlobalOptionsAreAcceptedAfterTheSubcommand) {
+    const Output r = RunInProcess({"read", "--simulate", "3"});
+    EXPECT_EQ(r.code, kExitOk) << r.err;
+    EXPECT_NE(r.out.find("[turboDelayItems]"), std::string::npos);
+}
+
+TEST(RunCli, TerminalProgressIsABar) {
+    std::ostringstream out, err;
+    std::istringstream in;
+    CliIo io{out, err, in, true};
+    // 600 bytes: one full block and a last block of 88 bytes.
+    const std::string image = ::testing::TempDir() + "/quorvex-run-cli.bin";
+    { std::ofstream(image, std::ios::binary) << std::string(600, 'x'); }
+    setenv("XDG_DATA_HOME", ::testing::TempDir().c_str(), 1);
+    const int code = RunCli({"--language-file", std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
+                             "--simulate", "2", "flash", "--yes", image},
+                            io);
+    EXPECT_EQ(code, kExitOk) << err.str();
+    EXPECT_NE(out.str().find("\r[" + std::string(40, '#') + "] 100%"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace quorvex::cli
