@@ -141,7 +141,9 @@ TEST_P(RefusedCommand, OnlyShowsTheMessage) {
     SessionHarness h;
     h.box.DetachEsc();
     h.Start();
-    if (linkOpen) ASSERT_TRUE(h.RunUntil([&] { return h.State().linkReady; }));
+    if (linkOpen) {
+        ASSERT_TRUE(h.RunUntil([&] { return h.State().linkReady; }));
+    }
     const std::uint8_t step = h.Step();
     const bool timerRunning = h.timers.IsRunning(TIMER_EXCHANGE);
     const std::string status = h.panel.Text(ids::kStatusField);
@@ -191,7 +193,9 @@ TEST_P(KindEndToEnd, SendReadBackAndRestore) {
     const int selected = h.panel.ListSelection(ids::kBrakeList);
     ASSERT_GE(count, 2);
     ASSERT_GE(selected, 0);
-    if (c.kind == ESC_CAR_TURBO) EXPECT_GT(h.panel.ListCount(ids::kTurboTimingList), 0);
+    if (c.kind == ESC_CAR_TURBO) {
+        EXPECT_GT(h.panel.ListCount(ids::kTurboTimingList), 0);
+    }
 
     // What the ESC must store: its bytes with the braking byte changed.
     const int changed = (selected + 1) % count;
