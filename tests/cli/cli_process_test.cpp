@@ -190,7 +190,9 @@ TEST_P(CliCase, ExitCodeAndOutput) {
     EXPECT_EQ(r.exitCode, c.exitCode);
     for (const std::string& s : c.outHas) EXPECT_NE(r.out.find(s), std::string::npos) << s;
     for (const std::string& s : c.errHas) EXPECT_NE(r.err.find(s), std::string::npos) << s;
-    if (c.exitCode != 0) EXPECT_FALSE(r.err.empty());  // every failure says why
+    if (c.exitCode != 0) {
+        EXPECT_FALSE(r.err.empty());  // every failure says why
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Subcommands, CliCase, ::testing::ValuesIn(kCases),

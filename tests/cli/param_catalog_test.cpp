@@ -87,8 +87,11 @@ TEST(ParamCatalog, AssignmentsResolveOrAreRefused) {
         Change change;
         std::string error;
         EXPECT_EQ(ResolveAssignment(p.snapshot, p.view, row.a, change, error), row.ok) << error;
-        if (row.ok) EXPECT_EQ(change.newValue, row.value);
-        else EXPECT_FALSE(error.empty());
+        if (row.ok) {
+            EXPECT_EQ(change.newValue, row.value);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
     }
 }
 
