@@ -7,6 +7,10 @@
 namespace quorvex::cli {
 
 int CmdExport(const RunnerOptions& options, CliIo& io, const std::string& path) {
+    if (ExportFileName(path).empty()) {
+        io.err << "quorvex-cli: " << path << " names a folder, not a file.\n";
+        return kExitBadInput;
+    }
     EngineRunner runner(options, io.err);
     const int code = runner.Connect();
     if (code != kExitOk) return code;
