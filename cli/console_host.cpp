@@ -4,7 +4,12 @@ namespace quorvex::cli {
 
 void ConsoleHost::ShowMessage(const std::string& text, MessageIcon /*icon*/) {
     messages_.push_back(text);
-    if (!quiet_) err_ << "quorvex-cli: " << text << '\n';
+    if (quiet_) return;
+    // A box may hold several lines; the console shows one line per message.
+    std::string line = text;
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    err_ << "quorvex-cli: " << line << '\n';
 }
 
 std::optional<std::string> ConsoleHost::AskFilePath(const FileDialogRequest& request) {

@@ -17,7 +17,7 @@ class ConsoleHost final : public DialogHost {
 public:
     explicit ConsoleHost(std::ostream& err) : err_(err) {}
 
-    // Prints "quorvex-cli: <text>" to the error stream and records the text.
+    // Prints "quorvex-cli: <text>" on one line to the error stream and records the text.
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void RepaintLamps() override {}
     // The next queued answer (consumed), or nullopt (a cancelled dialog)

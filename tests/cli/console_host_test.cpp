@@ -11,11 +11,12 @@ TEST(ConsoleHost, MessagesGoToStandardErrorAndAreRecorded) {
     std::ostringstream err;
     ConsoleHost host(err);
     host.ShowMessage("File Error!", MessageIcon::None);
+    host.ShowMessage("Not saved.\nDisk full.", MessageIcon::Exclamation);
     host.SetQuiet(true);
     host.ShowMessage("quiet one", MessageIcon::Exclamation);
-    EXPECT_EQ(err.str(), "quorvex-cli: File Error!\n");
-    EXPECT_EQ(host.Messages().size(), 2u);
-    EXPECT_EQ(host.MessagesSince(1), std::vector<std::string>{"quiet one"});
+    EXPECT_EQ(err.str(), "quorvex-cli: File Error!\nquorvex-cli: Not saved. Disk full.\n");
+    EXPECT_EQ(host.Messages().size(), 3u);
+    EXPECT_EQ(host.MessagesSince(2), std::vector<std::string>{"quiet one"});
     EXPECT_TRUE(host.MessagesSince(5).empty());
 }
 
