@@ -3,6 +3,9 @@
 #include <QImageReader>
 #include <QPainter>
 
+// The resources live in a static library: register them once before use.
+static void RegisterResources() { Q_INIT_RESOURCE(quorvex_resources); }
+
 namespace quorvex::app {
 namespace {
 constexpr int kMaxLogoSide = 2048;
@@ -23,6 +26,17 @@ QImage LoadLogoOverBlack(const QString& path) {
     return screen;
 }
 
-QImage BuiltInLogo() { return QImage(":/quorvex/logo.png"); }
+void EnsureResources() {
+    static const bool registered = [] {
+        RegisterResources();
+        return true;
+    }();
+    (void)registered;
+}
+
+QImage BuiltInLogo() {
+    EnsureResources();
+    return QImage(":/quorvex/logo.png");
+}
 
 }  // namespace quorvex::app

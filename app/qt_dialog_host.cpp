@@ -24,8 +24,8 @@ QtDialogHost::QtDialogHost(QWidget* window, std::function<void()> repaintLamps)
 void QtDialogHost::ShowMessage(const std::string& text, MessageIcon icon) {
     const QString title = window_->windowTitle();
     messages_.push_back({text, title.toUtf8().toStdString(), icon});
-    if (pendingMessageAnswers_ > 0) {
-        --pendingMessageAnswers_;
+    if (pendingMessageAnswers_ > 0 || answerAll_) {
+        if (pendingMessageAnswers_ > 0) --pendingMessageAnswers_;
         return;
     }
     QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
@@ -44,6 +44,7 @@ std::optional<std::string> QtDialogHost::AskFilePath(const FileDialogRequest& re
         pendingFiles_.pop_front();
         return answer;
     }
+    if (answerAll_) return std::nullopt;
     QFileDialog dialog(window_, Q(request.title));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

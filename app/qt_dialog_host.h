@@ -27,6 +27,8 @@ public:
     // the next file dialogs answer with the given path or nullopt (cancel).
     void SetNextMessageAnswered(int count = 1) { pendingMessageAnswers_ += count; }
     void SetNextFileName(std::optional<std::string> path) { pendingFiles_.push_back(std::move(path)); }
+    // Every box without a prepared answer is recorded and not shown (file dialogs: cancelled).
+    void SetAnswerAll(bool on) { answerAll_ = on; }
     struct ShownMessage {
         std::string text;
         std::string title;
@@ -39,6 +41,7 @@ private:
     QWidget* window_;
     std::function<void()> repaintLamps_;
     int pendingMessageAnswers_ = 0;
+    bool answerAll_ = false;
     std::deque<std::optional<std::string>> pendingFiles_;
     std::vector<ShownMessage> messages_;
     std::vector<FileDialogRequest> fileRequests_;

@@ -24,14 +24,23 @@
 
 namespace quorvex::app {
 
-// The dialog's client area: parent of the controls and the toolbar; paints the lamps.
+// The dialog's client area: parent of the controls and the toolbar.
 class ClientArea final : public QWidget {
 public:
-    ClientArea(CQuorvexDlg* dialog) : QWidget(dialog), dialog_(dialog) {}
+    explicit ClientArea(QWidget* dialog) : QWidget(dialog) {}
+};
+
+// Paints the lamps above the group box around them, so their colours stay pure.
+class LampOverlay final : public QWidget {
+public:
+    LampOverlay(CQuorvexDlg* dialog, QWidget* client) : QWidget(client), dialog_(dialog) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        painter.translate(-geometry().topLeft());  // lamp rectangles are in client coordinates
         dialog_->PaintLampsOn(painter);
     }
 
@@ -63,6 +72,7 @@ CQuorvexDlg::CQuorvexDlg(const DialogBackend& backend, QWidget* parent)
     : QDialog(parent), backend_(backend), menuBar_(new QMenuBar(this)), client_(new ClientArea(this)) {
     setObjectName("CQuorvexDlg");
     setWindowTitle("BEC VOL");
+    EnsureResources();
     setWindowIcon(QIcon(":/quorvex/icon.png"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -131,6 +141,10 @@ void CQuorvexDlg::Initialise() {
     session_->StartLinkDetection();
     const Rect anchor = view_->ControlRect(ids::kLampAnchor);
     lamps_ = PlaceLamps(QPoint(anchor.left, anchor.top));
+    auto* overlay = new LampOverlay(this, client_);
+    overlay->setGeometry(lamps_.both);
+    overlay->raise();
+    overlay->show();
     timers_->WatchDeviceNotices(backend_.notifier, [this] { session_->PumpDeviceNotices(); });
 
     // 13. The logo.

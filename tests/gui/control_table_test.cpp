@@ -1,0 +1,263 @@
+// The controls of template 102 as built by the window, and the control view's
+// answers for lists, geometry, menu, font and the speed field's colour.
+#include <QAction>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/qt_control_view.h"
+#include "app/spin_buttons.h"
+#include "params/control_ids.h"
+#include "params/dialog_template.h"
+#include "protocol/session.h"
+#include "support/gui_rig.h"
+
+using namespace quorvex;
+
+namespace {
+
+bool HasKind(QWidget* w, ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Picture: return qobject_cast<QLabel*>(w) != nullptr;
+    case ControlKind::GroupBox: return qobject_cast<QGroupBox*>(w) != nullptr;
+    case ControlKind::Label: return qobject_cast<QLabel*>(w) != nullptr;
+    case ControlKind::Edit: return qobject_cast<QLineEdit*>(w) != nullptr;
+    case ControlKind::Frame: return qobject_cast<QFrame*>(w) != nullptr;
+    case ControlKind::DropList: {
+        auto* c = qobject_cast<QComboBox*>(w);
+        return c && !c->isEditable();
+    }
+    case ControlKind::DropCombo: {
+        auto* c = qobject_cast<QComboBox*>(w);
+        return c && c->isEditable();
+    }
+    case ControlKind::SpinButton: return qobject_cast<app::SpinButtons*>(w) != nullptr;
+    case ControlKind::PushButton: return qobject_cast<QPushButton*>(w) != nullptr;
+    case ControlKind::ProgressBar: return qobject_cast<QProgressBar*>(w) != nullptr;
+    }
+    return false;
+}
+
+}  // namespace
+
+class ControlTableTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyControlBuilt_data();
+    void everyControlBuilt();
+    void listsKeepNoSelectionUntilChosen();
+    void progressFillFollowsWidth();
+    void menuCaptionsChecksAndPlainness();
+    void moveWindowSetsOuterSize();
+    void textFontFollowsLanguageFlag_data();
+    void textFontFollowsLanguageFlag();
+    void speedFieldRedAboveGearingMax_data();
+    void speedFieldRedAboveGearingMax();
+    void spinClickMovesFieldAndMaximum();
+};
+
+void ControlTableTest::everyControlBuilt_data() {
+    QTest::addColumn<int>("index");
+    int index = 0;
+    for (const ControlSpec& spec : DialogTemplate())
+        QTest::newRow(QByteArray::number(spec.id).constData()) << index++;
+}
+
+void ControlTableTest::everyControlBuilt() {
+    QFETCH(int, index);
+    const ControlSpec& spec = DialogTemplate()[std::size_t(index)];
+    QWidget window;
+    QWidget client(&window);
+    app::QtControlView view(&window, &client);
+    view.BuildControls();
+
+    QWidget* w = view.Widget(spec.id);
+    QVERIFY(w);
+    QCOMPARE(w->objectName(), QString::number(spec.id));
+    QVERIFY2(HasKind(w, spec.kind), "widget of the wrong kind");
+    QCOMPARE(w->geometry(), QRect(spec.x * 2, spec.y * 2, spec.width * 2, spec.height * 2));
+    QCOMPARE(view.IsVisible(spec.id), spec.visible);
+    QCOMPARE(view.Text(spec.id), spec.kind == ControlKind::Picture ? std::string() : std::string(spec.caption));
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        QCOMPARE(edit->isReadOnly(), spec.readOnly);
+        QCOMPARE(edit->validator() != nullptr, spec.digitsOnly);
+        if (spec.digitsOnly) {
+            QTest::keyClicks(edit, "12a-3");
+            QCOMPARE(edit->text(), edit->isReadOnly() ? QString() : QString("123"));
+        }
+    }
+    if (auto* button = qobject_cast<QPushButton*>(w)) {
+        QVERIFY(!button->autoDefault());
+        QVERIFY(!button->isDefault());
+    }
+}
+
+void ControlTableTest::listsKeepNoSelectionUntilChosen() {
+    QWidget window;
+    QWidget client(&window);
+    app::QtControlView view(&window, &client);
+    view.BuildControls();
+    for (int id : {ids::kMotorTimingList, ids::kBattTypeList}) {
+        view.ListClear(id);
+        view.ListAppend(id, "b");
+        view.ListAppend(id, "a");
+        QCOMPARE(view.ListCount(id), 2);
+        QCOMPARE(view.ListItem(id, 0), std::string("b"));  // never sorted
+        QCOMPARE(view.ListSelection(id), -1);
+        view.ListSelect(id, 1);
+        QCOMPARE(view.ListSelection(id), 1);
+        QCOMPARE(view.Text(id), std::string("a"));
+        view.ListSelect(id, 2);  // outside the items: no selection
+        QCOMPARE(view.ListSelection(id), -1);
+        QCOMPARE(view.ListItem(id, 5), std::string());
+        view.ListSelect(id, 0);
+        view.ListClear(id);
+        QCOMPARE(view.ListCount(id), 0);
+        QCOMPARE(view.ListSelection(id), -1);
+        QCOMPARE(view.Text(id), std::string());
+    }
+}
+
+void ControlTableTest::progressFillFollowsWidth() {
+    QWidget window;
+    QWidget client(&window);
+    app::QtControlView view(&window, &client);
+    view.BuildControls();
+    auto* bar = qobject_cast<QProgressBar*>(view.Widget(ids::kProgressBar));
+    const int width = bar->width();
+    const struct { int fill, expected; } cases[] = {{0, 0}, {width / 2, width / 2}, {width, width}, {width + 9, width}, {-3, 0}};
+    for (const auto& c : cases) {
+        view.SetProgressFill(ids::kProgressBar, c.fill);
+        QCOMPARE(bar->maximum(), width);
+        QCOMPARE(bar->value(), c.expected);
+    }
+}
+
+void ControlTableTest::menuCaptionsChecksAndPlainness() {
+    test::WorkFolder folder;
+    test::DialogRig rig;
+    app::QtControlView& view = rig.dialog->View();
+    const struct { int top, item, command; } entries[] = {
+        {0, 0, ids::kCmdExportData}, {0, 1, ids::kCmdImportData}, {0, 2, ids::kCmdEnglish},
+        {0, 3, ids::kCmdChinese},    {0, 4, ids::kCmdExit},       {1, 0, ids::kCmdRestore},
+        {2, 0, ids::kCmdHelp},       {2, 1, ids::kCmdAbout},
+    };
+    for (const auto& e : entries) {
+        QAction* action = view.TopMenu(e.top)->actions().value(e.item);
+        QVERIFY(action);
+        QCOMPARE(action->data().toInt(), e.command);
+        view.SetMenuCaption(e.top, e.item, "X" + std::to_string(e.command));
+        QCOMPARE(action->text(), QString("X%1").arg(e.command));
+        QVERIFY(view.IsMenuItemPlain(e.command));
+    }
+    view.SetMenuCaption(1, -1, "Bedienung");
+    QCOMPARE(view.TopMenu(1)->title(), QString("Bedienung"));
+    view.SetMenuChecked(ids::kCmdChinese, true);
+    QVERIFY(!view.IsMenuItemPlain(ids::kCmdChinese));
+    view.MenuAction(ids::kCmdAbout)->setEnabled(false);
+    QVERIFY(!view.IsMenuItemPlain(ids::kCmdAbout));
+    QVERIFY(!view.IsMenuItemPlain(12345));
+    view.SetMenuCaption(1, 7, "nothing there");  // ignored, no crash
+    view.SetMenuCaption(9, 0, "nothing there");
+}
+
+void ControlTableTest::moveWindowSetsOuterSize() {
+    test::WorkFolder folder;
+    test::DialogRig rig;
+    rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
+    rig.dialog->View().MoveWindow(40, 30, 615, 610);
+    const Rect outer = rig.dialog->View().WindowRect();
+    QCOMPARE(outer.Width(), 615);
+    QCOMPARE(outer.Height(), 610);
+    QCOMPARE(outer.left, 40);
+    QCOMPARE(outer.top, 30);
+}
+
+void ControlTableTest::textFontFollowsLanguageFlag_data() {
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("chineseFace");
+    QTest::newRow("english") << 0 << 15 << 600 << false;
+    QTest::newRow("chinese") << 1 << 14 << 500 << true;
+    QTest::newRow("flag 2 uses the chinese face") << 2 << 14 << 500 << true;
+}
+
+void ControlTableTest::textFontFollowsLanguageFlag() {
+    QFETCH(int, flag);
+    QFETCH(int, pixelSize);
+    QFETCH(int, weight);
+    QFETCH(bool, chineseFace);
+    test::WorkFolder folder;
+    test::DialogRig rig;
+    app::QtControlView& view = rig.dialog->View();
+    view.ApplyTextFont(std::uint8_t(flag));
+    const QString face = chineseFace ? QString::fromUtf8("宋体") : QString("Arial");
+    for (int id : {ids::kReadButton, ids::kStatusGroup, ids::kMotorTimingList, ids::kEscVersionField}) {
+        const QFont font = view.Widget(id)->font();
+        QCOMPARE(font.family(), face);
+        QCOMPARE(font.pixelSize(), pixelSize);
+        QCOMPARE(int(font.weight()), weight);
+    }
+    QCOMPARE(rig.dialog->Toolbar()->font().family(), face);
+    QVERIFY(rig.dialog->Menu()->font().family() != face || !chineseFace);
+    if (chineseFace) {  // the substitute must draw Chinese glyphs
+        QVERIFY(QFontInfo(view.Widget(ids::kReadButton)->font()).family() != QString::fromUtf8("宋体") ||
+                QFontDatabase::hasFamily(QString::fromUtf8("宋体")));
+        QVERIFY(QFontMetrics(view.Widget(ids::kReadButton)->font()).inFont(QChar(0x8BBE)));
+    }
+}
+
+void ControlTableTest::speedFieldRedAboveGearingMax_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("above") << "4200" << true;
+    QTest::newRow("equal") << "4160" << false;
+    QTest::newRow("below") << "3328" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void ControlTableTest::speedFieldRedAboveGearingMax() {
+    QFETCH(QString, text);
+    QFETCH(bool, red);
+    test::WorkFolder folder;
+    test::DialogRig rig;
+    QCOMPARE(rig.dialog->GetSession().Gearing().Max(), 4160);
+    auto* field = qobject_cast<QLineEdit*>(rig.dialog->View().Widget(ids::kSpeedField));
+    field->setText(text);  // the colour follows the edit at once
+    QCOMPARE(field->palette().color(QPalette::Text) == QColor(255, 0, 0), red);
+    rig.dialog->View().RepaintControl(ids::kSpeedField);
+    QCOMPARE(field->palette().color(QPalette::Text) == QColor(255, 0, 0), red);
+}
+
+void ControlTableTest::spinClickMovesFieldAndMaximum() {
+    test::WorkFolder folder;
+    test::DialogRig rig;
+    app::QtControlView& view = rig.dialog->View();
+    auto* field = qobject_cast<QLineEdit*>(view.Widget(ids::kSpeedField));
+    field->setText("4200");
+    QCOMPARE(field->palette().color(QPalette::Text), QColor(255, 0, 0));
+    auto* kvSpin = qobject_cast<app::SpinButtons*>(view.Widget(ids::kKvSpin));
+    QVERIFY(kvSpin);
+    kvSpin->UpButton()->click();
+    QCOMPARE(view.Text(ids::kKvField), std::string("4100"));
+    QCOMPARE(rig.dialog->GetSession().Gearing().Max(), 4264);
+    QVERIFY(field->palette().color(QPalette::Text) != QColor(255, 0, 0));
+    kvSpin->DownButton()->click();
+    QCOMPARE(view.Text(ids::kKvField), std::string("4000"));
+    QCOMPARE(field->palette().color(QPalette::Text), QColor(255, 0, 0));
+}
+
+QTEST_MAIN(ControlTableTest)
+#include "control_table_test.moc"

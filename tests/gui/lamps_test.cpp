@@ -1,0 +1,137 @@
+// The two lamps: placement from frame 1011, colours from each flag on its
+// own, repaints limited to the lamps' area, and the simulated ESC turning
+// both green.
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTest>
+
+#include "app/lamps.h"
+#include "app/qt_control_view.h"
+#include "app/qt_dialog_host.h"
+#include "params/control_ids.h"
+#include "protocol/session.h"
+#include "support/gui_rig.h"
+
+using namespace quorvex;
+
+namespace {
+
+const QColor kGreen(0, 255, 0), kRed(255, 0, 0);
+
+// Records the regions of the paint events of one widget.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* w) { w->installEventFilter(this); }
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+}  // namespace
+
+class LampsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void placedFromHiddenFrame();
+    void coloursFollowEachFlag_data();
+    void coloursFollowEachFlag();
+    void lampRepaintCoversOnlyLampsRect();
+    void simulatedEscTurnsBothGreen();
+    void upperLampAloneWithoutEsc();
+};
+
+void LampsTest::placedFromHiddenFrame() {
+    test::WorkFolder folder;
+    test::DialogRig rig;
+    const Rect anchor = rig.dialog->View().ControlRect(ids::kLampAnchor);
+    QCOMPARE(QPoint(anchor.left, anchor.top), QPoint(460, 46));
+    const app::LampRects& lamps = rig.dialog->Lamps();
+    QCOMPARE(lamps.usb, QRect(QPoint(460, 46), QPoint(479, 65)));    // (x, y, x+20, y+20)
+    QCOMPARE(lamps.esc, QRect(QPoint(460, 76), QPoint(479, 95)));    // (x, y+30, x+20, y+50)
+    QCOMPARE(lamps.both, QRect(QPoint(460, 46), QPoint(479, 95)));   // (x, y, x+20, y+50)
+    QVERIFY(!rig.dialog->View().IsVisible(ids::kLampAnchor));
+}
+
+void LampsTest::coloursFollowEachFlag_data() {
+    QTest::addColumn<bool>("linkReady");
+    QTest::addColumn<bool>("escConnected");
+    QTest::newRow("none") << false << false;
+    QTest::newRow("link only") << true << false;
+    QTest::newRow("esc only") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void LampsTest::coloursFollowEachFlag() {
+    QFETCH(bool, linkReady);
+    QFETCH(bool, escConnected);
+    const app::LampRects lamps = app::PlaceLamps(QPoint(10, 5));
+    QImage image(60, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        app::PaintLamps(painter, lamps, linkReady, escConnected);
+    }
+    QCOMPARE(test::CentreColour(image, lamps.usb), linkReady ? kGreen : kRed);
+    QCOMPARE(test::CentreColour(image, lamps.esc), escConnected ? kGreen : kRed);
+    const struct { QRect rect; bool on; } squares[] = {{lamps.usb, linkReady}, {lamps.esc, escConnected}};
+    for (const auto& square : squares) {  // black one-pixel outline on the square's edge, fill inside
+        const QRect& r = square.rect;
+        QCOMPARE(image.pixelColor(r.topLeft()), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(r.bottomRight()), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(r.topLeft() + QPoint(1, 1)), square.on ? kGreen : kRed);
+        QCOMPARE(image.pixelColor(r.bottomRight() + QPoint(1, 1)), QColor(Qt::white));
+    }
+    QCOMPARE(image.pixelColor(lamps.usb.center() + QPoint(0, 15)), QColor(Qt::white));  // gap between
+}
+
+void LampsTest::lampRepaintCoversOnlyLampsRect() {
+    test::WorkFolder folder;
+    test::DialogRig rig;
+    rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
+    QCoreApplication::processEvents();
+    PaintRecorder recorder(rig.dialog->Client());
+    rig.dialog->Host().RepaintLamps();
+    QTRY_VERIFY(!recorder.painted.isEmpty());
+    QCOMPARE(recorder.painted, QRegion(rig.dialog->Lamps().both));
+}
+
+void LampsTest::simulatedEscTurnsBothGreen() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    rig.dialog->show();
+    const app::LampRects lamps = rig.dialog->Lamps();
+    QImage shot = rig.GrabClient();
+    QCOMPARE(test::CentreColour(shot, lamps.usb), kRed);
+    QCOMPARE(test::CentreColour(shot, lamps.esc), kRed);
+    rig.LinkTick();
+    int ticks = 0;
+    while (!(rig.dialog->GetSession().State().linkReady && rig.dialog->GetSession().State().escConnected) && ticks < 20) {
+        rig.ExchangeTicks(1);
+        ++ticks;
+    }
+    QVERIFY2(ticks < 20, "lamps not green within 20 ticks");
+    shot = rig.GrabClient();
+    QCOMPARE(test::CentreColour(shot, lamps.usb), kGreen);
+    QCOMPARE(test::CentreColour(shot, lamps.esc), kGreen);
+}
+
+void LampsTest::upperLampAloneWithoutEsc() {
+    test::WorkFolder folder;
+    test::DialogRig rig;
+    rig.box.DetachEsc();
+    rig.dialog->show();
+    rig.LinkTick();
+    rig.ExchangeTicks(10);
+    QVERIFY(rig.dialog->GetSession().State().linkReady);
+    QVERIFY(!rig.dialog->GetSession().State().escConnected);
+    const QImage shot = rig.GrabClient();
+    QCOMPARE(test::CentreColour(shot, rig.dialog->Lamps().usb), kGreen);
+    QCOMPARE(test::CentreColour(shot, rig.dialog->Lamps().esc), kRed);
+}
+
+QTEST_MAIN(LampsTest)
+#include "lamps_test.moc"

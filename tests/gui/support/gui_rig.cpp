@@ -1,0 +1,77 @@
+#include "support/gui_rig.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QWidget>
+
+#include "protocol/session.h"
+#include "protocol/timers.h"
+
+namespace quorvex::test {
+
+WorkFolder::WorkFolder() : previous_(QDir::currentPath()) {
+    QDir::setCurrent(dir_.path());
+}
+
+WorkFolder::~WorkFolder() { QDir::setCurrent(previous_); }
+
+void WorkFolder::CopyRepositoryData(bool pictures, bool logo) {
+    const QDir source(QUORVEX_SOURCE_DIR);
+    QFile::copy(source.filePath("language.ini"), QDir(Path()).filePath("language.ini"));
+    if (logo) QFile::copy(source.filePath("Halviklogo.png"), QDir(Path()).filePath("Halviklogo.png"));
+    if (pictures) {
+        QDir(Path()).mkpath("res");
+        for (const QString& name : QDir(source.filePath("res")).entryList({"*.bmp"}, QDir::Files))
+            QFile::copy(source.filePath("res/" + name), QDir(Path()).filePath("res/" + name));
+    }
+}
+
+void WorkFolder::WritePicture(const QString& name, QColor colour) {
+    QDir(Path()).mkpath("res");
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(QDir(Path()).filePath("res/" + name), "BMP");
+}
+
+DialogRig::DialogRig(sim::EscConfig esc, const QString& instanceName) : box(clock, esc) {
+    app::DialogBackend backend;
+    backend.hid = &box;
+    backend.clock = &clock;
+    backend.notifier = &box.Notifier();
+    backend.manualTimers = true;
+    backend.instanceName = instanceName;
+    dialog = std::make_unique<app::CQuorvexDlg>(backend);
+    dialog->Host().SetAnswerAll(true);  // a box that a test did not expect must not block it
+}
+
+void DialogRig::LinkTick() { dialog->GetSession().OnTimer(TIMER_LINK); }
+
+void DialogRig::ExchangeTicks(int n) {
+    for (int i = 0; i < n; ++i) {
+        clock.Advance(kExchangePeriodMs);
+        dialog->GetSession().OnTimer(TIMER_EXCHANGE);
+    }
+}
+
+bool DialogRig::ConnectEsc(int maxTicks) {
+    LinkTick();
+    for (int i = 0; i < maxTicks; ++i) {
+        ExchangeTicks(1);
+        const EngineState& state = dialog->GetSession().State();
+        if (state.linkReady && state.escConnected && state.paramsLoaded &&
+            state.exchangeStep == kStepPolling)
+            return true;
+    }
+    return false;
+}
+
+QImage DialogRig::GrabClient() const {
+    QImage image(dialog->Client()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    dialog->Client()->render(&image);
+    return image;
+}
+
+QColor CentreColour(const QImage& image, const QRect& rect) { return image.pixelColor(rect.center()); }
+
+}  // namespace quorvex::test

@@ -1,0 +1,55 @@
+// Shared set-up of the window tests: a working folder of its own, the main
+// dialog against a simulated link box on a manual clock, with timers that
+// only tick when a test says so.
+#pragma once
+
+#include <QDir>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/qt_dialog_host.h"
+#include "app/quorvex_dlg.h"
+#include "link/clock.h"
+#include "sim/sim_link_box.h"
+
+namespace quorvex::test {
+
+// Makes a fresh temporary folder the working directory for its lifetime.
+class WorkFolder {
+public:
+    WorkFolder();
+    ~WorkFolder();
+    QString Path() const { return dir_.path(); }
+    // Copies the repository's language.ini, res/ pictures and logo into it.
+    void CopyRepositoryData(bool pictures = true, bool logo = true);
+    // Writes a 32 x 32 picture of one colour as res/<name>.
+    void WritePicture(const QString& name, QColor colour);
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// The main dialog over a simulated link box with an ESC of the given kind.
+struct DialogRig {
+    explicit DialogRig(sim::EscConfig esc = {}, const QString& instanceName = {});
+    ManualClock clock;
+    sim::SimLinkBox box;
+    std::unique_ptr<app::CQuorvexDlg> dialog;
+
+    // One TIMER_LINK tick (opens the box) or n TIMER_EXCHANGE ticks.
+    void LinkTick();
+    void ExchangeTicks(int n);
+    // Opens the box and ticks until the ESC is connected, its parameters read
+    // and the engine polls; false when that takes more than maxTicks.
+    bool ConnectEsc(int maxTicks = 60);
+    // The client area as drawn now.
+    QImage GrabClient() const;
+};
+
+// Colour at the centre of rect in image.
+QColor CentreColour(const QImage& image, const QRect& rect);
+
+}  // namespace quorvex::test
