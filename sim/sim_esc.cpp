@@ -1,5 +1,7 @@
 #include "sim/sim_esc.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "protocol/frames.h"
@@ -72,8 +74,11 @@ void SimEsc::ReceiveNormal(std::uint8_t byte, std::vector<SimReply>& out) {
         break;
     case CMD_GET_VERSION: {
         ++state_.versionQueries;
-        std::vector<std::uint8_t> reply{kVersionReplyLead, state_.config.kind};
-        reply.insert(reply.end(), state_.config.version.begin(), state_.config.version.end());
+        // Sized first: GCC 12 misreads an insert after a two-byte initializer list.
+        std::vector<std::uint8_t> reply(2 + state_.config.version.size());
+        reply[0] = kVersionReplyLead;
+        reply[1] = state_.config.kind;
+        std::copy(state_.config.version.begin(), state_.config.version.end(), reply.begin() + 2);
         if (nextVersionLength >= 0) reply.resize(static_cast<std::size_t>(nextVersionLength), 0x00);
         nextVersionLength = -1;
         Reply(ReplyKind::Version, std::move(reply), out);
