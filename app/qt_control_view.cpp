@@ -165,6 +165,7 @@ void QtControlView::SetText(int id, const std::string& text) {
         group->setTitle(value);
     } else if (auto* edit = qobject_cast<QLineEdit*>(c->widget)) {
         edit->setText(value);
+        edit->setCursorPosition(0);  // show the text from its start, as a set text does
     } else if (auto* button = qobject_cast<QPushButton*>(c->widget)) {
         button->setText(value);
     } else if (auto* combo = qobject_cast<QComboBox*>(c->widget)) {
@@ -331,6 +332,8 @@ void QtControlView::ApplyTextFont(std::uint8_t langFlag) {
         // The Chinese face is rarely installed outside Windows; fall back to a CJK font.
         QFont::insertSubstitutions(QString::fromUtf8("宋体"),
                                    {"SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+        // Without Arial, a face of about its width keeps the captions inside their controls.
+        QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo", "DejaVu Sans Condensed"});
         return true;
     }();
     (void)substituted;
