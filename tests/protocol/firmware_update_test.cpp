@@ -320,6 +320,9 @@ TEST(FirmwareUpdate, UnplugDuringAnUpdateStopsWithoutMessage) {
     EXPECT_EQ(h.sent.size(), sent);
     EXPECT_TRUE(h.host.messages.empty());
     EXPECT_FALSE(h.State().linkReady);
+    EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
+    EXPECT_TRUE(h.panel.IsVisible(ids::kStatusField));
+    EXPECT_EQ(h.panel.Text(ids::kPercentLabel), "");
 }
 
 TEST(FirmwareUpdate, LargestImageIsSent) {
