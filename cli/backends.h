@@ -23,7 +23,8 @@ struct Backend {
 Backend MakeSimulatedBackend(Clock& clock, std::uint8_t kind);
 // Scripted faults of the simulated box, named on the command line (tests):
 // "no-box", "no-esc", "open-fails", "silent-after-blocks=N" (during an
-// update), "silent-after-read" (the ESC falls silent once connected).
+// update), "silent-after-read" (the ESC falls silent once connected),
+// "clamp-byte=K:MAX" (the ESC stores parameter reply byte K as at most MAX).
 bool IsSimFault(const std::string& fault);
 // Applies the faults that hold from the start; false for an unknown one.
 bool ApplySimFault(sim::SimLinkBox& box, const std::string& fault);

@@ -8,6 +8,7 @@
 
 #include "cli/backends.h"
 #include "cli/exit_codes.h"
+#include "cli/sim_state.h"
 
 namespace quorvex::cli {
 namespace {
@@ -48,7 +49,8 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     std::string lang;
     auto* simulate = app.add_option("--simulate", simulateKind,
                                     "Use the simulated link box with an ESC of kind KIND (1..5); "
-                                    "it runs in virtual time and keeps nothing between runs")
+                                    "it runs in virtual time and keeps nothing between runs "
+                                    "unless --sim-state names a file")
                          ->option_text("KIND")
                          ->check(CLI::Range(0, 255));
     app.add_option("--lang", lang, "Texts in English (en) or Chinese (zh) for this run; "
@@ -60,6 +62,12 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     app.add_flag("--trace", options.trace,
                  "Print every frame sent and every reply received, in hex with a time stamp, "
                  "on standard error");
+    std::string simStatePath;
+    app.add_option("--sim-state", simStatePath,
+                   "With --simulate: the file that keeps the simulated ESC's parameters and "
+                   "firmware version between runs; read at the start if it exists, written at "
+                   "the end")
+        ->option_text("FILE");
     app.add_option("--sim-fault", options.simFaults,
                    "Scripted fault of the simulated box (for tests)")
         ->group("")
@@ -139,7 +147,21 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         return kExitBadInput;
     }
     if (needsLanguage && !CheckLanguageFile(options.languageFile, io)) return kExitBadInput;
-    return run ? run() : kExitBadInput;
+    if (!run) return kExitBadInput;
+    if (simStatePath.empty()) return run();
+    if (!options.simulateKind) {
+        io.err << "quorvex-cli: --sim-state needs --simulate.\n";
+        return kExitBadInput;
+    }
+    SimStateFile state;
+    state.path = simStatePath;
+    state.kind = static_cast<std::uint8_t>(*options.simulateKind);
+    if (!LoadSimState(state, io.err)) return kExitBadInput;
+    options.simState = &state;
+    const int code = run();
+    // Whatever the command's outcome, the ESC keeps what it stored.
+    if (!SaveSimState(state, io.err) && code == kExitOk) return kExitFailure;
+    return code;
 }
 
 }  // namespace quorvex::cli

@@ -27,6 +27,12 @@ EngineRunner::EngineRunner(const RunnerOptions& options, std::ostream& err)
         clock_ = std::make_unique<ManualClock>(kVirtualStartMs);
         backend_ = MakeSimulatedBackend(*clock_, static_cast<std::uint8_t>(*options.simulateKind));
         for (const std::string& fault : options.simFaults) ApplySimFault(*backend_.sim, fault);
+        if (options.simState && options.simState->loaded) {
+            const SimEscMemory& memory = *options.simState->loaded;
+            // The file was checked against the kind when it was loaded.
+            backend_.sim->LoadEscParams(memory.params);
+            if (memory.version) backend_.sim->SetEscVersion(*memory.version);
+        }
     } else {
         clock_ = std::make_unique<SteadyClock>();
         backend_ = MakeRealBackend();
@@ -43,6 +49,10 @@ EngineRunner::EngineRunner(const RunnerOptions& options, std::ostream& err)
 
 EngineRunner::~EngineRunner() {
     if (session_) session_->Shutdown();
+    if (backend_.sim && options_.simState) {
+        const sim::SimLinkBox::Esc& esc = backend_.sim->EscState();
+        options_.simState->left = SimEscMemory{esc.params, esc.config.version};
+    }
 }
 
 void EngineRunner::Start() {

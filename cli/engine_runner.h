@@ -14,6 +14,7 @@
 #include "cli/backends.h"
 #include "cli/console_host.h"
 #include "cli/param_catalog.h"
+#include "cli/sim_state.h"
 #include "params/panel_model.h"
 #include "protocol/session.h"
 #include "protocol/timer_scheduler.h"
@@ -26,11 +27,15 @@ struct RunnerOptions {
     std::optional<std::uint8_t> langFlag;  // --lang; else lang_sel of the file
     bool trace = false;
     std::vector<std::string> simFaults;    // see IsSimFault
+    // The simulated ESC's memory kept between runs: what it loaded is put in
+    // the ESC at the start, and the runner leaves the ESC's memory there at its end.
+    SimStateFile* simState = nullptr;
 };
 
 class EngineRunner {
 public:
     EngineRunner(const RunnerOptions& options, std::ostream& err);
+    // Leaves the simulated ESC's memory in options.simState, if any.
     ~EngineRunner();
 
     // Runs the window's initialisation: gearing calculator, base folder,

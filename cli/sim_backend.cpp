@@ -6,6 +6,8 @@ namespace quorvex::cli {
 namespace {
 
 constexpr const char* kSilentAfterBlocks = "silent-after-blocks=";
+constexpr const char* kClampByte = "clamp-byte=";
+constexpr int kMaxClampIndex = 63;  // beyond any kind's parameter block
 
 bool BlockCount(const std::string& fault, int& blocks) {
     const std::string prefix = kSilentAfterBlocks;
@@ -16,20 +18,36 @@ bool BlockCount(const std::string& fault, int& blocks) {
     return ec == std::errc() && ptr == last && first != last && blocks >= 0;
 }
 
+// "clamp-byte=K:MAX": K a parameter reply byte (0..63), MAX 0..255.
+bool ByteClamp(const std::string& fault, int& index, int& max) {
+    const std::string prefix = kClampByte;
+    if (fault.rfind(prefix, 0) != 0) return false;
+    const char* first = fault.data() + prefix.size();
+    const char* last = fault.data() + fault.size();
+    auto [colon, ec] = std::from_chars(first, last, index);
+    if (ec != std::errc() || colon == first || colon == last || *colon != ':') return false;
+    auto [end, ec2] = std::from_chars(colon + 1, last, max);
+    return ec2 == std::errc() && end == last && end != colon + 1 && index >= 0 &&
+           index <= kMaxClampIndex && max >= 0 && max <= 0xFF;
+}
+
 }  // namespace
 
 bool IsSimFault(const std::string& fault) {
-    int blocks = 0;
+    int blocks = 0, index = 0, max = 0;
     return fault == "no-box" || fault == "no-esc" || fault == "open-fails" ||
-           fault == "silent-after-read" || BlockCount(fault, blocks);
+           fault == "silent-after-read" || BlockCount(fault, blocks) ||
+           ByteClamp(fault, index, max);
 }
 
 bool ApplySimFault(sim::SimLinkBox& box, const std::string& fault) {
-    int blocks = 0;
+    int blocks = 0, index = 0, max = 0;
     if (fault == "no-box") box.SetBoxCount(0);
     else if (fault == "no-esc") box.DetachEsc();
     else if (fault == "open-fails") box.SetOpenFails(true);
     else if (BlockCount(fault, blocks)) box.SilentAfterBlocks(blocks);
+    else if (ByteClamp(fault, index, max))
+        box.ClampStoredByte(static_cast<std::size_t>(index), static_cast<std::uint8_t>(max));
     else return fault == "silent-after-read";  // applied once the ESC is connected
     return true;
 }

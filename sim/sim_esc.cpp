@@ -61,6 +61,10 @@ void SimEsc::ReceiveNormal(std::uint8_t byte, std::vector<SimReply>& out) {
         if (byte == kParamTrailer) {
             state_.paramWrites.push_back(frame_);
             state_.params.assign(frame_.begin() + 1, frame_.end() - 1);
+            for (const auto& [index, max] : storeLimits) {
+                if (index >= state_.params.size()) continue;
+                state_.params[index] = std::min(state_.params[index], max);
+            }
         } else {
             ++state_.rejectedFrames;
         }

@@ -211,6 +211,23 @@ void SimLinkBox::SetReportLength(std::uint16_t length) {
 void SimLinkBox::SetConnectFails(bool fails) { impl_->connectFails = fails; }
 void SimLinkBox::SetOpenFails(bool fails) { impl_->openFails = fails; }
 
+void SimLinkBox::ClampStoredByte(std::size_t index, std::uint8_t max) {
+    impl_->esc->storeLimits[index] = max;
+}
+
+// --- The ESC's memory.
+
+bool SimLinkBox::LoadEscParams(const std::vector<std::uint8_t>& params) {
+    SimLinkBox::Esc& esc = impl_->esc->State();
+    if (params.size() != DefaultParamsFor(esc.config.kind).size()) return false;
+    esc.params = params;
+    return true;
+}
+
+void SimLinkBox::SetEscVersion(const std::array<std::uint8_t, 5>& version) {
+    impl_->esc->State().config.version = version;
+}
+
 // --- Observation.
 
 const SimLinkBox::Esc& SimLinkBox::EscState() const { return impl_->esc->State(); }

@@ -85,6 +85,19 @@ public:
     void SetReportLength(std::uint16_t length);  // L of the box (default 65)
     void SetConnectFails(bool fails);      // the connect control report fails
     void SetOpenFails(bool fails);         // Open leaves the handle 0 ("permission denied")
+    // From now on the ESC stores reply byte index of a parameter frame as at
+    // most max, as an ESC with a narrower range than the tool's would; the
+    // frame itself is still recorded as received.  A later call for the same
+    // index replaces the limit.
+    void ClampStoredByte(std::size_t index, std::uint8_t max);
+
+    // --- The ESC's memory, for a caller that keeps it between runs (read it
+    // back through EscState().params and EscState().config.version).
+    // Replaces the stored parameter bytes (reply form); false, changing
+    // nothing, when their count is not the one of the ESC's kind.
+    bool LoadEscParams(const std::vector<std::uint8_t>& params);
+    // Replaces the firmware version the ESC reports (b2..b6 of its version reply).
+    void SetEscVersion(const std::array<std::uint8_t, 5>& version);
 
     // --- Observation.
     struct Esc {

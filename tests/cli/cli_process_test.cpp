@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "tests/cli/process_runner.h"
+#include "tests/cli/cli_process.h"
 
 namespace quorvex::cli::testing {
 namespace {
@@ -37,43 +37,6 @@ std::string Bytes(std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7 + 3) & 0xFF);
     return s;
 }
-
-std::string LanguageFile() { return std::string(QUORVEX_SOURCE_DIR) + "/language.ini"; }
-
-class CliProcess {
-public:
-    CliProcess() {
-        char pattern[] = "/tmp/quorvex-cli-test-XXXXXX";
-        dir_ = mkdtemp(pattern);
-    }
-    ~CliProcess() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const std::string& Dir() const { return dir_; }
-    void Write(const std::string& name, const std::string& content) const {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << content;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir_ + "/" + name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    ProcessResult Run(std::vector<std::string> args, const std::string& input = "",
-                      bool withLanguageFile = true) const {
-        for (std::string& a : args) {
-            const auto at = a.find("{dir}");
-            if (at != std::string::npos) a.replace(at, 5, dir_);
-        }
-        if (withLanguageFile) args.insert(args.begin(), {"--language-file", LanguageFile()});
-        return RunProcess(QUORVEX_CLI_PATH, args, dir_,
-                          {{"XDG_DATA_HOME", dir_ + "/xdg"}, {"HOME", dir_}}, input);
-    }
-
-private:
-    std::string dir_;
-};
 
 const std::string kOtherKindDoc =
     R"({"format":"quorvex-params","version":1,"esc_kind":3,"parameters":[{"key":"brakeitems","index":1}]})";
