@@ -27,15 +27,6 @@ constexpr std::uint32_t kLastBlockPauseMs = 30; // between the last header and i
 constexpr std::uint32_t kEndPauseMs = 100;      // after "100%" and after CMD_IMAGE_CLOSE
 constexpr std::uint8_t kBlockSilenceLimit = 20; // silent ticks tolerated while awaiting a block ack
 
-// Shown when the language file lacks one of the refusal texts, so that a
-// refusal never comes as an empty box.
-const char* FallbackText(const std::string& key) {
-    if (key == "imageTooLarge") return "The image file is larger than 65535 bytes.";
-    if (key == "imageEmpty") return "The image file is empty.";
-    if (key == "backupFail") return "The ESC settings could not be backed up; update cancelled.";
-    return "";
-}
-
 // $XDG_DATA_HOME/quorvex/backups, else $HOME/.local/share/quorvex/backups;
 // "" when neither names a folder.
 std::string BackupFolder() {
@@ -76,11 +67,7 @@ ImageRead ReadImageFile(const std::string& path, std::vector<std::uint8_t>& byte
 
 void Session::EscUpdate() {
     if (!CheckConnected()) return;
-    timers_.StopTimer(TIMER_EXCHANGE);
-    link_.Flush();
-    if (state_.exchangeStep >= kStepUpdateHandshake && state_.exchangeStep <= kStepImageClose) {
-        EndUpdateDisplay();  // a running update is cut short by the new one
-    }
+    InterruptExchange();  // a running update is cut short by the new one
     FileDialogRequest request;
     request.save = false;
     request.filters = {{"Firmware images (*.hgm *.bin)", "*.hgm *.bin"}, {"all file  (*.*)", "*.*"}};
@@ -95,8 +82,7 @@ void Session::EscUpdate() {
 
 bool Session::BeginFirmwareUpdate(const std::string& path) {
     if (!CheckConnected()) return false;
-    timers_.StopTimer(TIMER_EXCHANGE);
-    link_.Flush();
+    InterruptExchange();
 
     std::vector<std::uint8_t> image;
     switch (ReadImageFile(path, image)) {
@@ -137,9 +123,7 @@ void Session::ResumePolling() {
 }
 
 bool Session::RefuseUpdate(const char* key) {
-    std::string text = language_.Text(key);
-    if (text.empty()) text = FallbackText(key);
-    host_.ShowMessage(text, MessageIcon::Exclamation);  // the timer is stopped meanwhile
+    host_.ShowMessage(MessageText(key), MessageIcon::Exclamation);  // the timer is stopped meanwhile
     ResumePolling();
     return false;
 }

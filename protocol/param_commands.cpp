@@ -22,18 +22,18 @@ void Session::SendSetting() {
     timers_.StopTimer(TIMER_EXCHANGE);
     // Kinds without a parameter block leave the last frame in the buffer.
     EncodePanel(state_.escType, view_, gearing_.Max(), frame_);
-    EmptyParamLists(view_, state_.escType);  // refilled by the read-back
-    TakeOverExchange(kStepSettle);
-    state_.settleTicks = 0;
-    view_.SetText(ids::kStatusField, language_.Text("sending"));
-    timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+    StartParamWrite();
 }
 
 void Session::RestoreDefaults() {
     if (!CheckConnected()) return;
     timers_.StopTimer(TIMER_EXCHANGE);
     LoadDefaultBlock(state_.escType, frame_);
-    EmptyParamLists(view_, state_.escType);
+    StartParamWrite();
+}
+
+void Session::StartParamWrite() {
+    EmptyParamLists(view_, state_.escType);  // refilled by the read-back
     TakeOverExchange(kStepSettle);
     state_.settleTicks = 0;
     view_.SetText(ids::kStatusField, language_.Text("sending"));

@@ -48,15 +48,33 @@ bool Session::CheckConnected() {
     return false;
 }
 
-void Session::TakeOverExchange(std::uint8_t step) {
+bool Session::UpdateUnderWay() const {
+    return state_.exchangeStep >= kStepUpdateHandshake && state_.exchangeStep <= kStepImageClose;
+}
+
+void Session::InterruptExchange() {
     timers_.StopTimer(TIMER_EXCHANGE);
     link_.Flush();
     // An update cut short must not leave the bar in place of the status field.
-    if (state_.exchangeStep >= kStepUpdateHandshake && state_.exchangeStep <= kStepImageClose) {
-        EndUpdateDisplay();
-    }
+    if (UpdateUnderWay()) EndUpdateDisplay();
+}
+
+void Session::TakeOverExchange(std::uint8_t step) {
+    InterruptExchange();
     state_.exchangeStep = step;
     SendFrame();
+}
+
+std::string Session::MessageText(const char* key) const {
+    std::string text = language_.Text(key);
+    if (!text.empty()) return text;
+    // Messages the tool added itself: never shown as an empty box.
+    const std::string k = key;
+    if (k == "imageTooLarge") return "The image file is larger than 65535 bytes.";
+    if (k == "imageEmpty") return "The image file is empty.";
+    if (k == "backupFail") return "The ESC settings could not be backed up; update cancelled.";
+    if (k == "exportFail") return "The parameter file could not be saved.";
+    return text;
 }
 
 void Session::DecodeParamReply(const std::uint8_t* reply) {

@@ -140,8 +140,19 @@ private:
     void StepUpdate(const std::uint8_t* reply, std::uint32_t count);  // steps 6 to 12
     // Runs LayoutPass, then sets the panel from an accepted parameter reply.
     void DecodeParamReply(const std::uint8_t* reply);
-    // Stops the engine, drains the link and enters step with the frame buffer sent.
+    // True while steps 6 to 12 carry a firmware image.
+    bool UpdateUnderWay() const;
+    // Stops TIMER_EXCHANGE and drains the link; an update cut short gives the
+    // status field its place back from the progress bar.
+    void InterruptExchange();
+    // InterruptExchange, then enters step with the frame buffer sent.
     void TakeOverExchange(std::uint8_t step);
+    // Sends the parameter frame already in the buffer (Send Setting, Restore
+    // Default Data): lists emptied, step 5 from its first tick, "sending".
+    void StartParamWrite();
+    // The message of key in the current language; a built-in English text
+    // for the messages of our own when the language file lacks them.
+    std::string MessageText(const char* key) const;
     // Shows the "linkNoEstablished" message and returns false unless the
     // link box and the ESC are both connected.
     bool CheckConnected();

@@ -34,7 +34,7 @@ void Session::ExportData() {
     std::string error;
     if (!ExportParamsTo(path, error)) {
         // Unlike a silent failure, the user learns the file was not saved.
-        host_.ShowMessage(language_.Text("exportFail") + "\n" + error, MessageIcon::Exclamation);
+        host_.ShowMessage(MessageText("exportFail") + "\n" + error, MessageIcon::Exclamation);
     }
 }
 

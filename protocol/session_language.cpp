@@ -36,10 +36,6 @@ constexpr ControlCaption kControlCaptions[] = {
 
 constexpr std::uint8_t kChineseFlag = 1;
 
-bool UpdateUnderWay(std::uint8_t step) {
-    return step >= kStepUpdateHandshake && step <= kStepImageClose;
-}
-
 }  // namespace
 
 void Session::SetBaseFolder(const std::string& folder) {
@@ -87,7 +83,7 @@ void Session::ChooseLanguage(std::uint8_t lang) {
     // A firmware update under way is left to finish: its return to polling
     // reads the parameters anyway, and cutting it short for a caption change
     // would leave the ESC without firmware.
-    if (state_.escConnected && !UpdateUnderWay(state_.exchangeStep)) {
+    if (state_.escConnected && !UpdateUnderWay()) {
         frame_.SetCommand(CMD_READ_PARAMS);
         TakeOverExchange(kStepParamRead);
         timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);

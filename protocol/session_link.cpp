@@ -41,9 +41,7 @@ void Session::OnDeviceChange(const DeviceNotice& notice) {
         timers_.StopTimer(TIMER_EXCHANGE);
         // An update cut short by the unplug must not leave the bar in place of
         // the status field until the next update.
-        if (state_.exchangeStep >= kStepUpdateHandshake && state_.exchangeStep <= kStepImageClose) {
-            EndUpdateDisplay();
-        }
+        if (UpdateUnderWay()) EndUpdateDisplay();
         RepaintLamps();
         return;
     }

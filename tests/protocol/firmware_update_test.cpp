@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "files/param_file.h"
@@ -309,6 +310,29 @@ INSTANTIATE_TEST_SUITE_P(Images, RefusedImage,
                          ::testing::Values(RefusedCase{0, "imageEmpty"},
                                            RefusedCase{65536, "imageTooLarge"},
                                            RefusedCase{100000, "imageTooLarge"}));
+
+// The refusals and the export failure are messages of our own: a language
+// file without their keys still gives the user a reason, never an empty box.
+TEST(FirmwareUpdate, RefusalsWithoutTheirTextsStillExplain) {
+    SessionHarness h;
+    ASSERT_TRUE(h.Connect());
+    const std::string language = h.session.Language().Path();
+    std::ofstream(language, std::ios::trunc) << "[set]\nlang_sel=0\n";
+    ASSERT_TRUE(h.Text("imageEmpty").empty());
+
+    EXPECT_FALSE(h.session.BeginFirmwareUpdate(h.WriteTempFile("empty.bin", {})));
+    EXPECT_FALSE(h.session.BeginFirmwareUpdate(h.WriteTempFile("big.bin", ImageFile(65536))));
+    h.host.SetNextFileName(h.TempPath("no-such-folder/abc.cfg"));
+    h.session.ExportData();
+    const char* starts[] = {"The image file is empty", "The image file is larger than 65535",
+                            "The parameter file could not be saved"};
+    ASSERT_EQ(h.host.messages.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(starts[i]);
+        EXPECT_EQ(h.host.messages[i].text.rfind(starts[i], 0), 0u);
+    }
+    EXPECT_EQ(h.box.EscState().updateRequests, 0);
+}
 
 TEST(FirmwareUpdate, UnplugDuringAnUpdateStopsWithoutMessage) {
     SessionHarness h;
