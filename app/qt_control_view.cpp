@@ -333,7 +333,7 @@ void QtControlView::ApplyTextFont(std::uint8_t langFlag) {
         QFont::insertSubstitutions(QString::fromUtf8("宋体"),
                                    {"SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
         // Without Arial, a face of about its width keeps the captions inside their controls.
-        QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo", "DejaVu Sans Condensed"});
+        QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo", "Nimbus Sans"});
         return true;
     }();
     (void)substituted;

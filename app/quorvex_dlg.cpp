@@ -1,11 +1,13 @@
 #include "app/quorvex_dlg.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <filesystem>
@@ -79,6 +81,12 @@ CQuorvexDlg::CQuorvexDlg(const DialogBackend& backend, QWidget* parent)
     menuBar_->setNativeMenuBar(false);
     resize(kTemplateWidthUnits * kPixelsPerDialogUnit,
            kTemplateHeightUnits * kPixelsPerDialogUnit + menuBar_->sizeHint().height());
+    // The template opens centred; the layout pass keeps its place only from there
+    // (it records the bottom edge once and centres on it).
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move((area.width() - width()) / 2, (area.height() - height()) / 2);
+    }
     Initialise();
 }
 
@@ -245,8 +253,9 @@ void CQuorvexDlg::done(int result) {
 void CQuorvexDlg::Teardown() {
     if (tornDown_ || !session_) return;
     tornDown_ = true;
-    session_->Shutdown();  // closes the link, ends the device-notice registration
+    // The notice watch goes before the registration that owns its descriptor.
     timers_->StopAll();
+    session_->Shutdown();  // closes the link, ends the device-notice registration
 }
 
 void CQuorvexDlg::OnReadSetting() { session_->ReadSetting(); }

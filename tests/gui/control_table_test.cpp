@@ -59,6 +59,7 @@ private slots:
     void progressFillFollowsWidth();
     void menuCaptionsChecksAndPlainness();
     void moveWindowSetsOuterSize();
+    void windowKeepsItsPlaceAcrossLayoutPasses();
     void textFontFollowsLanguageFlag_data();
     void textFontFollowsLanguageFlag();
     void speedFieldRedAboveGearingMax_data();
@@ -182,6 +183,24 @@ void ControlTableTest::moveWindowSetsOuterSize() {
     QCOMPARE(outer.Height(), 610);
     QCOMPARE(outer.left, 40);
     QCOMPARE(outer.top, 30);
+}
+
+void ControlTableTest::windowKeepsItsPlaceAcrossLayoutPasses() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    sim::EscConfig turbo;
+    turbo.kind = 3;
+    test::DialogRig rig(turbo);
+    app::QtControlView& view = rig.dialog->View();
+    const Rect opened = view.WindowRect();
+    QCOMPARE(opened.Width(), 615);
+    QCOMPARE(opened.Height(), 530);
+    QCOMPARE(opened.left, (view.ScreenSize().width - 626) / 2);  // centred as the template opens
+    QVERIFY(rig.ConnectEsc());  // the turbo layout: taller, same top
+    QCOMPARE(view.WindowRect().Height(), 610);
+    QCOMPARE(view.WindowRect().top, opened.top);
+    rig.dialog->GetSession().ApplyLanguage();  // one more pass
+    QCOMPARE(view.WindowRect().top, opened.top);
 }
 
 void ControlTableTest::textFontFollowsLanguageFlag_data() {

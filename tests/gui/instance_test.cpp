@@ -1,6 +1,7 @@
 // One instance per user: a second start, as a real process, brings the first
 // forward and ends at once; a socket left by a killed instance does not block
 // a new start; raise requests are answered while a modal box is open.
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QProcess>
@@ -44,7 +45,7 @@ int AskRaiseWhenUp(const QString& name, QProcess& process) {
 
 class Instance {
 public:
-    Instance(const QString& user, const QString& folder) {
+    Instance(const QString& user, const QString& folder) : socketName_("wendrastoke-" + user) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("USER", user);
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -57,9 +58,13 @@ public:
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished(5000);
+            QLocalServer::removeServer(socketName_);  // a killed instance leaves its socket behind
         }
     }
     QProcess process;
+
+private:
+    QString socketName_;
 };
 
 }  // namespace
