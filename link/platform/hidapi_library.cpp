@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "link/platform/report_descriptor.h"
 
@@ -40,7 +42,10 @@ std::optional<std::uint16_t> DescriptorReportLength(int fd) {
     hidraw_report_descriptor descriptor{};
     descriptor.size = static_cast<std::uint32_t>(size);
     if (::ioctl(fd, HIDIOCGRDESC, &descriptor) < 0) return std::nullopt;
-    return LargestOutputReportLength(descriptor.value, descriptor.size);
+    const std::optional<std::uint16_t> length = LargestOutputReportLength(descriptor.value, descriptor.size);
+    // A report that hidraw could not carry means the descriptor is not to be trusted.
+    if (length && *length > kMaxHidrawReport) return std::nullopt;
+    return length;
 }
 
 }  // namespace
@@ -206,8 +211,10 @@ HidStatus HidapiLibrary::GetInputReportInterrupt(HidHandle handle, std::uint8_t*
     for (std::uint32_t got = 0; got < numReports; ++got) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         std::uint8_t* slot = buffer + static_cast<std::size_t>(got) * length;
-        const int n = hid_read_timeout(device->hid, slot, length,
-                                       static_cast<int>(std::max<std::int64_t>(0, left.count())));
+        // hidapi waits for ever on a negative time-out: keep it within 0..INT_MAX.
+        const int waitMs = static_cast<int>(
+            std::clamp<std::int64_t>(left.count(), 0, std::numeric_limits<int>::max()));
+        const int n = hid_read_timeout(device->hid, slot, length, waitMs);
         if (n < 0) return kHidTransferFailed;  // device gone or read error
         if (n == 0) return kHidTimeout;        // fewer than asked were waiting
         std::fill(slot + n, slot + length, 0);  // a short report still fills its whole slot

@@ -1,5 +1,6 @@
 #include "link/platform/report_descriptor.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -18,6 +19,9 @@ constexpr std::uint8_t kGlobalReportCount = 0x9;  // fields per item
 constexpr std::uint8_t kGlobalPush = 0xA;
 constexpr std::uint8_t kGlobalPop = 0xB;
 constexpr std::size_t kMaxPushDepth = 32;  // far beyond any real device; bounds bad input
+// Bits of one report beyond which it is too long anyway; summing stops here so
+// that absurd sizes and counts cannot wrap around to a plausible length.
+constexpr std::uint64_t kBitsCeiling = std::uint64_t{1} << 40;
 
 struct Globals {
     std::uint32_t reportSize = 0;
@@ -38,8 +42,9 @@ std::optional<std::uint16_t> LargestOutputReportLength(const std::uint8_t* descr
     while (pos < size) {
         const std::uint8_t prefix = descriptor[pos];
         if (prefix == kLongItemPrefix) {
-            if (pos + 2 >= size) return std::nullopt;
-            pos += 3 + descriptor[pos + 1];  // long items carry nothing we need
+            // Long items carry nothing we need, but must end inside the descriptor.
+            if (pos + 2 >= size || pos + 3 + descriptor[pos + 1] > size) return std::nullopt;
+            pos += 3 + descriptor[pos + 1];
             continue;
         }
         const std::size_t dataSize = (prefix & 0x3) == 3 ? 4 : (prefix & 0x3);
@@ -53,8 +58,10 @@ std::optional<std::uint16_t> LargestOutputReportLength(const std::uint8_t* descr
         pos += 1 + dataSize;
 
         if (type == kTypeMain && tag == kMainOutput) {
-            outputBits[globals.reportId] +=
-                static_cast<std::uint64_t>(globals.reportSize) * globals.reportCount;
+            std::uint64_t& bits = outputBits[globals.reportId];
+            bits = std::min(kBitsCeiling,
+                            bits + std::min(kBitsCeiling, static_cast<std::uint64_t>(globals.reportSize) *
+                                                              globals.reportCount));
         } else if (type == kTypeGlobal) {
             switch (tag) {
             case kGlobalReportSize: globals.reportSize = value; break;
