@@ -10,10 +10,14 @@ namespace quorvex {
 
 void Session::ReadSetting() {
     if (!CheckConnected()) return;  // nothing else changes; the engine goes on
+    StartParamRead();
+    view_.SetText(ids::kStatusField, language_.Text("reading"));
+}
+
+void Session::StartParamRead() {
     timers_.StopTimer(TIMER_EXCHANGE);
     frame_.SetCommand(CMD_READ_PARAMS);
     TakeOverExchange(kStepParamRead);
-    view_.SetText(ids::kStatusField, language_.Text("reading"));
     timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
 }
 

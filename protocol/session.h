@@ -147,6 +147,9 @@ private:
     void InterruptExchange();
     // InterruptExchange, then enters step with the frame buffer sent.
     void TakeOverExchange(std::uint8_t step);
+    // Sends CMD_READ_PARAMS in step 4 with TIMER_EXCHANGE restarted (Read
+    // Setting, language switch).
+    void StartParamRead();
     // Sends the parameter frame already in the buffer (Send Setting, Restore
     // Default Data): lists emptied, step 5 from its first tick, "sending".
     void StartParamWrite();

@@ -84,9 +84,7 @@ void Session::ChooseLanguage(std::uint8_t lang) {
     // reads the parameters anyway, and cutting it short for a caption change
     // would leave the ESC without firmware.
     if (state_.escConnected && !UpdateUnderWay()) {
-        frame_.SetCommand(CMD_READ_PARAMS);
-        TakeOverExchange(kStepParamRead);
-        timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+        StartParamRead();  // no status text: only the lists change
     }
 }
 
