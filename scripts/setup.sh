@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libhidapi-dev libudev-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-liberation2
 )
 missing=()
 for p in "${packages[@]}"; do
