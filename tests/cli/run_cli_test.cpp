@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "cli/cli_app.h"
 #include "cli/exit_codes.h"
@@ -36,9 +39,17 @@ TEST(RunCli, TerminalProgressIsABar) {
     std::istringstream in;
     CliIo io{out, err, in, true};
     // 600 bytes: one full block and a last block of 88 bytes.
-    const std::string image = ::testing::TempDir() + "/quorvex-run-cli.bin";
+    // A folder of its own, removed afterwards: the flash writes a backup under it.
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                      ("quorvex-run-cli-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() { std::error_code ec; std::filesystem::remove_all(dir, ec); }
+    } cleanup{dir};
+    const std::string image = (dir / "image.bin").string();
     { std::ofstream(image, std::ios::binary) << std::string(600, 'x'); }
-    setenv("XDG_DATA_HOME", ::testing::TempDir().c_str(), 1);
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
     const int code = RunCli({"--language-file", std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
                              "--simulate", "2", "flash", "--yes", image},
                             io);
