@@ -262,6 +262,7 @@ Rect QtControlView::WindowRect() const {
 }
 
 void QtControlView::MoveWindow(int x, int y, int width, int height) {
+    requestedOuter_ = QSize(width, height);
     // The outer size includes the frame, which Qt leaves out of resize().
     const QRect frame = window_->frameGeometry();
     const QRect inner = window_->geometry();
@@ -270,6 +271,15 @@ void QtControlView::MoveWindow(int x, int y, int width, int height) {
     window_->resize(std::max(1, width - extraW), std::max(1, height - extraH));
     window_->move(x, y);  // a window's position is that of its frame
     window_->update();
+}
+
+void QtControlView::RefitOuterSize() {
+    if (!requestedOuter_.isValid()) return;
+    const QRect frame = window_->frameGeometry();
+    if (frame.size() == requestedOuter_) return;
+    const QRect inner = window_->geometry();
+    window_->resize(std::max(1, requestedOuter_.width() - (frame.width() - inner.width())),
+                    std::max(1, requestedOuter_.height() - (frame.height() - inner.height())));
 }
 
 Size QtControlView::ScreenSize() const {

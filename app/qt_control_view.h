@@ -33,6 +33,10 @@ public:
     void AddFontTarget(QWidget* widget) { fontTargets_.push_back(widget); }
     void SetSpeedAlertRule(std::function<bool()> alert);
     void SetSpinHandler(std::function<void(int id, int direction)> handler);
+    // Gives the window the outer size of the last MoveWindow again once its
+    // frame is known: a window not yet shown has none, so a size set before
+    // the first show counted no frame.  Nothing before any MoveWindow.
+    void RefitOuterSize();
 
     QWidget* Widget(int id) const;                // nullptr for unknown ids
     QAction* MenuAction(int command) const;        // nullptr when no such entry
@@ -82,6 +86,7 @@ private:
     std::vector<QWidget*> fontTargets_;
     std::function<bool()> speedAlert_;
     std::function<void(int, int)> spinHandler_;
+    QSize requestedOuter_;  // of the last MoveWindow; invalid before the first
     QFont font_;
 };
 

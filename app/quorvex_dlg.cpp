@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <system_error>
@@ -243,6 +244,14 @@ void CQuorvexDlg::resizeEvent(QResizeEvent* event) {
     menuBar_->setGeometry(0, 0, width(), menuHeight);
     client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
     if (toolbar_) toolbar_->setGeometry(0, 0, client_->width(), toolbar_->sizeHint().height());
+}
+
+void CQuorvexDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The layout pass of the initialisation sized a window without a frame;
+    // some window systems tell the frame only once the window is mapped.
+    view_->RefitOuterSize();
+    QTimer::singleShot(0, this, [this] { view_->RefitOuterSize(); });
 }
 
 void CQuorvexDlg::done(int result) {
