@@ -1,80 +1,50 @@
 #include "cli/param_catalog.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 
+#include "i18n/language_file.h"
 #include "params/control_ids.h"
+#include "params/gearing.h"
+#include "params/param_codec.h"
 
 namespace quorvex::cli {
 namespace {
 
 using namespace quorvex::ids;
 
-constexpr ParamSpec kMotorTiming{ParamForm::List, kMotorTimingList, kMotorTimingLabel, 0,
-                                 "motortimingitems", "motortimingitemsTurbo"};
-constexpr ParamSpec kStartAcc{ParamForm::List, kStartAccList, kStartAccLabel, 0, "startAccitems",
-                              "startAccitemsTurbo"};
-
-ParamSpec At(ParamSpec spec, int replyByte) {
-    spec.replyByte = replyByte;
-    return spec;
-}
-ParamSpec List(int list, int label, int replyByte, const char* key) {
-    return {ParamForm::List, list, label, replyByte, key, nullptr};
-}
-
-std::vector<ParamSpec> CarParams(bool turbo) {
-    std::vector<ParamSpec> p{
-        At(kMotorTiming, 0),
-        At(kStartAcc, 1),
-        List(kRunModeList, kRunModeLabel, 2, "runmodeitems"),
-        List(kBrakeList, kBrakeLabel, 3, "brakeitems"),
-        List(kDragBrakeList, kDragBrakeLabel, 4, "dragbrakeitems"),
-        List(kCutoffList, kCutoffLabel, 5, "lowVolitems"),
-        List(kThrottleLimitList, kThrottleLimitLabel, 6, "throttleForitems"),
-        List(kThrottlePercentList, kThrottlePercentLabel, 7, "throttleRevitems"),
-        List(kMotorDirList, kMotorDirLabel, 8, "MotorDirItems"),
-        List(kNeutralList, kNeutralLabel, 9, "neutralRanitems"),
-        List(kBattTypeList, kBattTypeLabel, 10, "battTypeItems"),
-    };
-    if (turbo) {
-        // Block order: boost start RPM before turbo timing.
-        p.push_back(List(kBoostRpmList, kBoostRpmLabel, 11, "boostStartRpmItems"));
-        p.push_back(List(kTurboTimingList, kTurboTimingLabel, 12, "turbotimingItems"));
-        p.push_back(List(kTurboDelayList, kTurboDelayLabel, 13, "turboDelayItems"));
+// A kind's parameters as the codec carries them, with the texts the language
+// file gives their lists.  Fields have no items key: the command line names them.
+std::vector<ParamSpec> ParamsFromCore(std::uint8_t kind) {
+    std::vector<ParamSpec> params;
+    for (const ParamPlace& place : ParamPlacesOfKind(kind)) {
+        ParamListTexts texts{};
+        if (FindParamListTexts(place.control, texts)) {
+            params.push_back({ParamForm::List, place.control, texts.labelId, place.replyByte,
+                              texts.itemsKey, texts.turboItemsKey});
+            continue;
+        }
+        // The fields stand under the captions of the lists whose places they take.
+        switch (place.control) {
+        case kSpeedField:
+            params.push_back({ParamForm::Speed, place.control, kThrottlePercentLabel,
+                              place.replyByte, "speed", nullptr});
+            break;
+        case kLowEndField:
+            params.push_back({ParamForm::LowEnd, place.control, kMotorDirLabel, place.replyByte,
+                              "low_end_point", nullptr});
+            break;
+        case kHighEndField:
+            params.push_back({ParamForm::HighEnd, place.control, kNeutralLabel, place.replyByte,
+                              "high_end_point", nullptr});
+            break;
+        default:
+            break;
+        }
     }
-    return p;
-}
-
-std::vector<ParamSpec> AirParams(bool bec) {
-    std::vector<ParamSpec> p{
-        List(kBrakeList, kBrakeLabel, 0, "brakeitems"),
-        List(kNeutralList, kNeutralLabel, 1, "neutralRanitems"),
-        List(kRunModeList, kRunModeLabel, 2, "runmodeitems"),
-        List(kDragBrakeList, kDragBrakeLabel, 3, "dragbrakeitems"),
-        At(kMotorTiming, 4),
-        At(kStartAcc, 5),
-        List(kCutoffList, kCutoffLabel, 6, "lowVolitems"),
-        List(kMotorDirList, kMotorDirLabel, 7, "MotorDirItems"),
-        List(kThrottleLimitList, kThrottleLimitLabel, 8, "throttleForitems"),
-        // The speed ratio: low four bits in reply byte 9, high four in byte 10.
-        {ParamForm::Speed, kSpeedField, kThrottlePercentLabel, 9, "speed", nullptr},
-    };
-    if (bec) p.push_back(List(kBecList, kBecLabel, 11, "AirbecItems"));
-    return p;
-}
-
-std::vector<ParamSpec> MultiParams() {
-    return {
-        List(kBrakeList, kBrakeLabel, 0, "brakeitems"),
-        At(kStartAcc, 1),
-        List(kDragBrakeList, kDragBrakeLabel, 2, "dragbrakeitems"),
-        List(kThrottleLimitList, kThrottleLimitLabel, 3, "throttleForitems"),
-        // The end points stand in the places of lists 1060 and 1045.
-        {ParamForm::LowEnd, kLowEndField, kMotorDirLabel, 4, "low_end_point", nullptr},
-        {ParamForm::HighEnd, kHighEndField, kNeutralLabel, 5, "high_end_point", nullptr},
-    };
+    return params;
 }
 
 int ByteCount(const ParamSpec& spec) { return spec.form == ParamForm::Speed ? 2 : 1; }
@@ -110,16 +80,6 @@ std::optional<int> ParseInt(const std::string& text) {
     return v;
 }
 
-// Leading decimal digits of a field's text; 0 for none.
-int FieldNumber(const std::string& text) {
-    int v = 0;
-    for (char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c)) || v > 100000000) break;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 struct FieldRange {
     int low, high, step;
 };
@@ -138,25 +98,10 @@ FieldRange RangeOf(const ParamSpec& spec, std::int32_t gearingMax) {
 }  // namespace
 
 const std::vector<ParamSpec>& ParamsOfKind(std::uint8_t kind) {
-    static const std::vector<ParamSpec> kAir = AirParams(false);
-    static const std::vector<ParamSpec> kCar = CarParams(false);
-    static const std::vector<ParamSpec> kTurbo = CarParams(true);
-    static const std::vector<ParamSpec> kAirBec = AirParams(true);
-    static const std::vector<ParamSpec> kMulti = MultiParams();
-    static const std::vector<ParamSpec> kNone;
-    switch (kind) {
-        case 1: return kAir;
-        case 2: return kCar;
-        case 3: return kTurbo;
-        case 4: return kAirBec;
-        case 5: return kMulti;
-        default: return kNone;
-    }
-}
-
-bool UsesTurboLists(std::uint8_t kind, std::uint8_t replyLength) {
-    const bool languageSection = kind != 1 && kind != 4 && kind != 5;
-    return languageSection && (replyLength == 14 || replyLength == 16);
+    static const std::array<std::vector<ParamSpec>, 6> kByKind{
+        std::vector<ParamSpec>{}, ParamsFromCore(1), ParamsFromCore(2),
+        ParamsFromCore(3),        ParamsFromCore(4), ParamsFromCore(5)};
+    return kind < kByKind.size() ? kByKind[kind] : kByKind[0];
 }
 
 Snapshot TakeSnapshot(const ControlView& view, std::uint8_t kind, const std::vector<std::uint8_t>& reply,
@@ -180,7 +125,7 @@ Snapshot TakeSnapshot(const ControlView& view, std::uint8_t kind, const std::vec
             v.text = v.index >= 0 ? view.ListItem(spec.control, v.index) : std::string();
         } else {
             v.text = view.Text(spec.control);
-            v.index = FieldNumber(v.text);
+            v.index = DecimalTextValue(v.text);
         }
         for (int b = 0; b < ByteCount(spec); ++b) {
             const std::size_t at = static_cast<std::size_t>(spec.replyByte + b);

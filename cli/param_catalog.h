@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/language_file.h"  // UsesTurboLists
 #include "params/control_view.h"
 
 namespace quorvex::cli {
@@ -51,8 +52,6 @@ struct Snapshot {
     std::vector<ParamValue> values;
 };
 
-// True when the Turbo item lists are in use for this reply length.
-bool UsesTurboLists(std::uint8_t kind, std::uint8_t replyLength);
 // The panel's values of every parameter of kind, with the raw bytes of reply
 // (missing bytes are left out of raw).
 Snapshot TakeSnapshot(const ControlView& view, std::uint8_t kind, const std::vector<std::uint8_t>& reply,

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "files/atomic_file.h"
+#include "i18n/language_file.h"
 #include "params/control_ids.h"
 
 namespace quorvex {
@@ -46,7 +47,7 @@ void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t escTy
                     std::uint8_t paramReplyLength) {
     const auto& lists = ParamFileLists();
     for (std::size_t i = 0; i < kTurboOffset; ++i) Select(view, lists[i], file[i]);
-    if (paramReplyLength == 14 || paramReplyLength == 16) {
+    if (IsTurboReply(paramReplyLength)) {
         for (std::size_t i = kTurboOffset; i < kBecOffset; ++i) Select(view, lists[i], file[i]);
     } else if (escType == kBecKind) {
         Select(view, lists[kBecOffset], file[kBecOffset]);

@@ -41,6 +41,19 @@ const char* ParamSection(std::uint8_t escType, std::uint8_t langFlag);
 // Refills list listId with the items of text separated by '|' (empty items
 // kept, nothing trimmed); leaves it without a selection.
 void SplitItems(std::string text, ControlView& view, int listId);
+// The Turbo rule: a parameter reply of 14 or 16 bytes selects the turbo item lists.
+bool IsTurboReply(std::uint8_t paramReplyLength);
+// Whether FillParamTexts fills rows 5 and 8 from their turbo keys: a kind whose
+// texts come from a language section, after a turbo reply.
+bool UsesTurboLists(std::uint8_t escType, std::uint8_t paramReplyLength);
+// The caption label and items keys of a parameter list (turboItemsKey may be
+// nullptr); false for an id that is no parameter list.
+struct ParamListTexts {
+    int labelId;
+    const char* itemsKey;
+    const char* turboItemsKey;
+};
+bool FindParamListTexts(int listId, ParamListTexts& texts);
 // FillParamTexts: labels and lists of the rows the kind's section names.
 void FillParamTexts(const LanguageFile& language, ControlView& view, std::uint8_t escType,
                     std::uint8_t paramReplyLength);

@@ -1,6 +1,7 @@
 // The parameter labels and value lists of the panel, filled from the section
 // that belongs to the connected ESC kind and the language.
 #include <array>
+#include <string>
 
 #include "i18n/language_file.h"
 #include "params/control_ids.h"
@@ -50,12 +51,30 @@ constexpr std::array<ParamRow, 15> kRows{{
     {"battTypeLab", ids::kBattTypeLabel, "battTypeItems", nullptr, ids::kBattTypeList, kMulti | kLanguage},
 }};
 
+bool IsLanguageSection(const std::string& section) {
+    return section != kAirSection && section != kMultiSection;
+}
+
+}  // namespace
+
 // The turbo lists follow a parameter reply of the turbo kind's length.
 bool IsTurboReply(std::uint8_t paramReplyLength) {
     return paramReplyLength == 14 || paramReplyLength == 16;
 }
 
-}  // namespace
+bool UsesTurboLists(std::uint8_t escType, std::uint8_t paramReplyLength) {
+    // The language flag does not change whether the section is a language one.
+    return IsLanguageSection(ParamSection(escType, 0)) && IsTurboReply(paramReplyLength);
+}
+
+bool FindParamListTexts(int listId, ParamListTexts& texts) {
+    for (const ParamRow& row : kRows) {
+        if (row.listId != listId) continue;
+        texts = {row.labelId, row.itemsKey, row.turboItemsKey};
+        return true;
+    }
+    return false;
+}
 
 const char* ParamSection(std::uint8_t escType, std::uint8_t langFlag) {
     switch (escType) {
@@ -83,7 +102,7 @@ void FillParamTexts(const LanguageFile& language, ControlView& view, std::uint8_
                     std::uint8_t paramReplyLength) {
     const std::string section = ParamSection(escType, language.LangFlag());
     const unsigned mask = section == kAirSection ? kAir : section == kMultiSection ? kMulti : kLanguage;
-    const bool turbo = mask == kLanguage && IsTurboReply(paramReplyLength);
+    const bool turbo = UsesTurboLists(escType, paramReplyLength);
     for (const ParamRow& row : kRows) {
         if ((row.sections & mask) == 0) continue;
         view.SetText(row.labelId, language.Read(section, row.labelKey));

@@ -155,6 +155,12 @@ void DecodeParam(const Param& p, const std::uint8_t* reply, ControlView& view,
 
 }  // namespace
 
+std::vector<ParamPlace> ParamPlacesOfKind(std::uint8_t kind) {
+    std::vector<ParamPlace> places;
+    for (const Param& p : CodecFor(kind).params) places.push_back({p.blockByte - 1, p.control});
+    return places;
+}
+
 void LoadDefaultBlock(std::uint8_t kind, FrameBuffer& frame) {
     const KindCodec codec = CodecFor(kind);
     if (codec.defaults.empty()) return;
