@@ -91,6 +91,7 @@ void SimEsc::ReceiveNormal(std::uint8_t byte, std::vector<SimReply>& out) {
     case CMD_READ_PARAMS: {
         ++state_.paramReads;
         std::vector<std::uint8_t> reply = state_.params;
+        if (paramLength >= 0) reply.resize(static_cast<std::size_t>(paramLength), 0x00);
         if (nextParamLength >= 0) reply.resize(static_cast<std::size_t>(nextParamLength), 0x00);
         nextParamLength = -1;
         Reply(ReplyKind::Params, std::move(reply), out);
@@ -132,6 +133,9 @@ void SimEsc::ReceiveLoader(std::uint8_t byte, std::vector<SimReply>& out) {
             state_.updated = true;
             state_.config.version = state_.config.versionAfterUpdate;
             state_.config.updateOnly = false;
+            if (state_.config.kindAfterUpdate != 0) state_.config.kind = state_.config.kindAfterUpdate;
+            if (state_.config.updateResetsParams || state_.config.kindAfterUpdate != 0)
+                state_.params = DefaultParamsFor(state_.config.kind);
             LeaveLoader();
         } else {
             ReceiveLoader(byte, out);  // not a command after all: take the byte afresh
@@ -162,6 +166,8 @@ void SimEsc::ReceiveLoader(std::uint8_t byte, std::vector<SimReply>& out) {
         if (silentAfterBlocks >= 0 && state_.blocksAcked >= silentAfterBlocks) loaderMuted_ = true;
         if (!loaderMuted_ && !silent) ++state_.blocksAcked;
         Reply(ReplyKind::Ack, {kAckFirst, kAckSecond}, out);
+        // Nothing more after the n-th ack, the image end included.
+        if (silentAfterBlocks >= 0 && state_.blocksAcked >= silentAfterBlocks) loaderMuted_ = true;
         return;
     default:
         break;

@@ -48,6 +48,7 @@ public:
     int silentAfterBlocks = -1;  // -1: acknowledge every block
     int nextVersionLength = -1;  // -1: 7 bytes
     int nextParamLength = -1;    // -1: the kind's length
+    int paramLength = -1;        // every reply; -1: the kind's length
     std::map<std::size_t, std::uint8_t> storeLimits;  // reply byte -> most it stores
 
 private:

@@ -49,6 +49,7 @@ struct SimLinkBox::Impl {
     bool splitNext = false;
     bool ackOnePerRead = false;
     int failSends = 0;
+    int unplugAfterBlocks = -1;  // -1: the box stays plugged in
     bool connectFails = false;
     bool openFails = false;
 
@@ -192,6 +193,9 @@ void SimLinkBox::SplitNextReply() { impl_->splitNext = true; }
 void SimLinkBox::SetAckOneBytePerRead(bool on) { impl_->ackOnePerRead = on; }
 void SimLinkBox::NextVersionReplyLength(int count) { impl_->esc->nextVersionLength = std::max(count, 0); }
 void SimLinkBox::NextParamReplyLength(int count) { impl_->esc->nextParamLength = std::max(count, 0); }
+void SimLinkBox::SetParamReplyLength(int count) { impl_->esc->paramLength = std::max(count, -1); }
+void SimLinkBox::UnplugAfterBlocks(int blocks) { impl_->unplugAfterBlocks = std::max(blocks, 0); }
+void SimLinkBox::SetUpdateResetsParams(bool on) { impl_->esc->State().config.updateResetsParams = on; }
 void SimLinkBox::FailNextSends(int count) { impl_->failSends = std::max(count, 0); }
 
 void SimLinkBox::InjectOversizeCountReport(std::uint8_t count) {
@@ -321,6 +325,12 @@ HidStatus SimLinkBox::SetOutputReportInterrupt(HidHandle handle, const std::uint
     // The box drops reports of another id or with a count it cannot hold.
     if (buffer[0] != kOutputReportId || n > kMaxReportData || n + 2 > length) return kHidSuccess;
     impl_->PassToEsc(buffer + 2, n);
+    const Esc& esc = impl_->esc->State();
+    const bool transferring = esc.inLoader && esc.announcedImageLength > 0;
+    if (impl_->unplugAfterBlocks >= 0 && transferring && esc.blocksAcked >= impl_->unplugAfterBlocks) {
+        impl_->unplugAfterBlocks = -1;
+        Unplug(impl_->openBox);
+    }
     return kHidSuccess;
 }
 

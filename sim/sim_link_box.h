@@ -29,6 +29,8 @@ struct EscConfig {
     std::array<std::uint8_t, 5> version{1, 5, 12, 3, 9};        // b2..b6 of the version reply
     std::array<std::uint8_t, 5> versionAfterUpdate{1, 6, 12, 3, 9};
     std::array<std::uint8_t, 8> linkVersion{0xD7, 2, 0, 1, 0, 5, 3, 9};  // D7 reply of the box
+    bool updateResetsParams = false;     // a new firmware starts from the kind's defaults
+    std::uint8_t kindAfterUpdate = 0;    // the kind a new firmware reports; 0: the same
 };
 
 class SimLinkBox;
@@ -78,6 +80,13 @@ public:
     void SetAckOneBytePerRead(bool on);    // acknowledgements "o" and "k" in separate reads
     void NextVersionReplyLength(int count);  // the next version reply has this many bytes
     void NextParamReplyLength(int count);    // the next parameter reply has this many bytes
+    // Every parameter reply from now on has this many bytes (-1: the kind's own).
+    void SetParamReplyLength(int count);
+    // During the next update: once the ESC has acknowledged n image blocks the
+    // box is pulled out (its removal notice is posted), as a user might.
+    void UnplugAfterBlocks(int blocks);
+    // A new firmware starts from the kind's default parameters.
+    void SetUpdateResetsParams(bool on);
     void FailNextSends(int count);         // the next n output reports fail
     // The next read brings an input report whose count byte says count
     // (above 59) while the report carries L - 2 bytes of 0xA5.
