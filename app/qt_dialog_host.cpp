@@ -33,6 +33,20 @@ void QtDialogHost::ShowMessage(const std::string& text, MessageIcon icon) {
     box.exec();
 }
 
+bool QtDialogHost::AskYesNo(Question /*question*/, const std::string& text) {
+    const QString title = window_->windowTitle();
+    messages_.push_back({text, title.toUtf8().toStdString(), MessageIcon::None});
+    if (!pendingAnswers_.empty()) {
+        const bool yes = pendingAnswers_.front();
+        pendingAnswers_.pop_front();
+        return yes;
+    }
+    if (answerAll_) return false;
+    QMessageBox box(QMessageBox::Question, title, Q(text), QMessageBox::Yes | QMessageBox::No, window_);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtDialogHost::RepaintLamps() {
     if (repaintLamps_) repaintLamps_();
 }

@@ -22,12 +22,16 @@ public:
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void RepaintLamps() override;
     std::optional<std::string> AskFilePath(const FileDialogRequest& request) override;
+    bool AskYesNo(Question question, const std::string& text) override;
 
     // --- Test seam: the next message boxes close at once (they are recorded),
     // the next file dialogs answer with the given path or nullopt (cancel).
     void SetNextMessageAnswered(int count = 1) { pendingMessageAnswers_ += count; }
     void SetNextFileName(std::optional<std::string> path) { pendingFiles_.push_back(std::move(path)); }
-    // Every box without a prepared answer is recorded and not shown (file dialogs: cancelled).
+    // The next questions answer yes or no at once (recorded with the messages).
+    void SetNextAnswer(bool yes) { pendingAnswers_.push_back(yes); }
+    // Every box without a prepared answer is recorded and not shown (file
+    // dialogs: cancelled, questions: No).
     void SetAnswerAll(bool on) { answerAll_ = on; }
     struct ShownMessage {
         std::string text;
@@ -43,6 +47,7 @@ private:
     int pendingMessageAnswers_ = 0;
     bool answerAll_ = false;
     std::deque<std::optional<std::string>> pendingFiles_;
+    std::deque<bool> pendingAnswers_;
     std::vector<ShownMessage> messages_;
     std::vector<FileDialogRequest> fileRequests_;
 };

@@ -127,11 +127,16 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     imp->callback([&] { run = [&] { return CmdImport(options, io, file, send); }; });
 
     bool yes = false;
+    FlashOptions flashOptions;
     auto* flash = app.add_subcommand("flash", "Update the ESC's firmware, after saving its "
                                               "parameters to a JSON backup");
-    flash->add_option("image", file, "Firmware image file")->required()->option_text("IMAGE");
-    flash->add_flag("--yes,-y", yes, "Do not ask for confirmation");
-    flash->callback([&] { run = [&] { return CmdFlash(options, io, file, yes); }; });
+    flash->add_option("image", flashOptions.image, "Firmware image file")->required()->option_text("IMAGE");
+    flash->add_flag("--yes,-y", flashOptions.yes, "Do not ask for confirmation");
+    flash->add_flag("--restore", flashOptions.restore,
+                    "Write the saved parameters back after the update (same ESC kind only)");
+    flash->add_flag("--no-backup", flashOptions.noBackup,
+                    "Update even when the parameters cannot be read or saved");
+    flash->callback([&] { run = [&] { return CmdFlash(options, io, flashOptions); }; });
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

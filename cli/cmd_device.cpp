@@ -48,7 +48,7 @@ int CmdInfo(const RunnerOptions& options, CliIo& io) {
     EngineRunner runner(options, io.err);
     const int code = runner.Connect();
     if (code != kExitOk) return code;
-    const Snapshot s = runner.Current();
+    const ParamSet s = runner.Current();
     io.out << "Link box path:    " << runner.session().LinkPath() << '\n'
            << "Link box version: " << s.linkVersion << '\n'
            << "ESC version:      " << s.escVersion << '\n'

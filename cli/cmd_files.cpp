@@ -14,10 +14,11 @@ int CmdExport(const RunnerOptions& options, CliIo& io, const std::string& path) 
     EngineRunner runner(options, io.err);
     const int code = runner.Connect();
     if (code != kExitOk) return code;
-    const std::size_t mark = runner.host().Messages().size();
-    runner.host().QueueFilePath(path);
-    runner.session().ExportData();
-    if (runner.host().Messages().size() > mark) return kExitFailure;  // the reason was shown
+    std::string error;
+    if (!runner.session().ExportParamsTo(ExportFileName(path), error)) {
+        io.err << "quorvex-cli: The parameter file could not be saved: " << error << '\n';
+        return kExitFailure;
+    }
     io.out << "Saved the parameters to " << ExportFileName(path) << ".\n";
     return kExitOk;
 }
@@ -38,12 +39,12 @@ int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, 
     EngineRunner runner(options, io.err);
     const int code = runner.Connect();
     if (code != kExitOk) return code;
-    const Snapshot before = runner.Current();
-    const std::size_t mark = runner.host().Messages().size();
-    runner.host().QueueFilePath(path);
-    runner.session().ImportData();
-    if (runner.host().Messages().size() > mark) return kExitBadInput;  // "File Error!" shown
-    const Snapshot after = runner.Current();
+    const ParamSet before = runner.Current();
+    if (runner.session().ImportParamsFrom(path) != ParamFileRead::Ok) {
+        io.err << "quorvex-cli: " << path << " changed while it was read; nothing was sent.\n";
+        return kExitBadInput;
+    }
+    const ParamSet after = runner.Current();
 
     PrintEscHeader(io.out, before);
     int changed = 0;
@@ -54,6 +55,16 @@ int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, 
         ++changed;
         io.out << "  " << b.label << ": " << (b.index < 0 ? "(none)" : b.text) << " → "
                << (a.index < 0 ? "(none)" : a.text) << '\n';
+    }
+    // A position the file does not hold (0xFF, or beyond a list) leaves its
+    // list empty, and an empty list would be sent as the kind's default.
+    std::string unset;
+    for (const ParamValue& v : after.values)
+        if (v.spec->form == ParamForm::List && v.index < 0) unset += (unset.empty() ? "" : ", ") + v.key;
+    if (!unset.empty()) {
+        io.err << "quorvex-cli: " << path << " holds no value this ESC accepts for " << unset
+               << "; nothing was sent.\n";
+        return kExitBadInput;
     }
     if (changed == 0) {
         io.out << "No parameter would change; nothing was sent.\n";

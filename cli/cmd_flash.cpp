@@ -1,12 +1,12 @@
 // flash: the firmware update of the core (ESC Update with the image given),
-// after a confirmation and a JSON backup of the ESC's parameters.
+// after a confirmation; the core saves the ESC's parameters first and, with
+// --restore, writes them back after the update.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "cli/backup.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/param_document.h"
@@ -18,11 +18,10 @@ namespace {
 // A full block takes three 50 ms ticks; a second per block leaves ample room.
 constexpr std::uint32_t kUpdateBaseWaitMs = 10000;
 constexpr std::uint32_t kUpdatePerBlockWaitMs = 1000;
-// After the image is closed the ESC restarts and is found, identified and read again.
-constexpr std::uint32_t kNewVersionWaitMs = 15000;
+// After the image is closed the ESC restarts and is found, identified and read
+// again; with --restore the write-back and its read-back follow.
+constexpr std::uint32_t kNewVersionWaitMs = 20000;
 constexpr int kBarWidth = 40;
-
-bool InUpdate(std::uint8_t step) { return step >= kStepUpdateHandshake && step <= kStepImageClose; }
 
 class ProgressPrinter {
 public:
@@ -65,14 +64,15 @@ bool Confirmed(CliIo& io, const std::string& image, std::uintmax_t size) {
 
 }  // namespace
 
-int CmdFlash(const RunnerOptions& options, CliIo& io, const std::string& image, bool yes) {
+int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash) {
+    const std::string& image = flash.image;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(image, ec);
     if (ec || !std::filesystem::is_regular_file(image, ec)) {
         io.err << "quorvex-cli: Cannot read the image " << image << ".\n";
         return kExitBadInput;
     }
-    if (!yes && !Confirmed(io, image, size)) {
+    if (!flash.yes && !Confirmed(io, image, size)) {
         io.err << "quorvex-cli: The firmware update was not confirmed, so nothing was sent (add "
                   "--yes to skip the question).\n";
         return kExitNotConfirmed;
@@ -82,65 +82,96 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const std::string& image, 
     int code = runner.Connect(false);
     if (code != kExitOk) return code;
     Session& session = runner.session();
+    const EngineState& st = session.State();
 
-    std::string backupPath;
-    if (session.State().paramsLoaded) {
-        const Snapshot before = runner.Current();
-        PrintEscHeader(io.out, before);
-        std::string error;
-        if (!SaveBackup(DocumentText(before), before.kind, backupPath, error)) {
-            io.err << "quorvex-cli: " << error << " Nothing was sent.\n";
+    if (st.paramsLoaded) {
+        PrintEscHeader(io.out, runner.Current());
+    } else if (st.escLoaderOnly) {
+        io.out << "The ESC holds only its loader; there are no parameters to save.\n";
+    } else if (!flash.noBackup) {
+        io.err << "quorvex-cli: The ESC answers polls but did not send a usable version and "
+                  "parameter reply, so its parameters cannot be saved; nothing was sent (add "
+                  "--no-backup to update it anyway, losing its parameters).\n";
+        return kExitEscSilent;
+    }
+    // The core asks before it updates without a backup, and after a confirmed
+    // update whether to write the saved parameters back: the options answer.
+    runner.host().SetAnswer(Question::UpdateWithoutBackup, flash.noBackup);
+    runner.host().SetAnswer(Question::RestoreSettings, flash.restore);
+    const std::uint8_t kindBefore = st.escType;
+    const std::vector<std::uint8_t> replyBefore = session.LastParamReply();
+    if (!session.BeginFirmwareUpdate(image)) {
+        const auto& asked = runner.host().Questions();
+        if (std::count(asked.begin(), asked.end(), Question::UpdateWithoutBackup) > 0) {
+            io.err << "quorvex-cli: The parameters could not be saved before the update; nothing "
+                      "was sent (add --no-backup to update without a backup).\n";
             return kExitFailure;
         }
-    } else {
-        io.out << "The ESC holds only its loader; there are no parameters to save.\n";
+        return kExitBadInput;  // the image was refused before anything was sent; the core said why
     }
-
-    const std::size_t mark = runner.host().Messages().size();
-    if (!session.BeginFirmwareUpdate(image)) {
-        // Refused before anything was sent; the core showed its reason.
-        if (!backupPath.empty()) std::filesystem::remove(backupPath, ec);
-        return kExitBadInput;
-    }
-    if (!backupPath.empty()) io.out << "Saved the ESC's parameters to " << backupPath << '\n';
     if (!session.LastBackupPath().empty())
-        io.out << "Saved the parameter file backup to " << session.LastBackupPath() << '\n';
+        io.out << "Saved the ESC's parameters to " << session.LastBackupPath() << '\n';
+    else if (st.paramsLoaded)
+        io.out << "Updating without a backup of the parameters (--no-backup).\n";
 
     ProgressPrinter progress(io);
     const std::uint32_t blocks = static_cast<std::uint32_t>(size / kImageBlockSize + 1);
-    const bool ended = runner.RunUntil(
+    // From here on the outcome is explained in the command's own words.
+    runner.host().SetQuiet(true);
+    runner.RunUntil(
         [&] {
             progress.Show(runner.panel().Text(ids::kPercentLabel));
-            return !InUpdate(session.State().exchangeStep);
+            return session.LastUpdateOutcome() != UpdateOutcome::Running;
         },
         kUpdateBaseWaitMs + blocks * kUpdatePerBlockWaitMs);
     progress.End();
-    if (!ended) {
-        io.err << "quorvex-cli: The ESC stopped answering during the firmware update; keep it "
-                  "powered and run flash again.\n";
-        return kExitEscSilent;
-    }
-    if (runner.host().Messages().size() > mark) {
-        io.err << "quorvex-cli: The ESC stopped acknowledging the image and the update was given "
-                  "up; keep it powered and run flash again.\n";
+    switch (session.LastUpdateOutcome()) {
+    case UpdateOutcome::Done:
+        break;
+    case UpdateOutcome::LinkLost:
+        io.err << "quorvex-cli: The link box was unplugged during the firmware update; plug it in "
+                  "again, keep the ESC powered and run flash again.\n";
+        return kExitNoLinkBox;
+    case UpdateOutcome::EscSilent:
+    case UpdateOutcome::Running:  // the backstop allowance ran out
+    default:
+        io.err << "quorvex-cli: The ESC stopped answering during the firmware update and the "
+                  "update was given up; keep it powered and run flash again.\n";
         return kExitEscSilent;
     }
     progress.Show("100%");
     progress.End();
     io.out << "Image sent; waiting for the ESC to report its new firmware.\n";
-    const EngineState& st = session.State();
+    const int writesBefore = session.LastWriteCheck().serial;
     if (!runner.RunUntil([&] { return st.paramsLoaded && st.exchangeStep == kStepPolling; },
                          kNewVersionWaitMs)) {
         io.err << "quorvex-cli: The image was sent, but the ESC did not report its new firmware; "
                   "power it off and on, then run info.\n";
         return kExitEscSilent;
     }
-    const Snapshot after = runner.Current();
+    const ParamSet after = runner.Current();
     io.out << "The ESC now reports firmware " << after.escVersion << " (kind " << int(after.kind)
            << ", " << EscKindName(after.kind) << ").\n";
-    if (!backupPath.empty())
-        io.out << "To write the saved parameters back: quorvex-cli write --from " << backupPath
-               << '\n';
+    const std::string& backup = session.LastBackupPath();
+    if (backup.empty()) return kExitOk;
+    if (after.kind != kindBefore) {
+        io.out << "The ESC now reports another kind, so its saved parameters were not written "
+                  "back; they are in " << backup << '\n';
+        return kExitOk;
+    }
+    // With --restore the engine wrote them back as soon as the new firmware was read.
+    const WriteCheck& check = session.LastWriteCheck();
+    if (check.serial > writesBefore && check.restore) {
+        io.out << "Wrote the saved parameters back; read back:\n";
+        PrintParamTable(io.out, after);
+        return ReportWriteCheck(io, after, check);
+    }
+    if (session.LastParamReply() == replyBefore) {
+        io.out << "The ESC kept its parameters through the update.\n";
+        return kExitOk;
+    }
+    io.out << "The ESC's parameters changed with the update. To write the saved ones back: "
+              "quorvex-cli write --from " << backup << '\n';
     return kExitOk;
 }
 

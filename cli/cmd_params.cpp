@@ -48,7 +48,7 @@ std::string Hex(std::uint8_t b) {
     return t;
 }
 
-std::string ShownValue(const ParamValue& v, const Snapshot& s) {
+std::string ShownValue(const ParamValue& v, const ParamSet& s) {
     if (v.spec->form == ParamForm::List) return v.index < 0 ? "(none)" : v.text;
     if (v.spec->form == ParamForm::Speed)
         return std::to_string(v.index) + " (max " + std::to_string(s.gearingMax) + ")";
@@ -71,12 +71,12 @@ bool ParseAssignments(const std::vector<std::string>& args, std::vector<Assignme
 
 }  // namespace
 
-void PrintEscHeader(std::ostream& out, const Snapshot& s) {
+void PrintEscHeader(std::ostream& out, const ParamSet& s) {
     out << "ESC kind " << int(s.kind) << " (" << EscKindName(s.kind) << "), firmware "
         << s.escVersion << "; link box " << s.linkVersion << '\n';
 }
 
-void PrintParamTable(std::ostream& out, const Snapshot& s) {
+void PrintParamTable(std::ostream& out, const ParamSet& s) {
     std::size_t labelWidth = 0, valueWidth = 0;
     for (const ParamValue& v : s.values) {
         labelWidth = std::max(labelWidth, DisplayWidth(v.label));
@@ -89,26 +89,44 @@ void PrintParamTable(std::ostream& out, const Snapshot& s) {
 
 int SendAndVerify(EngineRunner& runner, CliIo& io, bool defaults) {
     Session& session = runner.session();
-    const std::size_t mark = runner.host().Messages().size();
-    if (defaults)
-        session.RestoreDefaults();
-    else
-        session.SendSetting();
-    if (runner.host().Messages().size() > mark) return kExitFailure;  // refused, message shown
-    const FrameBuffer& frame = session.Frame();
-    const std::vector<std::uint8_t> sent(frame.bytes.begin(),
-                                         frame.bytes.begin() + std::max(0, frame.length));
-    if (!runner.WaitForParamRead(kReadBackWaitMs)) {
+    const int before = session.LastWriteCheck().serial;
+    const CommandResult result = defaults ? session.RestoreDefaults() : session.SendSetting();
+    switch (result) {
+    case CommandResult::Started:
+        break;
+    case CommandResult::NotConnected:
+        return kExitFailure;  // the engine's message was shown
+    case CommandResult::NoParamSet:
+        io.err << "quorvex-cli: The panel holds no value for some parameters of this ESC; "
+                  "nothing was sent.\n";
+        return kExitFailure;
+    case CommandResult::NoDefaults:
+        io.err << "quorvex-cli: No default parameters are known for an ESC of kind "
+               << int(session.State().escType) << "; nothing was sent.\n";
+        return kExitFailure;
+    }
+    if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {
+        if (!session.State().linkReady) {
+            io.err << "quorvex-cli: The link box was unplugged before the parameters could be read "
+                      "back, so what the ESC stored is unknown; plug it in and read it again.\n";
+            return kExitNoLinkBox;
+        }
         io.err << "quorvex-cli: The ESC stopped answering before the parameters could be read "
                   "back, so what it stored is unknown; check its battery and lead, then read it "
                   "again.\n";
         return kExitEscSilent;
     }
-    const Snapshot after = runner.Current();
+    const ParamSet after = runner.Current();
     io.out << "Read back:\n";
     PrintParamTable(io.out, after);
-    if (sent.empty() || sent[0] != kParamLead) return kExitOk;  // kind without a parameter block
-    const std::vector<Mismatch> mismatches = CompareReadBack(after, sent);
+    return ReportWriteCheck(io, after, session.LastWriteCheck());
+}
+
+int ReportWriteCheck(CliIo& io, const ParamSet& after, const WriteCheck& check) {
+    std::vector<std::uint8_t> frame{kParamLead};
+    frame.insert(frame.end(), check.sent.begin(), check.sent.end());
+    frame.push_back(kParamTrailer);
+    const std::vector<Mismatch> mismatches = CompareReadBack(after, frame);
     for (const Mismatch& m : mismatches) {
         io.err << "quorvex-cli: The ESC did not store " << m.name << " as sent (reply byte "
                << m.replyByte << ": sent " << Hex(m.sent) << ", read back "
@@ -123,9 +141,9 @@ int CmdRead(const RunnerOptions& options, CliIo& io, bool json) {
     EngineRunner runner(options, io.err);
     const int code = runner.Connect();
     if (code != kExitOk) return code;
-    const Snapshot s = runner.Current();
+    const ParamSet s = runner.Current();
     if (json) {
-        io.out << DocumentText(s);
+        io.out << ParamDocumentText(s);
     } else {
         PrintEscHeader(io.out, s);
         PrintParamTable(io.out, s);
@@ -164,7 +182,7 @@ int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::str
     EngineRunner runner(options, io.err);
     const int code = runner.Connect();
     if (code != kExitOk) return code;
-    const Snapshot before = runner.Current();
+    const ParamSet before = runner.Current();
     if (documentKind && *documentKind != before.kind) {
         io.err << "quorvex-cli: The document is for an ESC of kind " << *documentKind << " ("
                << EscKindName(static_cast<std::uint8_t>(*documentKind))
@@ -211,8 +229,10 @@ int CmdRestore(const RunnerOptions& options, CliIo& io) {
     EngineRunner runner(options, io.err);
     const int code = runner.Connect();
     if (code != kExitOk) return code;
-    PrintEscHeader(io.out, runner.Current());
-    io.out << "Writing the default parameters of this kind.\n";
+    const ParamSet current = runner.Current();
+    PrintEscHeader(io.out, current);
+    if (ParamFrameLengthFor(current.kind) != 0)
+        io.out << "Writing the default parameters of this kind.\n";
     return SendAndVerify(runner, io, true);
 }
 

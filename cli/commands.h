@@ -28,16 +28,25 @@ int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::str
 int CmdRestore(const RunnerOptions& options, CliIo& io);
 int CmdExport(const RunnerOptions& options, CliIo& io, const std::string& path);
 int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, bool send);
-int CmdFlash(const RunnerOptions& options, CliIo& io, const std::string& image, bool yes);
+struct FlashOptions {
+    std::string image;
+    bool yes = false;        // no confirmation question
+    bool restore = false;    // write the saved parameters back after the update
+    bool noBackup = false;   // update even when the parameters cannot be saved
+};
+int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash);
 
 // --- Shared by the commands.
 
 // Aligned table of the parameters ("label  value  [key]").
-void PrintParamTable(std::ostream& out, const Snapshot& snapshot);
+void PrintParamTable(std::ostream& out, const ParamSet& snapshot);
 // "ESC kind 3 (turbo car), firmware V1.05_120309; link box V2.01_ 5039".
-void PrintEscHeader(std::ostream& out, const Snapshot& snapshot);
+void PrintEscHeader(std::ostream& out, const ParamSet& snapshot);
 // Runs Send Setting (or Restore Default Data when defaults), waits for the
 // read-back, prints it and reports every byte not stored as sent.
 int SendAndVerify(EngineRunner& runner, CliIo& io, bool defaults);
+// Prints every parameter byte that the read-back after a write did not keep
+// as sent; kExitMismatch when there is one, else kExitOk.
+int ReportWriteCheck(CliIo& io, const ParamSet& after, const WriteCheck& check);
 
 }  // namespace quorvex::cli

@@ -20,6 +20,12 @@ std::optional<std::string> ConsoleHost::AskFilePath(const FileDialogRequest& req
     return path;
 }
 
+bool ConsoleHost::AskYesNo(Question question, const std::string& /*text*/) {
+    questions_.push_back(question);
+    const auto answer = answersByQuestion_.find(question);
+    return answer != answersByQuestion_.end() && answer->second;
+}
+
 std::vector<std::string> ConsoleHost::MessagesSince(std::size_t mark) const {
     if (mark >= messages_.size()) return {};
     return {messages_.begin() + static_cast<std::ptrdiff_t>(mark), messages_.end()};

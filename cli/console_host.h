@@ -1,9 +1,11 @@
 // The command line's DialogHost: message boxes become lines on standard
 // error (and are recorded, so that a command can tell what the core
-// reported), file dialogs are answered from the command's own arguments.
+// reported), file dialogs and questions are answered from the command's own
+// arguments.
 #pragma once
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -23,6 +25,10 @@ public:
     // The next queued answer (consumed), or nullopt (a cancelled dialog)
     // when none is queued.  Every request is recorded.
     std::optional<std::string> AskFilePath(const FileDialogRequest& request) override;
+    // Answered by the command's own options (SetAnswer), else No; recorded.
+    bool AskYesNo(Question question, const std::string& text) override;
+    void SetAnswer(Question question, bool yes) { answersByQuestion_[question] = yes; }
+    const std::vector<Question>& Questions() const { return questions_; }
 
     // Queues the path that the next file dialog answers with.
     void QueueFilePath(const std::string& path) { answers_.push_back(path); }
@@ -39,6 +45,8 @@ private:
     std::deque<std::string> answers_;
     std::vector<std::string> messages_;
     std::vector<FileDialogRequest> requests_;
+    std::map<Question, bool> answersByQuestion_;
+    std::vector<Question> questions_;
     bool quiet_ = false;
 };
 

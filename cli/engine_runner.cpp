@@ -65,7 +65,6 @@ void EngineRunner::Start() {
 }
 
 void EngineRunner::Trace(bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
-    if (!outgoing) tickIncoming_.insert(tickIncoming_.end(), bytes, bytes + count);
     if (!options_.trace) return;
     const std::uint32_t ms = clock_->NowMs() - startMs_;
     char stamp[32];
@@ -81,16 +80,7 @@ void EngineRunner::Trace(bool outgoing, const std::uint8_t* bytes, std::uint32_t
 }
 
 void EngineRunner::OnTimer(int id) {
-    const std::uint8_t before = session_->State().exchangeStep;
-    tickIncoming_.clear();
     session_->OnTimer(id);
-    const EngineState& st = session_->State();
-    // Step 4 leaves only with an accepted reply: the bytes of this tick.
-    if (id == TIMER_EXCHANGE && before == kStepParamRead && st.exchangeStep != kStepParamRead &&
-        st.paramsLoaded) {
-        lastReply_ = tickIncoming_;
-        ++replies_;
-    }
     session_->PumpDeviceNotices();
 }
 
@@ -131,19 +121,26 @@ int EngineRunner::Connect(bool requireParams) {
         return kExitNoEsc;
     }
     if (!requireParams) return kExitOk;
-    err_ << "quorvex-cli: The ESC answers polls but did not send its version and parameters "
-            "(it may hold only its loader).\n";
+    err_ << "quorvex-cli: The ESC answers polls but "
+         << (st.escLoaderOnly ? "holds only its firmware loader, so it has no parameters to read"
+                              : "did not send a usable version and parameter reply")
+         << "; nothing was sent.\n";
     return kExitEscSilent;
 }
 
-bool EngineRunner::WaitForParamRead(std::uint32_t timeoutMs) {
-    const int before = replies_;
+bool EngineRunner::WaitForWriteCheck(int serialBefore, std::uint32_t timeoutMs) {
     const EngineState& st = session_->State();
-    return RunUntil([&] { return replies_ > before && st.exchangeStep == kStepPolling; }, timeoutMs);
+    return RunUntil(
+        [&] {
+            return session_->LastWriteCheck().serial > serialBefore &&
+                   st.exchangeStep == kStepPolling;
+        },
+        timeoutMs);
 }
 
-Snapshot EngineRunner::Current() {
-    return TakeSnapshot(panel_, session_->State().escType, lastReply_, session_->Gearing().Max());
+ParamSet EngineRunner::Current() {
+    return ReadParamSet(panel_, session_->State().escType, session_->LastParamReply(),
+                        session_->Gearing().Max());
 }
 
 }  // namespace quorvex::cli

@@ -47,18 +47,16 @@ public:
 
     // Opens the box and waits for the ESC's version and parameters.  kExitOk,
     // or the exit code after a one-sentence explanation on the error stream.
-    // Without requireParams an ESC that answers polls but sends no parameters
-    // (its loader only) is enough.
+    // Without requireParams an ESC that answers polls but whose parameters
+    // did not come is enough (the caller then tells a loader from a fault).
     int Connect(bool requireParams = true);
-    // After a command that ends in a parameter read (read, send, restore):
-    // waits for the next accepted reply; false when the ESC fell silent.
-    bool WaitForParamRead(std::uint32_t timeoutMs);
+    // After a parameter write: waits until the engine reports the read-back
+    // of a write after the one numbered serialBefore; false when it did not
+    // come within timeoutMs (the ESC fell silent or the box was unplugged).
+    bool WaitForWriteCheck(int serialBefore, std::uint32_t timeoutMs);
 
     // The panel's parameters with the bytes of the last accepted reply.
-    Snapshot Current();
-    // Parameter bytes of the last accepted reply.
-    const std::vector<std::uint8_t>& LastParamReply() const { return lastReply_; }
-    int ParamReadCount() const { return replies_; }
+    ParamSet Current();
 
     Session& session() { return *session_; }
     PanelModel& panel() { return panel_; }
@@ -82,9 +80,6 @@ private:
     ConsoleHost host_;
     std::unique_ptr<Session> session_;
     std::uint32_t startMs_ = 0;
-    std::vector<std::uint8_t> tickIncoming_;
-    std::vector<std::uint8_t> lastReply_;
-    int replies_ = 0;
 };
 
 }  // namespace quorvex::cli

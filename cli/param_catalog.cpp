@@ -15,40 +15,6 @@ namespace {
 
 using namespace quorvex::ids;
 
-// A kind's parameters as the codec carries them, with the texts the language
-// file gives their lists.  Fields have no items key: the command line names them.
-std::vector<ParamSpec> ParamsFromCore(std::uint8_t kind) {
-    std::vector<ParamSpec> params;
-    for (const ParamPlace& place : ParamPlacesOfKind(kind)) {
-        ParamListTexts texts{};
-        if (FindParamListTexts(place.control, texts)) {
-            params.push_back({ParamForm::List, place.control, texts.labelId, place.replyByte,
-                              texts.itemsKey, texts.turboItemsKey});
-            continue;
-        }
-        // The fields stand under the captions of the lists whose places they take.
-        switch (place.control) {
-        case kSpeedField:
-            params.push_back({ParamForm::Speed, place.control, kThrottlePercentLabel,
-                              place.replyByte, "speed", nullptr});
-            break;
-        case kLowEndField:
-            params.push_back({ParamForm::LowEnd, place.control, kMotorDirLabel, place.replyByte,
-                              "low_end_point", nullptr});
-            break;
-        case kHighEndField:
-            params.push_back({ParamForm::HighEnd, place.control, kNeutralLabel, place.replyByte,
-                              "high_end_point", nullptr});
-            break;
-        default:
-            break;
-        }
-    }
-    return params;
-}
-
-int ByteCount(const ParamSpec& spec) { return spec.form == ParamForm::Speed ? 2 : 1; }
-
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -97,46 +63,7 @@ FieldRange RangeOf(const ParamSpec& spec, std::int32_t gearingMax) {
 
 }  // namespace
 
-const std::vector<ParamSpec>& ParamsOfKind(std::uint8_t kind) {
-    static const std::array<std::vector<ParamSpec>, 6> kByKind{
-        std::vector<ParamSpec>{}, ParamsFromCore(1), ParamsFromCore(2),
-        ParamsFromCore(3),        ParamsFromCore(4), ParamsFromCore(5)};
-    return kind < kByKind.size() ? kByKind[kind] : kByKind[0];
-}
-
-Snapshot TakeSnapshot(const ControlView& view, std::uint8_t kind, const std::vector<std::uint8_t>& reply,
-                      std::int32_t gearingMax) {
-    Snapshot s;
-    s.kind = kind;
-    s.reply = reply;
-    s.replyLength = static_cast<std::uint8_t>(reply.size());
-    s.gearingMax = gearingMax;
-    s.escVersion = view.Text(ids::kEscVersionField);
-    s.linkVersion = view.Text(ids::kLinkVersionField);
-    const bool turbo = UsesTurboLists(kind, s.replyLength);
-    for (const ParamSpec& spec : ParamsOfKind(kind)) {
-        ParamValue v;
-        v.spec = &spec;
-        v.key = (turbo && spec.turboKey) ? spec.turboKey : spec.key;
-        v.label = Trim(view.Text(spec.label));
-        if (v.label.empty()) v.label = v.key;
-        if (spec.form == ParamForm::List) {
-            v.index = view.ListSelection(spec.control);
-            v.text = v.index >= 0 ? view.ListItem(spec.control, v.index) : std::string();
-        } else {
-            v.text = view.Text(spec.control);
-            v.index = DecimalTextValue(v.text);
-        }
-        for (int b = 0; b < ByteCount(spec); ++b) {
-            const std::size_t at = static_cast<std::size_t>(spec.replyByte + b);
-            if (at < reply.size()) v.raw.push_back(reply[at]);
-        }
-        s.values.push_back(std::move(v));
-    }
-    return s;
-}
-
-const ParamValue* FindParam(const Snapshot& snapshot, const std::string& name) {
+const ParamValue* FindParam(const ParamSet& snapshot, const std::string& name) {
     const std::string wanted = NormalName(name);
     if (wanted.empty()) return nullptr;
     for (const ParamValue& v : snapshot.values) {
@@ -150,7 +77,7 @@ const ParamValue* FindParam(const Snapshot& snapshot, const std::string& name) {
     return nullptr;
 }
 
-bool ResolveAssignment(const Snapshot& snapshot, const ControlView& view, const Assignment& a,
+bool ResolveAssignment(const ParamSet& snapshot, const ControlView& view, const Assignment& a,
                        Change& change, std::string& error) {
     const ParamValue* param = FindParam(snapshot, a.name);
     if (!param) {
@@ -213,7 +140,7 @@ std::string ValueText(const ControlView& view, const ParamSpec& spec, int value)
     return std::to_string(value);
 }
 
-std::vector<Mismatch> CompareReadBack(const Snapshot& after, const std::vector<std::uint8_t>& sentFrame) {
+std::vector<Mismatch> CompareReadBack(const ParamSet& after, const std::vector<std::uint8_t>& sentFrame) {
     std::vector<Mismatch> out;
     if (sentFrame.size() < 2) return out;
     const std::size_t count = sentFrame.size() - 2;

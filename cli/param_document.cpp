@@ -9,13 +9,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json RawBytes(const ParamValue& v) {
-    if (v.raw.size() == 1) return v.raw[0];
-    Json a = Json::array();
-    for (std::uint8_t b : v.raw) a.push_back(b);
-    return a;
-}
-
 bool ReadField(const Json& doc, const char* name, std::vector<Assignment>& out, std::string& error) {
     if (!doc.contains(name)) return true;
     const Json& f = doc[name];
@@ -34,40 +27,6 @@ bool ReadField(const Json& doc, const char* name, std::vector<Assignment>& out, 
 }
 
 }  // namespace
-
-std::string DocumentText(const Snapshot& s) {
-    Json doc;
-    doc["format"] = kDocumentFormat;
-    doc["version"] = kDocumentVersion;
-    doc["tool_version"] = QUORVEX_VERSION;
-    doc["esc_kind"] = s.kind;
-    doc["esc_kind_name"] = EscKindName(s.kind);
-    doc["esc_version"] = s.escVersion;
-    doc["link_version"] = s.linkVersion;
-    Json params = Json::array();
-    for (const ParamValue& v : s.values) {
-        if (v.spec->form != ParamForm::List) continue;
-        Json p;
-        p["key"] = v.key;
-        p["label"] = v.label;
-        p["index"] = v.index;
-        p["value"] = v.text;
-        p["raw"] = RawBytes(v);
-        params.push_back(std::move(p));
-    }
-    doc["parameters"] = std::move(params);
-    for (const ParamValue& v : s.values) {
-        if (v.spec->form == ParamForm::List) continue;
-        Json f;
-        f["label"] = v.label;
-        f["value"] = v.index;
-        if (v.spec->form == ParamForm::Speed) f["max"] = s.gearingMax;
-        f["raw"] = RawBytes(v);
-        doc[v.key] = std::move(f);
-    }
-    // Invalid UTF-8 from a hand-edited language file is replaced, never thrown on.
-    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
 
 bool ParseDocument(const std::string& text, ParsedDocument& out, std::string& error) {
     const Json doc = Json::parse(text, nullptr, false);

@@ -1,19 +1,15 @@
-// The versioned JSON document of an ESC's parameters that `read --json`
-// prints, `write --from` accepts back and `flash` saves as its backup.
+// Reading back the versioned JSON document of an ESC's parameters that
+// `read --json` prints and a firmware update saves as its backup.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "cli/param_catalog.h"
+#include "files/param_document_text.h"
 
 namespace quorvex::cli {
 
-constexpr const char* kDocumentFormat = "quorvex-params";
-constexpr int kDocumentVersion = 1;
-
-// The document of a snapshot, pretty-printed (two-space indent, UTF-8).
-std::string DocumentText(const Snapshot& snapshot);
 
 struct ParsedDocument {
     int kind = 0;

@@ -2,15 +2,19 @@
 
 #include <charconv>
 
+#include "protocol/frames.h"
+
 namespace quorvex::cli {
 namespace {
 
 constexpr const char* kSilentAfterBlocks = "silent-after-blocks=";
+constexpr const char* kUnplugAfterBlocks = "unplug-after-blocks=";
 constexpr const char* kClampByte = "clamp-byte=";
 constexpr int kMaxClampIndex = 63;  // beyond any kind's parameter block
 
-bool BlockCount(const std::string& fault, int& blocks) {
-    const std::string prefix = kSilentAfterBlocks;
+// "<prefix>N" with N a block count.
+bool BlockCount(const std::string& fault, const char* prefixText, int& blocks) {
+    const std::string prefix = prefixText;
     if (fault.rfind(prefix, 0) != 0) return false;
     const char* first = fault.data() + prefix.size();
     const char* last = fault.data() + fault.size();
@@ -36,8 +40,9 @@ bool ByteClamp(const std::string& fault, int& index, int& max) {
 bool IsSimFault(const std::string& fault) {
     int blocks = 0, index = 0, max = 0;
     return fault == "no-box" || fault == "no-esc" || fault == "open-fails" ||
-           fault == "silent-after-read" || BlockCount(fault, blocks) ||
-           ByteClamp(fault, index, max);
+           fault == "silent-after-read" || fault == "short-param-reply" ||
+           fault == "reset-on-update" || BlockCount(fault, kSilentAfterBlocks, blocks) ||
+           BlockCount(fault, kUnplugAfterBlocks, blocks) || ByteClamp(fault, index, max);
 }
 
 bool ApplySimFault(sim::SimLinkBox& box, const std::string& fault) {
@@ -45,7 +50,11 @@ bool ApplySimFault(sim::SimLinkBox& box, const std::string& fault) {
     if (fault == "no-box") box.SetBoxCount(0);
     else if (fault == "no-esc") box.DetachEsc();
     else if (fault == "open-fails") box.SetOpenFails(true);
-    else if (BlockCount(fault, blocks)) box.SilentAfterBlocks(blocks);
+    else if (fault == "short-param-reply")  // every parameter reply one byte short
+        box.SetParamReplyLength(static_cast<int>(ParamReplyLengthFor(box.EscState().config.kind)) - 1);
+    else if (fault == "reset-on-update") box.SetUpdateResetsParams(true);
+    else if (BlockCount(fault, kSilentAfterBlocks, blocks)) box.SilentAfterBlocks(blocks);
+    else if (BlockCount(fault, kUnplugAfterBlocks, blocks)) box.UnplugAfterBlocks(blocks);
     else if (ByteClamp(fault, index, max))
         box.ClampStoredByte(static_cast<std::size_t>(index), static_cast<std::uint8_t>(max));
     else return fault == "silent-after-read";  // applied once the ESC is connected

@@ -79,6 +79,7 @@ void Session::StepPolling(const std::uint8_t* reply, std::uint32_t /*count*/) {
     case RSP_PRESENT:
         state_.retryCount = 0;
         state_.escConnected = true;
+        state_.escLoaderOnly = false;
         RepaintLamps();
         if (state_.paramsLoaded) {
             // Repeats the last one-byte frame: normally CMD_POLL, but
@@ -93,6 +94,7 @@ void Session::StepPolling(const std::uint8_t* reply, std::uint32_t /*count*/) {
     case RSP_UPDATE_ONLY:
         state_.retryCount = 0;
         state_.escConnected = true;
+        state_.escLoaderOnly = true;
         RepaintLamps();
         DisableParamPanel(view_);
         SendCommand(CMD_POLL);
@@ -101,6 +103,7 @@ void Session::StepPolling(const std::uint8_t* reply, std::uint32_t /*count*/) {
         if (state_.retryCount > kSilentPollsTolerated && state_.retryCount != kEscGone) {
             state_.paramsLoaded = false;
             state_.escConnected = false;
+            state_.escLoaderOnly = false;
             RepaintLamps();
             state_.retryCount = kEscGone;
         }
@@ -161,12 +164,14 @@ void Session::StepParamRead(const std::uint8_t* reply, std::uint32_t count) {
     }
     state_.paramReplyLength = static_cast<std::uint8_t>(count);
     state_.paramsLoaded = true;
+    lastReply_.assign(reply, reply + count);
     // The turbo lists depend on paramReplyLength, so it is set first.
     FillParamTexts(language_, view_, state_.escType, state_.paramReplyLength);
     DecodeParamReply(reply);
     view_.SetText(ids::kStatusField, language_.Text("okey"));
     SendCommand(CMD_POLL);
     state_.exchangeStep = kStepPolling;
+    AfterParamReply();
 }
 
 void Session::StepSettle() {

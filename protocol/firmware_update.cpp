@@ -2,18 +2,19 @@
 // transformed with kImageKey, then carried to the ESC as its length and
 // acknowledged blocks of 512 bytes, with a progress bar in place of the
 // status field.  Images the protocol cannot carry are refused before a single
-// byte goes out, and the panel's selections are backed up first.
+// byte goes out, and the ESC's settings are backed up first.  Every wait has
+// a time limit, so a silent ESC ends the update with a message.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "files/param_file.h"
+#include "files/param_document_text.h"
+#include "files/param_set.h"
+#include "files/update_backup.h"
 #include "params/control_ids.h"
 #include "protocol/firmware_image.h"
 #include "protocol/session.h"
@@ -26,32 +27,17 @@ constexpr std::uint32_t kAirBeginPauseMs = 20;  // air kinds need it before CMD_
 constexpr std::uint32_t kLastBlockPauseMs = 30; // between the last header and its bytes
 constexpr std::uint32_t kEndPauseMs = 100;      // after "100%" and after CMD_IMAGE_CLOSE
 constexpr std::uint8_t kBlockSilenceLimit = 20; // silent ticks tolerated while awaiting a block ack
-
-// $XDG_DATA_HOME/quorvex/backups, else $HOME/.local/share/quorvex/backups;
-// "" when neither names a folder.
-std::string BackupFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data != nullptr && data[0] == '/') return std::string(data) + "/quorvex/backups";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/quorvex/backups";
-    return "";
-}
-
-// "esc<kind>-YYYYMMDD-HHMMSS" of the local time now.
-std::string BackupStem(std::uint8_t kind) {
-    const std::time_t now = std::time(nullptr);
-    const std::tm* local = std::localtime(&now);
-    char stamp[32] = "00000000-000000";
-    if (local != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
-    return "esc" + std::to_string(kind) + "-" + stamp;
-}
+// The loader may erase or check its flash before it answers the request, the
+// image begin or the image end, so those waits get 10 s (200 ticks of 50 ms).
+constexpr std::uint8_t kLoaderSilenceLimit = 200;
 
 enum class ImageRead { Ok, Unreadable, TooLarge, Empty };
 
 // Reads at most one byte more than the length field can carry.
 ImageRead ReadImageFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     std::error_code ec;
-    if (path.empty() || std::filesystem::is_directory(path, ec)) return ImageRead::Unreadable;
+    // A named pipe or a device would block the window or never end.
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return ImageRead::Unreadable;
     std::ifstream in(path, std::ios::binary);
     if (!in) return ImageRead::Unreadable;
     bytes.clear();
@@ -96,9 +82,13 @@ bool Session::BeginFirmwareUpdate(const std::string& path) {
     case ImageRead::Ok:
         break;
     }
-    // The ESC may come back from an update with other settings.
-    if (state_.paramsLoaded && !WriteUpdateBackup()) return RefuseUpdate("backupFail");
+    pendingWrite_ = {};  // the update replaces any write still awaiting its read-back
+    if (!BackUpOrAsk()) {
+        ResumePolling();  // the user said No: nothing was sent
+        return false;
+    }
 
+    updateOutcome_ = UpdateOutcome::Running;
     state_.retryCount = 0;
     view_.SetText(ids::kStatusField, language_.Text("plswait"));
     update_.imageBuffer.fill(0);
@@ -128,22 +118,29 @@ bool Session::RefuseUpdate(const char* key) {
     return false;
 }
 
-bool Session::WriteUpdateBackup() {
-    const std::string folder = BackupFolder();
-    if (folder.empty()) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return false;
-    // A second update within the same second gets a name of its own.
-    const std::string stem = folder + "/" + BackupStem(state_.escType);
-    std::string path = stem + ".cfg";
-    for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n) {
-        path = stem + "-" + std::to_string(n) + ".cfg";
+bool Session::BackUpOrAsk() {
+    saved_ = {};
+    lastBackupPath_.clear();
+    if (state_.paramsLoaded && !lastReply_.empty()) {
+        // What the ESC stores, not the panel, which may hold changes not sent.
+        const ParamSet set = DecodeParamSet(language_, view_, state_.escType, lastReply_, gearing_.Max());
+        std::string path, error;
+        if (SaveUpdateBackup(ParamDocumentText(set), state_.escType, path, error)) {
+            lastBackupPath_ = path;
+            saved_.kind = state_.escType;
+            saved_.reply = lastReply_;
+            return true;
+        }
+        return host_.AskYesNo(Question::UpdateWithoutBackup, MessageText("backupFailAsk") + "\n" + error);
     }
-    std::string error;
-    if (!WriteParamFile(path, CollectParamFile(view_), error)) return false;
-    lastBackupPath_ = path;
-    return true;
+    // An ESC that holds only its loader has no settings to lose.
+    if (state_.escLoaderOnly) return true;
+    return host_.AskYesNo(Question::UpdateWithoutBackup, MessageText("unreadAsk"));
+}
+
+void Session::CountUpdateSilence(std::uint8_t limit) {
+    ++state_.retryCount;
+    if (state_.retryCount > limit) FailUpdate();
 }
 
 void Session::ShowProgressBar() {
@@ -166,6 +163,7 @@ void Session::SendLastBlock() {
         return;
     }
     update_.ack.Empty();
+    state_.retryCount = 0;  // the last ack gets the time limit of a block
     frame_.SetWord(static_cast<std::uint32_t>(remaining));
     SendFrame();
     link_.DelayMs(kLastBlockPauseMs);
@@ -186,11 +184,13 @@ void Session::FinishImage() {
     EndUpdateDisplay();  // field 1025 still holds the single space
     frame_.SetCommand(CMD_IMAGE_END);
     SendFrame();
+    state_.retryCount = 0;
     state_.exchangeStep = kStepImageClose;
 }
 
 void Session::FailUpdate() {
     timers_.StopTimer(TIMER_EXCHANGE);
+    updateOutcome_ = UpdateOutcome::EscSilent;
     const std::string text = language_.Text("UpdateFail");
     state_.escConnected = false;
     RepaintLamps();
@@ -207,7 +207,10 @@ void Session::StepUpdate(const std::uint8_t* reply, std::uint32_t count) {
     UpdateState& u = update_;
     switch (static_cast<ExchangeStepId>(state_.exchangeStep)) {
     case kStepUpdateHandshake:
-        if (reply[0] == RSP_UPDATE_READY) {
+        if (count == 0) {
+            CountUpdateSilence(kLoaderSilenceLimit);
+        } else if (reply[0] == RSP_UPDATE_READY) {
+            state_.retryCount = 0;
             if (state_.escType == ESC_AIR || state_.escType == ESC_AIR_BEC) {
                 link_.DelayMs(kAirBeginPauseMs);
             }
@@ -218,6 +221,7 @@ void Session::StepUpdate(const std::uint8_t* reply, std::uint32_t count) {
         } else if (count > 0) {
             u.ack.Take(reply, count);
             if (u.ack.IsAck()) {
+                state_.retryCount = 0;
                 frame_.SetWord(static_cast<std::uint32_t>(u.imageLength));
                 SendFrame();
                 state_.exchangeStep = kStepBlockHeader;
@@ -253,8 +257,7 @@ void Session::StepUpdate(const std::uint8_t* reply, std::uint32_t count) {
 
     case kStepBlockAck:
         if (count == 0) {
-            ++state_.retryCount;
-            if (state_.retryCount > kBlockSilenceLimit) FailUpdate();
+            CountUpdateSilence(kBlockSilenceLimit);
             return;
         }
         u.ack.Take(reply, count);
@@ -276,15 +279,23 @@ void Session::StepUpdate(const std::uint8_t* reply, std::uint32_t count) {
         return;
 
     case kStepLastAck:
-        if (count == 0) return;  // no time limit
+        if (count == 0) {
+            CountUpdateSilence(kBlockSilenceLimit);
+            return;
+        }
         u.ack.Take(reply, count);
         if (u.ack.IsAck()) FinishImage();
         return;
 
     case kStepImageClose:
-        if (count == 0) return;
+        if (count == 0) {
+            CountUpdateSilence(kLoaderSilenceLimit);
+            return;
+        }
         u.ack.Take(reply, count);
         if (!u.ack.IsAck()) return;
+        updateOutcome_ = UpdateOutcome::Done;
+        saved_.offerPending = !saved_.reply.empty();
         frame_.SetCommand(CMD_IMAGE_CLOSE);
         SendFrame();
         state_.paramsLoaded = false;  // the new firmware's version and parameters are read

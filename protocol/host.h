@@ -1,5 +1,5 @@
 // What the core asks of the window around it besides the controls: modal
-// message boxes, file dialogs and the repaint of the two lamps.
+// message boxes and questions, file dialogs and the repaint of the two lamps.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,13 @@
 namespace quorvex {
 
 enum class MessageIcon { None, Exclamation };
+
+// The questions the core asks; a host that answers without a person (the
+// command line, tests) tells them apart by this.
+enum class Question {
+    UpdateWithoutBackup,  // the ESC's settings cannot be saved: update anyway?
+    RestoreSettings,      // after an update: write the saved settings back?
+};
 
 struct FileDialogRequest {
     bool save = false;              // save dialog, else open dialog
@@ -27,6 +34,8 @@ public:
     virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
     // Repaint (with erasing) of the area of both lamps, LampsRect.
     virtual void RepaintLamps() = 0;
+    // Modal question with Yes and No (No the default); true for Yes.
+    virtual bool AskYesNo(Question question, const std::string& text) = 0;
     // Modal file dialog; the chosen full path, or nullopt when cancelled.
     virtual std::optional<std::string> AskFilePath(const FileDialogRequest& request) = 0;
 };

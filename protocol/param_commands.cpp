@@ -1,6 +1,7 @@
 // The user commands that start a parameter exchange: Read Setting, Send
 // Setting and Restore Default Data.  Each prepares the exchange and sends its
 // first frame; the engine carries it on and ends in polling.
+#include "files/param_set.h"
 #include "params/control_ids.h"
 #include "params/panel_layout.h"
 #include "params/param_codec.h"
@@ -21,27 +22,65 @@ void Session::StartParamRead() {
     timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
 }
 
-void Session::SendSetting() {
-    if (!CheckConnected()) return;
+CommandResult Session::SendSetting() {
+    if (!CheckConnected()) return CommandResult::NotConnected;
+    // An empty list would go out as the kind's default byte: a second click
+    // while the first write settles would overwrite the user's values.
+    if (!PanelShowsParamSet(view_, state_.escType)) {
+        view_.SetText(ids::kStatusField, MessageText("noParamsShown"));
+        return CommandResult::NoParamSet;
+    }
     timers_.StopTimer(TIMER_EXCHANGE);
-    // Kinds without a parameter block leave the last frame in the buffer.
     EncodePanel(state_.escType, view_, gearing_.Max(), frame_);
     StartParamWrite();
+    return CommandResult::Started;
 }
 
-void Session::RestoreDefaults() {
-    if (!CheckConnected()) return;
+CommandResult Session::RestoreDefaults() {
+    if (!CheckConnected()) return CommandResult::NotConnected;
+    if (ParamFrameLengthFor(state_.escType) == 0) {
+        view_.SetText(ids::kStatusField, MessageText("noDefaults"));
+        return CommandResult::NoDefaults;
+    }
     timers_.StopTimer(TIMER_EXCHANGE);
     LoadDefaultBlock(state_.escType, frame_);
     StartParamWrite();
+    return CommandResult::Started;
 }
 
-void Session::StartParamWrite() {
+void Session::StartParamWrite(bool restore) {
+    pendingWrite_.active = true;
+    pendingWrite_.restore = restore;
+    pendingWrite_.sent.assign(frame_.bytes.begin() + 1, frame_.bytes.begin() + frame_.length - 1);
     EmptyParamLists(view_, state_.escType);  // refilled by the read-back
     TakeOverExchange(kStepSettle);
     state_.settleTicks = 0;
     view_.SetText(ids::kStatusField, language_.Text("sending"));
     timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+}
+
+void Session::AfterParamReply() {
+    if (pendingWrite_.active) {
+        FinishWriteCheck();
+    } else if (saved_.offerPending) {
+        OfferRestore();
+    }
+}
+
+void Session::FinishWriteCheck() {
+    writeCheck_.serial += 1;
+    writeCheck_.sent = std::move(pendingWrite_.sent);
+    writeCheck_.readBack = lastReply_;
+    writeCheck_.restore = pendingWrite_.restore;
+    pendingWrite_ = {};
+    if (!writeCheck_.restore) return;  // Send Setting shows its outcome in the lists
+    if (writeCheck_.Differing().empty()) {
+        view_.SetText(ids::kStatusField, MessageText("restoreDone"));
+        return;
+    }
+    timers_.StopTimer(TIMER_EXCHANGE);
+    host_.ShowMessage(MessageText("restoreMismatch") + "\n" + lastBackupPath_, MessageIcon::Exclamation);
+    if (link_.IsOpen()) timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
 }
 
 }  // namespace quorvex

@@ -56,7 +56,10 @@ void Session::InterruptExchange() {
     timers_.StopTimer(TIMER_EXCHANGE);
     link_.Flush();
     // An update cut short must not leave the bar in place of the status field.
-    if (UpdateUnderWay()) EndUpdateDisplay();
+    if (UpdateUnderWay()) {
+        EndUpdateDisplay();
+        updateOutcome_ = UpdateOutcome::CutShort;
+    }
 }
 
 void Session::TakeOverExchange(std::uint8_t step) {
@@ -72,8 +75,25 @@ std::string Session::MessageText(const char* key) const {
     const std::string k = key;
     if (k == "imageTooLarge") return "The image file is larger than 65535 bytes.";
     if (k == "imageEmpty") return "The image file is empty.";
-    if (k == "backupFail") return "The ESC settings could not be backed up; update cancelled.";
     if (k == "exportFail") return "The parameter file could not be saved.";
+    if (k == "noParamsShown") return "Nothing sent: the lists show no settings. Read the ESC first.";
+    if (k == "noDefaults") return "Nothing sent: no default settings are known for this ESC.";
+    if (k == "backupFailAsk")
+        return "The ESC's settings could not be saved before the update. Update without a backup?";
+    if (k == "unreadAsk")
+        return "The ESC's settings could not be read, so they cannot be saved before the update. "
+               "Update anyway?";
+    if (k == "restoreAsk")
+        return "The update is done. Write the settings saved before it back to the ESC?";
+    if (k == "backupKept")
+        return "The ESC now reports another kind; its previous settings are kept in this file:";
+    if (k == "restoreDone") return "Settings written back.";
+    if (k == "backupSaved") return "Firmware updated; the ESC kept its settings. Saved before the update:";
+    if (k == "restoreMismatch")
+        return "The ESC did not store every setting written back; the saved settings are in:";
+    if (k == "updateLinkLost")
+        return "The link box was unplugged during the firmware update. Plug it in again and "
+               "repeat the update.";
     return text;
 }
 

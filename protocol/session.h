@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/param_file.h"
 #include "i18n/language_file.h"
@@ -21,6 +22,7 @@
 #include "params/gearing.h"
 #include "protocol/frames.h"
 #include "protocol/host.h"
+#include "protocol/outcomes.h"
 #include "protocol/timers.h"
 
 namespace quorvex {
@@ -49,6 +51,7 @@ struct EngineState {
     bool linkReady = false;           // link box answered with its version (upper lamp)
     bool escConnected = false;        // ESC answers polls (lower lamp)
     bool paramsLoaded = false;        // parameters read since the ESC was last found
+    bool escLoaderOnly = false;       // the ESC's last poll answer said it holds only its loader
     std::uint8_t escType = 0;         // kind from the last accepted version reply
     std::uint8_t paramReplyLength = 0;  // count of the last accepted parameter reply
 };
@@ -92,12 +95,17 @@ public:
 
     // --- User commands.
     void ReadSetting();      // button 1020
-    void SendSetting();      // button 1018
-    void RestoreDefaults();  // command 32777
+    // Button 1018.  Refused, with the reason in the status field, while the
+    // panel shows no whole parameter set (lists emptied for a read-back, a
+    // failed read, an import that left a list without a selection).
+    CommandResult SendSetting();
+    // Command 32777; refused for a kind without a default block.
+    CommandResult RestoreDefaults();
     void EscUpdate();        // button 1019: asks for an image file, then BeginFirmwareUpdate
     // Loads the image at path and starts the transfer, after the same checks as
     // ESC Update (connection, image size, parameter backup).  False, with the
-    // reason shown as a message and polling resumed, when refused.
+    // reason shown as a message (or the user's No to a question) and polling
+    // resumed, when refused.
     bool BeginFirmwareUpdate(const std::string& path);
     void ExportData();       // command 32771
     void ImportData();       // command 32772
@@ -125,6 +133,11 @@ public:
     // Path of the parameter backup written before the last firmware update,
     // "" when none was written (no parameters loaded, or no update yet).
     const std::string& LastBackupPath() const { return lastBackupPath_; }
+    UpdateOutcome LastUpdateOutcome() const { return updateOutcome_; }
+    // The bytes of the last accepted parameter reply (empty before the first).
+    const std::vector<std::uint8_t>& LastParamReply() const { return lastReply_; }
+    // The last parameter write with its read-back; serial 0 before the first.
+    const WriteCheck& LastWriteCheck() const { return writeCheck_; }
 
 private:
     // Sends the frame buffer with its length through the link.
@@ -152,7 +165,12 @@ private:
     void StartParamRead();
     // Sends the parameter frame already in the buffer (Send Setting, Restore
     // Default Data): lists emptied, step 5 from its first tick, "sending".
-    void StartParamWrite();
+    void StartParamWrite(bool restore = false);
+    // After an accepted reply: completes a pending write check, or offers to
+    // write back the settings saved before an update.
+    void AfterParamReply();
+    void FinishWriteCheck();
+    void OfferRestore();
     // The message of key in the current language; a built-in English text
     // for the messages of our own when the language file lacks them.
     std::string MessageText(const char* key) const;
@@ -162,7 +180,11 @@ private:
     // Firmware update helpers (firmware_update.cpp).
     void ResumePolling();              // TIMER_EXCHANGE at 30 ms, CMD_POLL, step 2
     bool RefuseUpdate(const char* key);  // message of key, polling resumed; false
-    bool WriteUpdateBackup();          // saves the panel's selections; false on failure
+    // Saves the ESC's settings before an update, or asks whether to go on
+    // without a backup; false when the update must not start.
+    bool BackUpOrAsk();
+    // Counts a silent tick of an update step; gives the update up after limit.
+    void CountUpdateSilence(std::uint8_t limit);
     void ShowProgressBar();            // status field hidden, bar shown and measured
     void EndUpdateDisplay();           // bar hidden, percentage empty, status field shown
     void SendLastBlock();              // header, 30 ms, the remaining bytes; step 11
@@ -187,6 +209,21 @@ private:
     int recordedBottom_ = 0;  // window bottom edge recorded by the first layout pass
     std::string baseFolder_;
     std::string lastBackupPath_;
+    std::vector<std::uint8_t> lastReply_;
+    UpdateOutcome updateOutcome_ = UpdateOutcome::None;
+    // The settings saved before the running update, offered back after it.
+    struct SavedSettings {
+        std::uint8_t kind = 0;
+        std::vector<std::uint8_t> reply;
+        bool offerPending = false;  // set when the update is confirmed
+    } saved_;
+    // A parameter write awaiting its read-back.
+    struct PendingWrite {
+        bool active = false;
+        bool restore = false;
+        std::vector<std::uint8_t> sent;
+    } pendingWrite_;
+    WriteCheck writeCheck_;
 };
 
 }  // namespace quorvex

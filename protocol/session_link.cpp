@@ -36,13 +36,18 @@ void Session::OnDeviceChange(const DeviceNotice& notice) {
         link_.Close();
         state_.paramsLoaded = false;
         state_.escConnected = false;
+        state_.escLoaderOnly = false;
         state_.linkReady = false;
         linkPath_.clear();
+        pendingWrite_ = {};
         timers_.StopTimer(TIMER_EXCHANGE);
-        // An update cut short by the unplug must not leave the bar in place of
-        // the status field until the next update.
-        if (UpdateUnderWay()) EndUpdateDisplay();
         RepaintLamps();
+        if (UpdateUnderWay()) {
+            // Nobody would otherwise learn that the update stopped half-way.
+            EndUpdateDisplay();
+            updateOutcome_ = UpdateOutcome::LinkLost;
+            host_.ShowMessage(MessageText("updateLinkLost"), MessageIcon::Exclamation);
+        }
         return;
     }
     case DeviceEvent::Arrival:

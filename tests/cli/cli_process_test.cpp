@@ -138,9 +138,26 @@ const Case kCases[] = {
      {{"fw.bin", Bytes(65536)}}, "", 2, {}, {}},
     {"FlashMissingImage", {"--simulate", "2", "flash", "--yes", "{dir}/none.bin"}, {}, "", 2, {},
      {"Cannot read the image"}},
+    {"FlashUnplugMidUpdate",
+     {"--simulate", "2", "--sim-fault", "unplug-after-blocks=3", "flash", "--yes", "{dir}/fw.bin"},
+     {{"fw.bin", Bytes(65535)}}, "", 3, {}, {"unplugged during the firmware update"}},
+    {"FlashSilentBeforeLastBlock",
+     {"--simulate", "2", "--sim-fault", "silent-after-blocks=39", "flash", "--yes", "{dir}/fw.bin"},
+     {{"fw.bin", Bytes(20000)}}, "", 5, {}, {"update was given up"}},
+    {"FlashUnreadableParamsRefused",
+     {"--simulate", "2", "--sim-fault", "short-param-reply", "flash", "--yes", "{dir}/fw.bin"},
+     {{"fw.bin", Bytes(2000)}}, "", 5, {}, {"cannot be saved", "--no-backup"}},
+    {"FlashUnreadableParamsNoBackup",
+     {"--simulate", "2", "--sim-fault", "short-param-reply", "flash", "--yes", "--no-backup",
+      "{dir}/fw.bin"},
+     {{"fw.bin", Bytes(2000)}}, "", 5, {"Image sent"}, {"did not report its new firmware"}},
+    {"RestoreUnknownKind", {"--simulate", "7", "restore"}, {}, "", 1, {},
+     {"No default parameters", "kind 7", "nothing was sent"}},
+    {"ImportUnsetSend", {"--simulate", "2", "import", "--send", "{dir}/p.cfg"},
+     {{"p.cfg", std::string(15, '\xFF')}}, "", 2, {}, {"holds no value", "nothing was sent"}},
     {"FlashEscSilentMidUpdate",
      {"--simulate", "2", "--sim-fault", "silent-after-blocks=3", "flash", "--yes", "{dir}/fw.bin"},
-     {{"fw.bin", Bytes(20000)}}, "", 5, {}, {"stopped acknowledging"}},
+     {{"fw.bin", Bytes(20000)}}, "", 5, {}, {"update was given up"}},
     {"TraceShowsFrames", {"--simulate", "2", "--trace", "info"}, {}, "", 0, {},
      {"-> E1", "<- E1", "-> E2", "<- D7"}},
 };
@@ -266,12 +283,12 @@ TEST(CliFlash, TwentyThousandByteImageEndsWithTheNewVersion) {
     EXPECT_NE(r.out.find("0%\n"), std::string::npos);
     EXPECT_NE(r.out.find("100%\n"), std::string::npos);
     EXPECT_NE(r.out.find("The ESC now reports firmware V1.06_120309"), std::string::npos) << r.out;
-    // The JSON backup lies in the per-user folder and is a document write --from takes.
+    // One backup per update, in the per-user folder, a document write --from takes.
     const fs::path folder = p.Dir() + "/xdg/quorvex/backups";
     int documents = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() != ".json") continue;
         ++documents;
+        EXPECT_EQ(entry.path().extension(), ".json");
         EXPECT_NE(r.out.find(entry.path().string()), std::string::npos);
         std::ifstream in(entry.path());
         const Json doc = Json::parse(in);
@@ -279,6 +296,40 @@ TEST(CliFlash, TwentyThousandByteImageEndsWithTheNewVersion) {
         EXPECT_EQ(doc["esc_kind"], 2);
     }
     EXPECT_EQ(documents, 1);
+}
+
+// A new firmware that starts from the defaults: --restore writes the saved
+// parameters back and checks them; without it the command says how.
+TEST(CliFlash, RestoreWritesTheSavedParametersBack) {
+    for (bool restore : {true, false}) {
+        SCOPED_TRACE(restore);
+        CliProcess p;
+        p.Write("fw.bin", Bytes(3000));
+        const std::vector<std::string> state{"--simulate", "2", "--sim-state", "{dir}/esc.json"};
+        auto with = [&](std::vector<std::string> args) {
+            args.insert(args.begin(), state.begin(), state.end());
+            return args;
+        };
+        ASSERT_EQ(p.Run(with({"write", "brakeitems=2"})).exitCode, 0);
+        std::vector<std::string> flash{"--sim-fault", "reset-on-update", "flash", "--yes", "{dir}/fw.bin"};
+        if (restore) flash.insert(flash.end() - 1, "--restore");
+        const ProcessResult r = p.Run(with(flash));
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        const ProcessResult read = p.Run(with({"read", "--json"}));
+        ASSERT_EQ(read.exitCode, 0) << read.err;
+        int brake = -1;
+        const Json doc = Json::parse(read.out);
+        for (const Json& param : doc["parameters"])
+            if (param["key"] == "brakeitems") brake = param["index"];
+        if (restore) {
+            EXPECT_NE(r.out.find("Wrote the saved parameters back"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("stored every parameter byte as sent"), std::string::npos);
+            EXPECT_EQ(brake, 2);
+        } else {
+            EXPECT_NE(r.out.find("quorvex-cli write --from "), std::string::npos) << r.out;
+            EXPECT_EQ(brake, 4);  // the kind's default
+        }
+    }
 }
 
 TEST(CliFlash, RefusedImageLeavesNoBackup) {

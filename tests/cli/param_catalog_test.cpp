@@ -13,7 +13,7 @@ using namespace quorvex::ids;
 // A kind-2 panel whose lists hold three items each, as after a read of reply.
 struct CarPanel {
     PanelModel view;
-    Snapshot snapshot;
+    ParamSet snapshot;
     CarPanel() {
         const std::vector<std::uint8_t> reply{3, 2, 1, 0, 0, 2, 1, 1, 0, 2, 1};
         for (const ParamSpec& spec : ParamsOfKind(2)) {
@@ -23,7 +23,7 @@ struct CarPanel {
         }
         view.SetText(kBrakeLabel, "4.Percentage Braking ");
         view.SetText(kMotorTimingLabel, "");
-        snapshot = TakeSnapshot(view, 2, reply, 4160);
+        snapshot = ReadParamSet(view, 2, reply, 4160);
     }
 };
 
@@ -53,7 +53,7 @@ TEST(ParamCatalog, SnapshotTakesRawBytesOfTheReply) {
 
 TEST(ParamCatalog, TurboKeysFollowTheReplyLength) {
     PanelModel view;
-    const Snapshot turbo = TakeSnapshot(view, 3, std::vector<std::uint8_t>(14, 0), 4160);
+    const ParamSet turbo = ReadParamSet(view, 3, std::vector<std::uint8_t>(14, 0), 4160);
     EXPECT_EQ(turbo.values[0].key, "motortimingitemsTurbo");
     EXPECT_EQ(turbo.values[1].key, "startAccitemsTurbo");
     EXPECT_FALSE(UsesTurboLists(2, 11));
@@ -97,10 +97,10 @@ TEST(ParamCatalog, AssignmentsResolveOrAreRefused) {
 
 TEST(ParamCatalog, NumberFieldsKeepToWhatTheirBytesCanHold) {
     PanelModel view;
-    const Snapshot air = TakeSnapshot(view, 1, {}, 4160);
-    const Snapshot multi = TakeSnapshot(view, 5, {}, 4160);
+    const ParamSet air = ReadParamSet(view, 1, {}, 4160);
+    const ParamSet multi = ReadParamSet(view, 5, {}, 4160);
     struct Row {
-        const Snapshot* s;
+        const ParamSet* s;
         const char* name;
         const char* value;
         bool ok;
@@ -124,7 +124,7 @@ TEST(ParamCatalog, NumberFieldsKeepToWhatTheirBytesCanHold) {
 
 TEST(ParamCatalog, ReadBackComparisonNamesEveryByteNotStored) {
     PanelModel view;
-    const Snapshot after = TakeSnapshot(view, 1, {0, 1, 0, 4, 3, 1, 1, 1, 1, 0x0C, 0x0B}, 4160);
+    const ParamSet after = ReadParamSet(view, 1, {0, 1, 0, 4, 3, 1, 1, 1, 1, 0x0C, 0x0B}, 4160);
     const std::vector<std::uint8_t> sent{0xF2, 0, 1, 0, 4, 3, 1, 1, 1, 1, 0x0C, 0x0C, 0xD1};
     std::vector<Mismatch> m = CompareReadBack(after, sent);
     ASSERT_EQ(m.size(), 1u);
@@ -133,11 +133,11 @@ TEST(ParamCatalog, ReadBackComparisonNamesEveryByteNotStored) {
     EXPECT_EQ(m[0].sent, 0x0C);
     EXPECT_EQ(m[0].stored, std::optional<std::uint8_t>(0x0B));
 
-    const Snapshot shortReply = TakeSnapshot(view, 1, {0, 1, 0}, 4160);
+    const ParamSet shortReply = ReadParamSet(view, 1, {0, 1, 0}, 4160);
     m = CompareReadBack(shortReply, sent);
     EXPECT_EQ(m.size(), 8u);
     EXPECT_FALSE(m.back().stored.has_value());
-    EXPECT_TRUE(CompareReadBack(TakeSnapshot(view, 1, std::vector<std::uint8_t>(sent.begin() + 1, sent.end() - 1), 4160), sent).empty());
+    EXPECT_TRUE(CompareReadBack(ReadParamSet(view, 1, std::vector<std::uint8_t>(sent.begin() + 1, sent.end() - 1), 4160), sent).empty());
 }
 
 }  // namespace

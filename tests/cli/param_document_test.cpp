@@ -20,8 +20,8 @@ TEST(ParamDocument, RoundTripGivesOneAssignmentPerValue) {
     }
     view.SetText(ids::kLowEndField, "1100");
     view.SetText(ids::kHighEndField, "1912");
-    const Snapshot s = TakeSnapshot(view, 5, {3, 1, 1, 1, 25, 228}, 4160);
-    const std::string text = DocumentText(s);
+    const ParamSet s = ReadParamSet(view, 5, {3, 1, 1, 1, 25, 228}, 4160);
+    const std::string text = ParamDocumentText(s);
     const auto json = nlohmann::json::parse(text);
     EXPECT_EQ(json["esc_kind_name"], EscKindName(5));
     EXPECT_EQ(json["high_end_point"]["raw"], 228);
@@ -35,6 +35,40 @@ TEST(ParamDocument, RoundTripGivesOneAssignmentPerValue) {
     EXPECT_EQ(doc.assignments[0].index, std::optional<int>(1));
     EXPECT_EQ(doc.assignments[4].name, "low_end_point");
     EXPECT_EQ(doc.assignments[4].index, std::optional<int>(1100));
+}
+
+// The core writes the document by hand; a JSON library reads it.  Texts from
+// a hand-edited language file may hold quotes, control characters and bytes
+// that are not UTF-8: the result must still parse, with those bytes replaced.
+TEST(ParamDocument, HandWrittenJsonParsesWithAnyLabelText) {
+    const std::pair<std::string, std::string> labels[] = {
+        {"plain", "plain"},
+        {"quote \" and \\ back", "quote \" and \\ back"},
+        {"tab\tline\nbell\x07" "del\x7F", "tab\tline\nbell\x07" "del\x7F"},
+        {"\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD\xE6\x96\x87"},
+        {"cut \xE4\xB8", "cut \xEF\xBF\xBD"},
+        {"lone \xFF byte", "lone \xEF\xBF\xBD byte"},
+        {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xE4\xB8x", "\xEF\xBF\xBDx"},
+    };
+    for (const auto& [label, expected] : labels) {
+        SCOPED_TRACE(label);
+        PanelModel view;
+        view.SetText(ids::kBrakeLabel, label);
+        view.ListAppend(ids::kBrakeList, label);
+        view.ListSelect(ids::kBrakeList, 0);
+        const ParamSet s = ReadParamSet(view, 2, std::vector<std::uint8_t>(11, 0), 4160);
+        const std::string text = ParamDocumentText(s);
+        const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << text;
+        const auto& brake = json["parameters"][3];
+        EXPECT_EQ(brake["key"], "brakeitems");
+        EXPECT_EQ(brake["label"].get<std::string>(), expected);
+        EXPECT_EQ(brake["value"].get<std::string>(), expected);
+        // Laid out as before: two-space indent, "key": value, a final line break.
+        EXPECT_EQ(json.dump(2) + "\n", text);
+    }
 }
 
 TEST(ParamDocument, MalformedDocumentsAreRefused) {

@@ -386,10 +386,12 @@ void SimulatedEscTest::firmwareUpdateShowsProgressAndNewVersion() {
     QVERIFY(rig.box.EscState().updated);
     QCOMPARE(int(rig.box.EscState().image.size()), image.size());
     QVERIFY(host.Messages().empty());
-    // The panel was backed up into the per-user folder before the first byte.
+    // The ESC's settings were backed up into the per-user folder before the
+    // first byte, and the window says where once the new firmware is read.
     const QString backup = QString::fromStdString(rig.dialog->GetSession().LastBackupPath());
-    QVERIFY2(backup.startsWith(dataHome.Path() + "/"), qPrintable(backup));
-    QCOMPARE(QFile(backup).size(), qint64(15));
+    QVERIFY2(backup.startsWith(dataHome.Path() + "/") && backup.endsWith(".json"), qPrintable(backup));
+    QVERIFY(QFile(backup).size() > 0);
+    QVERIFY2(Text(rig, ids::kStatusField).endsWith(backup), qPrintable(Text(rig, ids::kStatusField)));
 }
 
 void SimulatedEscTest::chineseTurnsCaptionsAndSurvivesRestart() {

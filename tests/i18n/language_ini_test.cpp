@@ -27,8 +27,10 @@ const char* const kCaptionKeys[] = {
     "about", "readsetting", "sendsetting", "escupdate", "procarupdate", "linkstatus", "usbstatus",
     "escstatus", "softwarever", "escver", "prousbver", "controlCmd", "advancedPara", "ProName"};
 const char* const kMessageKeys[] = {"linkNoEstablished", "reading", "sending", "plswait", "okey",
-                                    "UpdateFail", "imageTooLarge", "imageEmpty", "backupFail",
-                                    "exportFail"};
+                                    "UpdateFail", "imageTooLarge", "imageEmpty", "backupFailAsk",
+                                    "unreadAsk", "restoreAsk", "backupKept", "restoreDone", "backupSaved",
+                                    "restoreMismatch", "updateLinkLost", "noParamsShown",
+                                    "noDefaults", "exportFail"};
 
 // Label and items keys of rows 1..11, 12 (BEC), 13..14 (turbo), 15 (battery).
 const std::vector<const char*> kCommonKeys = {

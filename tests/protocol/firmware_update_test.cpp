@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 
+#include "files/atomic_file.h"
 #include "files/param_file.h"
 #include "params/control_ids.h"
 #include "protocol/firmware_image.h"
@@ -134,9 +135,10 @@ TEST_P(ImageTransfer, SendsTheBlocksAndReadsTheNewFirmware) {
     EXPECT_EQ(h.sent[end].atMs - h.sent[end].tickMs, 100u);
     EXPECT_EQ(h.sent[end + 2].atMs - h.sent[end + 1].atMs, 100u);
 
+    // The new firmware kept the settings: the status field says where their backup is.
     ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded; }));
     EXPECT_EQ(h.panel.Text(ids::kEscVersionField), "V1.06_120309");
-    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("backupSaved") + " " + h.session.LastBackupPath());
     EXPECT_TRUE(h.host.messages.empty());
 }
 
@@ -334,19 +336,48 @@ TEST(FirmwareUpdate, RefusalsWithoutTheirTextsStillExplain) {
     EXPECT_EQ(h.box.EscState().updateRequests, 0);
 }
 
-TEST(FirmwareUpdate, UnplugDuringAnUpdateStopsWithoutMessage) {
+TEST(FirmwareUpdate, UnplugDuringAnUpdateSaysSoAndEndsIt) {
     SessionHarness h;
-    StartUpdate(h, ImageFile(3000));
-    ASSERT_TRUE(h.RunUntil([&] { return h.panel.IsVisible(ids::kProgressBar); }));
-    h.box.Unplug();
+    ASSERT_TRUE(h.Connect());
+    h.box.UnplugAfterBlocks(3);  // announced through the device notices, as a user pulls it
+    h.host.SetNextFileName(h.WriteTempFile("image.hgm", ImageFile(65535)));
+    h.session.EscUpdate();
+    ASSERT_TRUE(h.RunUntil([&] { return !h.State().linkReady; }, 20000));
+    EXPECT_EQ(h.session.LastUpdateOutcome(), UpdateOutcome::LinkLost);
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    EXPECT_EQ(h.host.messages[0].text, h.Text("updateLinkLost"));
+    EXPECT_FALSE(h.host.messages[0].exchangeTimerRunning);
     const std::size_t sent = h.sent.size();
     EXPECT_EQ(h.RunTicks(30), 0);
     EXPECT_EQ(h.sent.size(), sent);
-    EXPECT_TRUE(h.host.messages.empty());
-    EXPECT_FALSE(h.State().linkReady);
     EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
     EXPECT_TRUE(h.panel.IsVisible(ids::kStatusField));
     EXPECT_EQ(h.panel.Text(ids::kPercentLabel), "");
+}
+
+// The ESC falls silent where the loader's wait used to be open: before the
+// last block's ack, at the image end, at the very first request.
+TEST(FirmwareUpdate, SilentLoaderEndsTheUpdateWithTheMessageAndTheAbandon) {
+    struct Case {
+        const char* where;
+        int silentAfterBlocks;  // -1: silent from the update request on
+    };
+    for (const Case c : {Case{"last block", 2}, Case{"image end", 3}, Case{"request", -1}}) {
+        SCOPED_TRACE(c.where);
+        SessionHarness h;
+        ASSERT_TRUE(h.Connect());
+        if (c.silentAfterBlocks >= 0) h.box.SilentAfterBlocks(c.silentAfterBlocks);
+        else h.box.SetSilent(true);
+        h.host.SetNextFileName(h.WriteTempFile("image.hgm", ImageFile(1300)));  // three blocks
+        h.ClearSent();
+        h.session.EscUpdate();
+        ASSERT_TRUE(h.RunUntil([&] { return !h.host.messages.empty(); }, 1000));
+        EXPECT_EQ(h.session.LastUpdateOutcome(), UpdateOutcome::EscSilent);
+        EXPECT_EQ(h.host.messages[0].text, h.Text("UpdateFail"));
+        EXPECT_LE(h.clock.NowMs() - h.sent.front().atMs, 12000u);
+        EXPECT_EQ(h.LastSent(), kAbandon);
+        EXPECT_EQ(h.Step(), kStepPolling);
+    }
 }
 
 TEST(FirmwareUpdate, LargestImageIsSent) {
@@ -386,43 +417,71 @@ TEST(FirmwareUpdate, CancelledDialogOrUnreadableFileResumesPollingSilently) {
     }
 }
 
-TEST(FirmwareUpdate, PanelIsBackedUpBeforeTheFirstByte) {
-    SessionHarness h;
-    ASSERT_TRUE(h.Connect());
-    const ParamFile selections = CollectParamFile(h.panel);
-    const std::string path = h.WriteTempFile("image.hgm", ImageFile(700));
-    ASSERT_TRUE(h.session.BeginFirmwareUpdate(path));
-    const std::string backup = h.session.LastBackupPath();
-    ASSERT_FALSE(backup.empty());
-    const std::filesystem::path p(backup);
-    EXPECT_EQ(p.parent_path(), std::filesystem::path(h.TempPath("data/quorvex/backups")));
-    EXPECT_TRUE(std::regex_match(p.filename().string(), std::regex(R"(esc2-\d{8}-\d{6}(-\d+)?\.cfg)")));
-    ParamFile saved{};
-    ASSERT_EQ(ReadParamFile(backup, saved), ParamFileRead::Ok);
-    EXPECT_EQ(saved, selections);
-
-    // A second update in the same second does not overwrite the first backup.
-    ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded; }));
-    ASSERT_TRUE(h.session.BeginFirmwareUpdate(path));
-    EXPECT_NE(h.session.LastBackupPath(), backup);
-    EXPECT_TRUE(std::filesystem::exists(backup));
+// The backup is what the ESC stores (not the panel, which may hold changes
+// not sent), every value of the kind, as the document write --from takes.
+TEST(FirmwareUpdate, EscSettingsAreBackedUpBeforeTheFirstByte) {
+    for (std::uint8_t kind : {ESC_CAR, ESC_AIR, ESC_MULTI}) {
+        SCOPED_TRACE(int(kind));
+        SessionHarness h(EscWithKind(kind));
+        ASSERT_TRUE(h.Connect());
+        h.panel.ListSelect(ids::kBrakeList, 1);  // changed in the panel, never sent
+        const std::string path = h.WriteTempFile("image.hgm", ImageFile(700));
+        ASSERT_TRUE(h.session.BeginFirmwareUpdate(path));
+        const std::string backup = h.session.LastBackupPath();
+        ASSERT_FALSE(backup.empty());
+        const std::filesystem::path p(backup);
+        EXPECT_EQ(p.parent_path(), std::filesystem::path(h.TempPath("data/quorvex/backups")));
+        EXPECT_TRUE(std::regex_match(p.filename().string(),
+                                     std::regex(R"(esc-kind\d-\d{8}-\d{6}(-\d+)?\.json)")));
+        std::string text;
+        ASSERT_TRUE(ReadWholeFile(backup, text));
+        EXPECT_EQ(h.box.EscState().updateRequests, 1);
+        const int brake = kind == ESC_CAR ? 4 : kind == ESC_AIR ? 0 : 1;
+        EXPECT_NE(text.find("\"key\": \"brakeitems\""), std::string::npos);
+        EXPECT_NE(text.find("\"index\": " + std::to_string(brake)), std::string::npos) << text;
+        if (kind == ESC_AIR) EXPECT_NE(text.find("\"speed\": {"), std::string::npos);
+        if (kind == ESC_MULTI) {
+            EXPECT_NE(text.find("\"low_end_point\": {"), std::string::npos);
+            EXPECT_NE(text.find("\"high_end_point\": {"), std::string::npos);
+        }
+        // A second update in the same second does not overwrite the first backup.
+        ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded; }));
+        ASSERT_TRUE(h.session.BeginFirmwareUpdate(path));
+        EXPECT_NE(h.session.LastBackupPath(), backup);
+        EXPECT_TRUE(std::filesystem::exists(backup));
+    }
 }
 
-TEST(FirmwareUpdate, UnwritableBackupRefusesTheUpdate) {
-    SessionHarness h;
-    ASSERT_TRUE(h.Connect());
-    // A file where the backup folder should be.
-    h.WriteTempFile("blocked", {1});
-    setenv("XDG_DATA_HOME", h.TempPath("blocked").c_str(), 1);
-    h.ClearSent();
-    EXPECT_FALSE(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", ImageFile(700))));
-    ASSERT_EQ(h.host.messages.size(), 1u);
-    ASSERT_FALSE(h.Text("backupFail").empty());
-    EXPECT_EQ(h.host.messages[0].text, h.Text("backupFail"));
-    ASSERT_EQ(h.sent.size(), 1u);
-    EXPECT_EQ(h.sent[0].bytes, kPoll);
-    EXPECT_EQ(h.box.EscState().updateRequests, 0);
-    EXPECT_TRUE(h.session.LastBackupPath().empty());
+// Without a backup the user decides: No sends nothing, Yes updates anyway.
+TEST(FirmwareUpdate, NoBackupPossibleAsksFirst) {
+    enum class Why { FolderBlocked, ParamsUnreadable };
+    for (Why why : {Why::FolderBlocked, Why::ParamsUnreadable}) {
+        for (bool yes : {false, true}) {
+            SCOPED_TRACE(static_cast<int>(why) * 10 + yes);
+            SessionHarness h;
+            if (why == Why::ParamsUnreadable) {
+                h.box.SetParamReplyLength(10);  // the ESC answers, but one byte short
+                h.Start();
+                ASSERT_TRUE(h.RunUntil([&] { return h.State().escConnected; }));
+            } else {
+                ASSERT_TRUE(h.Connect());
+                h.WriteTempFile("blocked", {1});  // a file where the backup folder should be
+                setenv("XDG_DATA_HOME", h.TempPath("blocked").c_str(), 1);
+            }
+            h.host.SetAnswer(Question::UpdateWithoutBackup, yes);
+            h.ClearSent();
+            EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", ImageFile(700))), yes);
+            ASSERT_EQ(h.host.questions.size(), 1u);
+            EXPECT_EQ(h.host.questions[0].question, Question::UpdateWithoutBackup);
+            EXPECT_FALSE(h.host.questions[0].exchangeTimerRunning);
+            EXPECT_EQ(h.host.questions[0].text.rfind(
+                          h.Text(why == Why::FolderBlocked ? "backupFailAsk" : "unreadAsk"), 0), 0u);
+            EXPECT_TRUE(h.host.messages.empty());
+            EXPECT_EQ(h.box.EscState().updateRequests, yes ? 1 : 0);
+            if (!yes) EXPECT_EQ(h.LastSent(), kPoll);
+            EXPECT_TRUE(h.session.LastBackupPath().empty());
+        }
+    }
 }
 
 TEST(FirmwareUpdate, EscWithoutLoadedParametersNeedsNoBackup) {
@@ -434,6 +493,7 @@ TEST(FirmwareUpdate, EscWithoutLoadedParametersNeedsNoBackup) {
     const Bytes file = ImageFile(900);
     ASSERT_TRUE(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", file)));
     EXPECT_TRUE(h.session.LastBackupPath().empty());
+    EXPECT_TRUE(h.host.questions.empty());  // a loader holds no settings to lose
     ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == kStepPolling; }));
     EXPECT_EQ(h.box.EscState().image, Keyed(file));
     ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded; }));

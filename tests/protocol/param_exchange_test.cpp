@@ -2,6 +2,7 @@
 // repeats, the settle step, and Read / Send / Restore end to end per kind.
 #include <gtest/gtest.h>
 
+#include "files/param_file.h"
 #include "params/control_ids.h"
 #include "protocol/frames.h"
 #include "support/session_harness.h"
@@ -51,20 +52,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShortParamReply,
                                            // no reply at all: the request again at once
                                            ShortReplyCase{ESC_AIR, 0, 0}));
 
-TEST(ParamExchange, UnknownKindAcceptsAnyReplyAndStillReadsBack) {
+TEST(ParamExchange, UnknownKindAcceptsAnyReplyButRefusesWrites) {
     SessionHarness h(EscWithKind(7));
     ASSERT_TRUE(h.Connect());
     EXPECT_EQ(h.State().escType, 7);
     EXPECT_EQ(h.State().paramReplyLength, h.box.EscState().params.size());
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
 
-    // No parameter block: the last frame (a poll) goes out again, then the read-back.
+    // No parameter block: nothing to send, and saying "okey" after a poll would be false.
     h.ClearSent();
-    h.session.SendSetting();
-    ASSERT_EQ(h.sent.size(), 1u);
-    EXPECT_EQ(h.sent[0].bytes, kPoll);
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
-    EXPECT_EQ(h.box.EscState().paramReads, 2);
+    EXPECT_EQ(h.session.SendSetting(), CommandResult::NoParamSet);
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("noParamsShown"));
+    EXPECT_EQ(h.session.RestoreDefaults(), CommandResult::NoDefaults);
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("noDefaults"));
+    EXPECT_TRUE(h.sent.empty());
+    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_TRUE(h.host.messages.empty());
     EXPECT_TRUE(h.box.EscState().paramWrites.empty());
 }
 
@@ -91,19 +94,51 @@ TEST(ParamExchange, SettleStepWaits20TicksAndOneSecondThenReadsBack) {
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
 }
 
-TEST(ParamExchange, SecondSendRestartsTheSettleStepWithOneReadBack) {
-    SessionHarness h;
+// While the lists are empty (a write settling, a read-back that never came,
+// an import that left a list without a value) Send Setting would send the
+// kind's defaults in their place: it sends nothing and says why.
+TEST(ParamExchange, SendWithEmptyListsSendsNothing) {
+    enum class Empty { SecondClick, FailedReadBack, ImportedNothing };
+    for (Empty why : {Empty::SecondClick, Empty::FailedReadBack, Empty::ImportedNothing}) {
+        SCOPED_TRACE(static_cast<int>(why));
+        SessionHarness h(EscWithKind(ESC_CAR));
+        ASSERT_TRUE(h.Connect());
+        h.panel.ListSelect(ids::kBrakeList, 2);  // the user's change: brake force 2 (default 4)
+        ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+        const int writes = static_cast<int>(h.box.EscState().paramWrites.size());
+        if (why == Empty::SecondClick) {
+            EXPECT_EQ(h.RunExchangeTicks(10), 10);
+        } else if (why == Empty::FailedReadBack) {
+            h.box.SetParamReplyLength(10);
+            EXPECT_EQ(h.RunExchangeTicks(40), 40);
+            ASSERT_EQ(h.Step(), kStepParamRead);
+        } else {
+            ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+            const std::string file = h.WriteTempFile("unset.cfg", std::vector<std::uint8_t>(15, 0xFF));
+            ASSERT_EQ(h.session.ImportParamsFrom(file), ParamFileRead::Ok);
+        }
+        const std::uint8_t step = h.Step();
+        EXPECT_EQ(h.session.SendSetting(), CommandResult::NoParamSet);
+        EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("noParamsShown"));
+        EXPECT_EQ(h.Step(), step);
+        EXPECT_EQ(static_cast<int>(h.box.EscState().paramWrites.size()), writes);
+        EXPECT_EQ(h.box.EscState().params[3], 2);  // the brake force stays the user's
+    }
+}
+
+TEST(ParamExchange, WriteIsCheckedAgainstItsReadBack) {
+    SessionHarness h(EscWithKind(ESC_CAR));
     ASSERT_TRUE(h.Connect());
-    const int reads = h.box.EscState().paramReads;
-    h.session.SendSetting();
-    EXPECT_EQ(h.RunExchangeTicks(10), 10);
-    EXPECT_EQ(h.State().settleTicks, 10);
-    h.session.SendSetting();
-    EXPECT_EQ(h.State().settleTicks, 0);
-    EXPECT_EQ(h.Step(), kStepSettle);
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
-    EXPECT_EQ(h.box.EscState().paramReads, reads + 1);
-    EXPECT_EQ(h.box.EscState().paramWrites.size(), 2u);
+    h.box.ClampStoredByte(3, 1);
+    h.panel.ListSelect(ids::kBrakeList, 5);
+    ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+    EXPECT_EQ(h.session.LastWriteCheck().serial, 0);
+    ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
+    const WriteCheck& check = h.session.LastWriteCheck();
+    EXPECT_EQ(check.sent[3], 5);
+    EXPECT_EQ(check.readBack, h.box.EscState().params);
+    EXPECT_EQ(check.Differing(), std::vector<int>{3});
+    EXPECT_FALSE(check.restore);
 }
 
 TEST(ParamExchange, ReadSettingShowsReadingThenOkey) {

@@ -17,4 +17,9 @@ std::optional<std::string> RecordingHost::AskFilePath(const FileDialogRequest& r
     return answer;
 }
 
+bool RecordingHost::AskYesNo(Question question, const std::string& text) {
+    questions.push_back({question, text, timers_ != nullptr && timers_->IsRunning(TIMER_EXCHANGE)});
+    return question == Question::RestoreSettings ? restoreAnswer_ : withoutBackupAnswer_;
+}
+
 }  // namespace quorvex::test

@@ -1,6 +1,6 @@
-// A DialogHost for tests: records every message box (text, icon, and whether
-// TIMER_EXCHANGE was running while it was up), counts lamp repaints and
-// answers file dialogs from a queue of pre-set answers, like a user would.
+// A DialogHost for tests: records every message box and question (text,
+// icon, and whether TIMER_EXCHANGE was running while it was up), counts lamp
+// repaints and answers file dialogs and questions as set, like a user would.
 #pragma once
 
 #include <deque>
@@ -29,12 +29,23 @@ public:
     void RepaintLamps() override { ++repaints; }
     // Pops the next queued answer; cancels (nullopt) when none is queued.
     std::optional<std::string> AskFilePath(const FileDialogRequest& request) override;
+    // Records the question; the answer set for it, else No.
+    bool AskYesNo(Question question, const std::string& text) override;
 
     // The next file dialog returns path (answers are used in order).
     void SetNextFileName(const std::string& path) { answers_.push_back(path); }
     // The next file dialog is cancelled.
     void SetNextFileCancel() { answers_.push_back(std::nullopt); }
 
+    // Every question from now on of this kind is answered so.
+    void SetAnswer(Question question, bool yes) { (question == Question::RestoreSettings ? restoreAnswer_ : withoutBackupAnswer_) = yes; }
+
+    struct RecordedQuestion {
+        Question question;
+        std::string text;
+        bool exchangeTimerRunning = false;
+    };
+    std::vector<RecordedQuestion> questions;
     std::vector<RecordedMessage> messages;
     std::vector<FileDialogRequest> fileRequests;
     int repaints = 0;
@@ -44,6 +55,8 @@ public:
 private:
     const TimerService* timers_;
     std::deque<std::optional<std::string>> answers_;
+    bool restoreAnswer_ = false;
+    bool withoutBackupAnswer_ = false;
 };
 
 }  // namespace quorvex::test

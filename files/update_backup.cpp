@@ -1,6 +1,5 @@
-#include "cli/backup.h"
+#include "files/update_backup.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -8,7 +7,7 @@
 
 #include "files/atomic_file.h"
 
-namespace quorvex::cli {
+namespace quorvex {
 
 std::string BackupFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -18,7 +17,9 @@ std::string BackupFolder() {
     return {};
 }
 
-bool SaveBackup(const std::string& text, std::uint8_t kind, std::string& path, std::string& error) {
+bool SaveUpdateBackup(const std::string& text, std::uint8_t kind, std::string& path,
+                      std::string& error) {
+    path.clear();
     const std::string folder = BackupFolder();
     if (folder.empty()) {
         error = "Neither XDG_DATA_HOME nor HOME is set, so there is no folder for the backup.";
@@ -30,16 +31,19 @@ bool SaveBackup(const std::string& text, std::uint8_t kind, std::string& path, s
         error = "Cannot create the backup folder " + folder + " (" + ec.message() + ").";
         return false;
     }
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    // The window's one thread is the only caller, so the shared tm is safe.
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    char stamp[32] = "00000000-000000";
+    if (local != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
     const std::string base = folder + "/esc-kind" + std::to_string(kind) + "-" + stamp;
-    path = base + ".json";
-    for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n)
-        path = base + "-" + std::to_string(n) + ".json";
-    return WriteFileAtomically(path, text, error);
+    std::string candidate = base + ".json";
+    // A second update within the same second gets a name of its own.
+    for (int n = 2; std::filesystem::exists(candidate, ec) && n < 1000; ++n)
+        candidate = base + "-" + std::to_string(n) + ".json";
+    if (!WriteFileAtomically(candidate, text, error)) return false;
+    path = candidate;
+    return true;
 }
 
-}  // namespace quorvex::cli
+}  // namespace quorvex

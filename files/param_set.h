@@ -1,0 +1,70 @@
+// A parameter set: an ESC kind with the bytes of its parameter reply and the
+// named values a panel shows for them.  The window's backup, the command
+// line's table and its JSON document all read it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "i18n/language_file.h"
+#include "params/control_view.h"
+
+namespace quorvex {
+
+enum class ParamForm {
+    List,     // a drop-down list; the value is a position
+    Speed,    // speed field 1092 (kinds 1 and 4), two reply bytes
+    LowEnd,   // lower end-point field 1100 (kind 5)
+    HighEnd,  // upper end-point field 1102 (kind 5)
+};
+
+struct ParamSpec {
+    ParamForm form;
+    int control;           // list or field id
+    int label;             // caption label above it
+    int replyByte;         // first reply byte that carries it
+    const char* key;       // items key of a list, field name otherwise
+    const char* turboKey;  // items key under the Turbo rule, or nullptr
+};
+
+// The parameters of a kind in reply-byte order; empty outside 1..5.
+const std::vector<ParamSpec>& ParamsOfKind(std::uint8_t kind);
+// Reply bytes that carry the parameter (2 for the speed ratio, else 1).
+int ByteCount(const ParamSpec& spec);
+
+// One parameter as the panel shows it.
+struct ParamValue {
+    const ParamSpec* spec = nullptr;
+    std::string key;     // the items key in use (Turbo variant included), or the field name
+    std::string label;   // caption text from the language file, the key when empty
+    int index = -1;      // list position (-1: none); the number of a field
+    std::string text;    // item text, or the field's text
+    std::vector<std::uint8_t> raw;  // the reply bytes that carry it
+};
+
+struct ParamSet {
+    std::uint8_t kind = 0;
+    std::uint8_t replyLength = 0;
+    std::int32_t gearingMax = 0;
+    std::string escVersion;
+    std::string linkVersion;
+    std::vector<std::uint8_t> reply;
+    std::vector<ParamValue> values;
+};
+
+// The panel's values of every parameter of kind, with the raw bytes of reply
+// (missing bytes are left out of raw).
+ParamSet ReadParamSet(const ControlView& view, std::uint8_t kind,
+                      const std::vector<std::uint8_t>& reply, std::int32_t gearingMax);
+// The set an accepted reply stands for, decoded on a panel of its own (the
+// window's panel may hold changes not sent): labels and items from language,
+// versions from view.
+ParamSet DecodeParamSet(const LanguageFile& language, const ControlView& view, std::uint8_t kind,
+                        const std::vector<std::uint8_t>& reply, std::int32_t gearingMax);
+// Whether the panel shows a whole parameter set of kind: the kind has a
+// parameter block and each of its lists has a selection.  A list without one
+// would go out as the kind's default byte.
+bool PanelShowsParamSet(const ControlView& view, std::uint8_t kind);
+
+}  // namespace quorvex

@@ -1,0 +1,44 @@
+// What the engine reports back about the commands it was given, so that the
+// window and the command line learn results instead of guessing them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvex {
+
+// The immediate answer of Send Setting and Restore Default Data.
+enum class CommandResult {
+    Started,       // the frame is out; the read-back follows
+    NotConnected,  // "linkNoEstablished" was shown
+    NoParamSet,    // the panel shows no whole parameter set; nothing was sent
+    NoDefaults,    // the ESC's kind has no default block; nothing was sent
+};
+
+// How the last firmware update ended.
+enum class UpdateOutcome {
+    None,      // no update started in this run
+    Running,   // the image is on its way
+    Done,      // every block and the close acknowledged
+    EscSilent, // the ESC stopped answering; the update was given up
+    LinkLost,  // the link box was removed during the update
+    CutShort,  // another command took the engine over
+};
+
+// A parameter write and the read-back that followed it.
+struct WriteCheck {
+    int serial = 0;                        // 0 until the first read-back after a write
+    std::vector<std::uint8_t> sent;        // the parameter bytes (lead and trailer dropped)
+    std::vector<std::uint8_t> readBack;    // the accepted reply that followed
+    bool restore = false;                  // the write put back the settings saved before an update
+
+    // Reply bytes that differ from the bytes sent (or are missing).
+    std::vector<int> Differing() const {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < sent.size(); ++i)
+            if (i >= readBack.size() || readBack[i] != sent[i]) out.push_back(static_cast<int>(i));
+        return out;
+    }
+};
+
+}  // namespace quorvex
