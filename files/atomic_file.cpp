@@ -10,11 +10,13 @@
 #include <fstream>
 #include <system_error>
 
-#if defined(__unix__) || defined(__APPLE__)
+#include "files/bounded_read.h"
+#include "files/posix_files.h"
+
+#ifdef QUORVEX_POSIX_FILES
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#define QUORVEX_POSIX_FILES 1
 #endif
 
 namespace quorvex {
@@ -154,19 +156,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 #endif
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string content;
-    char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        content.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) return false;
-    bytes = std::move(content);
-    return true;
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+    return ReadRegularFile(path, maxBytes, bytes).ok();
 }
 
 }  // namespace quorvex

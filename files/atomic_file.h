@@ -2,6 +2,7 @@
 // write a temporary file beside it, flush it to disk, then rename it over.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,14 @@ namespace quorvex {
 // False with a one-sentence reason in error when the file could not be written;
 // the previous file, if any, is then left as it was.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
-// The whole file into bytes; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
+// Generous for any document the tool reads whole, yet bounded: a huge or
+// endless file is refused instead of filling the memory.
+constexpr std::size_t kMaxWholeFileBytes = 64 * 1024 * 1024;
+
+// The whole file into bytes; false (bytes unchanged) when it is missing,
+// unreadable, no regular file (a folder, pipe or device is never opened) or
+// larger than maxBytes.  ReadRegularFile (files/bounded_read.h) tells why.
+bool ReadWholeFile(const std::string& path, std::string& bytes,
+                   std::size_t maxBytes = kMaxWholeFileBytes);
 
 }  // namespace quorvex

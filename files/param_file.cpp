@@ -2,9 +2,9 @@
 #include "files/param_file.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "files/atomic_file.h"
+#include "files/bounded_read.h"
 #include "i18n/language_file.h"
 #include "params/control_ids.h"
 
@@ -62,17 +62,11 @@ std::string ExportFileName(const std::string& chosenPath) {
 }
 
 ParamFileRead ReadParamFile(const std::string& path, ParamFile& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return ParamFileRead::CannotOpen;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ParamFileRead::CannotOpen;
-    // One byte more than a parameter file holds tells a longer file apart
-    // without reading all of it.
-    char bytes[sizeof(ParamFile) + 1];
-    in.read(bytes, sizeof bytes);
-    if (in.bad() || in.gcount() != static_cast<std::streamsize>(file.size())) {
-        return ParamFileRead::WrongSize;
-    }
+    std::string bytes;
+    const FileReadResult read = ReadRegularFile(path, file.size(), bytes);
+    if (read.status == FileReadStatus::TooLarge) return ParamFileRead::WrongSize;
+    if (!read.ok()) return ParamFileRead::CannotOpen;
+    if (bytes.size() != file.size()) return ParamFileRead::WrongSize;
     for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(bytes[i]);
     return ParamFileRead::Ok;
 }

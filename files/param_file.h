@@ -25,8 +25,9 @@ void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t escTy
 std::string ExportFileName(const std::string& chosenPath);
 
 enum class ParamFileRead { Ok, CannotOpen, WrongSize };
-// Ok with file filled; CannotOpen (missing, unreadable, a folder) or
-// WrongSize (not exactly 15 bytes) leave file unchanged.
+// Ok with file filled; CannotOpen (missing, unreadable, or no regular file:
+// a folder, named pipe or device is never opened) or WrongSize (not exactly
+// 15 bytes; at most 16 are read) leave file unchanged.
 ParamFileRead ReadParamFile(const std::string& path, ParamFile& file);
 // Replaces the file atomically; false with a one-sentence reason in error,
 // the previous file then left as it was.

@@ -1,0 +1,76 @@
+// The parameter file reader and the whole-file reader given a named pipe, an
+// endless device or a link: a prompt refusal or the linked file, never a hang.
+#include <gtest/gtest.h>
+
+#include "files/atomic_file.h"
+#include "files/param_file.h"
+#include "files/special_files.h"
+#include "i18n/temp_folder.h"
+
+namespace quorvex {
+namespace {
+
+using test::TempFolder;
+using test::WriteBytes;
+
+const std::string kFifteen = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F";
+
+struct Named {
+    const char* name;
+    std::string path;
+    bool regular;  // the reader sees kFifteen through it
+};
+
+// A folder with a 15-byte file, a named pipe and links to both.
+class SpecialFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteBytes(folder_.File("real.cfg"), kFifteen);
+        fifo_ = test::MakeFifo(folder_.File("pipe.cfg"));
+        named_ = {
+            {"named pipe", fifo_, false},
+            {"link to a named pipe", test::MakeSymlink("pipe.cfg", folder_.File("pipelink.cfg")), false},
+            {"endless device", "/dev/zero", false},
+            {"link to an endless device", test::MakeSymlink("/dev/zero", folder_.File("zero.cfg")), false},
+            {"link to a regular file", test::MakeSymlink("real.cfg", folder_.File("link.cfg")), true},
+        };
+    }
+
+    TempFolder folder_;
+    std::string fifo_;
+    std::vector<Named> named_;
+};
+
+TEST_F(SpecialFiles, ParamFileReader) {
+    for (const Named& n : named_) {
+        SCOPED_TRACE(n.name);
+        ParamFile file;
+        file.fill(0x77);
+        const auto read = test::WithoutHanging(fifo_, [&] { return ReadParamFile(n.path, file); });
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, n.regular ? ParamFileRead::Ok : ParamFileRead::CannotOpen);
+        EXPECT_EQ(std::string(file.begin(), file.end()), n.regular ? kFifteen : std::string(15, '\x77'));
+    }
+}
+
+TEST_F(SpecialFiles, WholeFileReader) {
+    for (const Named& n : named_) {
+        SCOPED_TRACE(n.name);
+        std::string bytes = "stale";
+        const auto read = test::WithoutHanging(fifo_, [&] { return ReadWholeFile(n.path, bytes); });
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, n.regular);
+        EXPECT_EQ(bytes, n.regular ? kFifteen : "stale");
+    }
+}
+
+TEST_F(SpecialFiles, WholeFileReaderHonoursItsLimit) {
+    std::string bytes = "stale";
+    EXPECT_FALSE(ReadWholeFile(folder_.File("real.cfg"), bytes, 14));
+    EXPECT_EQ(bytes, "stale");
+    EXPECT_TRUE(ReadWholeFile(folder_.File("real.cfg"), bytes, 15));
+    EXPECT_EQ(bytes, kFifteen);
+}
+
+}  // namespace
+}  // namespace quorvex
