@@ -71,25 +71,64 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// Root passes every access() check, so for root the file's own owner write
+// bit decides: a file made read-only stays read-only whoever runs the tool.
+bool ReadOnlyForUs(const fs::path& target, const struct stat& st, std::string& error) {
+    if (::geteuid() == 0) {
+        if ((st.st_mode & S_IWUSR) != 0) return false;
+        error = "Cannot write " + target.string() + ": it is read-only";
+        return true;
+    }
+    if (::access(target.c_str(), W_OK) == 0) return false;
+    error = Reason("Cannot write", target.string(), errno);
+    return true;
+}
+
+// The replacement gets the owner, group and access rights of the old file.
+// The owner goes first: a change of owner clears the set-user-ID bits.
+bool KeepOwnerAndMode(int fd, const struct stat& old, const fs::path& target, std::string& error) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        const int err = errno;
+        struct stat now {};
+        if (::fstat(fd, &now) != 0 || now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+            error = Reason("Cannot keep the owner and group of", target.string(), err);
+            return false;
+        }
+    }
+    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+        error = Reason("Cannot keep the access rights of", target.string(), errno);
+        return false;
+    }
+    return true;
+}
+
 bool WriteAtomicallyPosix(const fs::path& target, std::string_view bytes, std::string& error) {
-    // A file the user made read-only stays as it is, although the folder
-    // would let a rename replace it.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (!replacing && errno != ENOENT) {
         error = Reason("Cannot write", target.string(), errno);
         return false;
     }
+    // A file the user made read-only stays as it is, although the folder
+    // would let a rename replace it.
+    if (replacing && ReadOnlyForUs(target, old, error)) return false;
+
+    // Private until the old file's rights are applied, after the data: a
+    // write by a user clears the set-user-ID and set-group-ID bits.
     const std::string temp = TempNameFor(target);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          replacing ? 0600 : 0666);
     if (fd < 0) {
         error = Reason("Cannot create a temporary file beside", target.string(), errno);
         return false;
     }
-    // Keep the access rights of the file being replaced.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-
     int err = 0;
     if (!WriteAll(fd, bytes)) err = errno;
+    if (err == 0 && replacing && !KeepOwnerAndMode(fd, old, target, error)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
@@ -105,6 +144,12 @@ bool WriteAtomicallyPosix(const fs::path& target, std::string_view bytes, std::s
 #else
 
 bool WriteAtomicallyPortable(const fs::path& target, std::string_view bytes, std::string& error) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        error = "Cannot write " + target.string() + ": it is read-only.";
+        return false;
+    }
     const std::string temp = TempNameFor(target);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -122,7 +167,6 @@ bool WriteAtomicallyPortable(const fs::path& target, std::string_view bytes, std
             return false;
         }
     }
-    std::error_code ec;
     fs::rename(temp, target, ec);
     if (ec) {
         std::error_code ignored;

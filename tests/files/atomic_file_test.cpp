@@ -86,15 +86,44 @@ TEST(AtomicFile, DiskFullMidWriteKeepsTheOldFile) {
     EXPECT_EQ(CountEntries(folder.Path()), 1);  // the temporary file is gone
 }
 
+// Root passes access() for any file; the file's own write bit still decides,
+// so whoever runs this, a read-only file stays as it was.
 TEST(AtomicFile, ReadOnlyFileIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool throughLink;
+    } cases[] = {
+        {"0444", 0444, false}, {"0400", 0400, false}, {"0464", 0464, false},
+        {"0555", 0555, false}, {"0444 through a link", 0444, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.File("locked.cfg");
+        WriteBytes(path, "old\n");
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        const std::string named = c.throughLink ? folder.File("link.cfg") : path;
+        if (c.throughLink) {
+            ASSERT_EQ(symlink("locked.cfg", named.c_str()), 0);
+        }
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomically(named, "new", error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_EQ(ReadBytes(path), "old\n");
+        struct stat st {};
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(st.st_uid, geteuid());
+        EXPECT_EQ(CountEntries(folder.Path()), c.throughLink ? 2 : 1);
+    }
+    // The owner write bit is all it takes.
     TempFolder folder;
-    const std::string path = folder.File("locked.cfg");
+    const std::string path = folder.File("open.cfg");
     WriteBytes(path, "old");
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0200), 0);
     std::string error;
-    EXPECT_FALSE(WriteFileAtomically(path, "new", error));
-    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_TRUE(WriteFileAtomically(path, "new", error)) << error;
 }
 
 }  // namespace

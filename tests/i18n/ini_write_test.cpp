@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "i18n/ini_file.h"
@@ -125,14 +126,18 @@ TEST(IniWrite, FailureLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadBytes(path), odd);
 }
 
+// Also as root, who passes every permission check: the file's own mode decides.
 TEST(IniWrite, ReadOnlyFileStaysUntouched) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     TempFolder folder;
     const std::string path = folder.File("language.ini");
-    WriteBytes(path, "[set]\nlang_sel=1\n");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const std::string original = "[set]\nlang_sel=1\n";
+    WriteBytes(path, original);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     EXPECT_FALSE(ini::WriteString(path, "set", "lang_sel", "0"));
-    EXPECT_EQ(ini::ReadInt(path, "set", "lang_sel", 9), 1);
+    EXPECT_EQ(ReadBytes(path), original);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
     EXPECT_EQ(test::CountEntries(folder.Path()), 1);
 }
 
