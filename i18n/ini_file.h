@@ -8,10 +8,11 @@
 
 #include <string>
 
+#include "i18n/ini_snapshot.h"
+
 namespace quorvex::ini {
 
-constexpr std::size_t kValueRoom = 260;  // values are cut to 259 characters
-
+// Each call reads and parses the whole file: for many lookups keep a Snapshot.
 // The value (UTF-8), at most room - 1 characters, or fallback.
 std::string ReadString(const std::string& path, const std::string& section,
                        const std::string& key, const std::string& fallback = {},

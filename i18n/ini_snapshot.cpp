@@ -1,0 +1,62 @@
+#include "i18n/ini_snapshot.h"
+
+#include "files/atomic_file.h"
+#include "i18n/ini_lines.h"
+#include "i18n/text_encoding.h"
+
+namespace quorvex::ini {
+
+bool Snapshot::IgnoringCase::operator()(std::string_view a, std::string_view b) const {
+    return NameLess(a, b);
+}
+
+Snapshot Snapshot::Parse(std::string_view bytes) {
+    Snapshot snapshot;
+    // Entries go to the section being read; none before the first header or
+    // inside a later section of a name already seen.
+    Section* current = nullptr;
+    ForEachLine(bytes, [&](const LineSpan&, std::string_view text) {
+        std::string_view name;
+        if (SectionName(text, name)) {
+            const auto [at, fresh] = snapshot.sections_.try_emplace(std::string(name));
+            current = fresh ? &at->second : nullptr;
+            return;
+        }
+        Entry entry;
+        if (current != nullptr && ParseEntry(text, entry)) {
+            current->try_emplace(std::string(entry.key), entry.value);
+        }
+    });
+    return snapshot;
+}
+
+bool Snapshot::Load(const std::string& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        sections_.clear();
+        return false;
+    }
+    *this = Parse(bytes);
+    return true;
+}
+
+const std::string* Snapshot::Find(std::string_view section, std::string_view key) const {
+    const auto s = sections_.find(section);
+    if (s == sections_.end()) return nullptr;
+    const auto k = s->second.find(key);
+    return k == s->second.end() ? nullptr : &k->second;
+}
+
+std::string Snapshot::String(std::string_view section, std::string_view key,
+                             std::string_view fallback, std::size_t room) const {
+    if (room == 0) return {};
+    const std::string* value = Find(section, key);
+    return text::CutToCharacters(value != nullptr ? std::string_view(*value) : fallback, room - 1);
+}
+
+int Snapshot::Int(std::string_view section, std::string_view key, int fallback) const {
+    const std::string* value = Find(section, key);
+    return value != nullptr ? LeadingInteger(*value) : fallback;
+}
+
+}  // namespace quorvex::ini

@@ -1,0 +1,44 @@
+// An INI file read and parsed once, then looked up in memory.  Rules: section
+// and key names match ignoring ASCII case, the first section of a name and
+// the first entry of a key in it win, and a value is cut to room - 1
+// characters.  Only entries are kept, not lines, so blank lines cost nothing.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace quorvex::ini {
+
+constexpr std::size_t kValueRoom = 260;  // values are cut to 259 characters
+
+class Snapshot {
+public:
+    // An empty snapshot: every lookup gives its fallback.
+    Snapshot() = default;
+    // The file's bytes: UTF-8 with or without BOM, or UTF-16LE with BOM.
+    static Snapshot Parse(std::string_view bytes);
+    // Replaces the content with the file's; false, leaving the snapshot empty,
+    // when the file cannot be read (missing, no regular file, too large).
+    bool Load(const std::string& path);
+
+    // The whole value (UTF-8), nullptr when the section or key is missing.
+    const std::string* Find(std::string_view section, std::string_view key) const;
+    // The value or fallback, at most room - 1 characters ("" for room 0).
+    std::string String(std::string_view section, std::string_view key,
+                       std::string_view fallback = {}, std::size_t room = kValueRoom) const;
+    // The integer of the value's leading sign and digits (0 when there are
+    // none), or fallback when the section or key is missing.
+    int Int(std::string_view section, std::string_view key, int fallback) const;
+
+private:
+    struct IgnoringCase {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using Section = std::map<std::string, std::string, IgnoringCase>;
+    std::map<std::string, Section, IgnoringCase> sections_;
+};
+
+}  // namespace quorvex::ini

@@ -1,0 +1,54 @@
+// The parsed INI snapshot on its own: missing against empty, fallbacks, room.
+#include <gtest/gtest.h>
+
+#include "i18n/ini_snapshot.h"
+#include "i18n/temp_folder.h"
+
+namespace quorvex {
+namespace {
+
+TEST(IniSnapshot, LookupsFromParsedBytes) {
+    const ini::Snapshot s = ini::Snapshot::Parse("[Set]\nlang_sel=12x\nempty=\n[english]\nlong=abcdef\n");
+    ASSERT_NE(s.Find("SET", "Lang_Sel"), nullptr);
+    EXPECT_EQ(*s.Find("set", "lang_sel"), "12x");
+    ASSERT_NE(s.Find("set", "empty"), nullptr);
+    EXPECT_EQ(*s.Find("set", "empty"), "");
+    EXPECT_EQ(s.Find("set", "missing"), nullptr);
+    EXPECT_EQ(s.Find("missing", "lang_sel"), nullptr);
+
+    EXPECT_EQ(s.Int("set", "lang_sel", 7), 12);
+    EXPECT_EQ(s.Int("set", "empty", 7), 0);
+    EXPECT_EQ(s.Int("set", "missing", 7), 7);
+    const struct {
+        const char* key;
+        std::size_t room;
+        const char* expected;
+    } strings[] = {
+        {"long", 4, "abc"}, {"long", 0, ""}, {"long", 100, "abcdef"},
+        {"missing", 4, "fal"},  // the fallback is cut as well
+        {"missing", 100, "fallback"},
+    };
+    for (const auto& c : strings) {
+        SCOPED_TRACE(std::string(c.key) + " in " + std::to_string(c.room));
+        EXPECT_EQ(s.String("english", c.key, "fallback", c.room), c.expected);
+    }
+}
+
+TEST(IniSnapshot, LoadReplacesAndAFailedLoadEmpties) {
+    test::TempFolder folder;
+    const std::string path = folder.File("language.ini");
+    test::WriteBytes(path, "[a]\nk=1\n");
+    ini::Snapshot s;
+    EXPECT_EQ(s.Find("a", "k"), nullptr);
+    ASSERT_TRUE(s.Load(path));
+    EXPECT_EQ(s.Int("a", "k", 0), 1);
+    test::WriteBytes(path, "[b]\nk=2\n");
+    ASSERT_TRUE(s.Load(path));
+    EXPECT_EQ(s.Find("a", "k"), nullptr);
+    EXPECT_EQ(s.Int("b", "k", 0), 2);
+    EXPECT_FALSE(s.Load(folder.File("absent.ini")));
+    EXPECT_EQ(s.Find("b", "k"), nullptr);
+}
+
+}  // namespace
+}  // namespace quorvex
