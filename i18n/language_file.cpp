@@ -16,16 +16,33 @@ void LanguageFile::SetBaseFolder(const std::string& baseFolder) {
     } else {
         path_ = baseFolder + "/" + kFileName;
     }
+    loaded_ = false;  // another file
+}
+
+void LanguageFile::Reload() {
+    texts_.Load(path_);
+    loaded_ = true;
+}
+
+const ini::Snapshot& LanguageFile::Texts() const {
+    if (!loaded_) {
+        texts_.Load(path_);
+        loaded_ = true;
+    }
+    return texts_;
 }
 
 std::uint8_t LanguageFile::LoadLangFlag() {
-    const int value = ini::ReadInt(path_, kSetSection, kLangSelKey, 0);
+    Reload();
+    const int value = texts_.Int(kSetSection, kLangSelKey, 0);
     langFlag_ = static_cast<std::uint8_t>(static_cast<unsigned>(value) & 0xFFu);
     return langFlag_;
 }
 
 bool LanguageFile::StoreLangSel(int value) {
-    return ini::WriteString(path_, kSetSection, kLangSelKey, std::to_string(value));
+    const bool written = ini::WriteString(path_, kSetSection, kLangSelKey, std::to_string(value));
+    loaded_ = false;
+    return written;
 }
 
 const char* LanguageFile::LanguageSection() const {
@@ -33,11 +50,11 @@ const char* LanguageFile::LanguageSection() const {
 }
 
 std::string LanguageFile::Text(const std::string& key) const {
-    return ini::ReadString(path_, LanguageSection(), key);
+    return Texts().String(LanguageSection(), key);
 }
 
 std::string LanguageFile::Read(const std::string& section, const std::string& key) const {
-    return ini::ReadString(path_, section, key);
+    return Texts().String(section, key);
 }
 
 }  // namespace quorvex

@@ -5,24 +5,33 @@
 #include <cstdint>
 #include <string>
 
+#include "i18n/ini_snapshot.h"
 #include "params/control_view.h"
 
 namespace quorvex {
 
+// The file is read once and its texts looked up in memory: an edit shows after
+// the next Reload or LoadLangFlag (every application of a language).  For use
+// by one thread at a time, lookups included.
 class LanguageFile {
 public:
     // LanguageFilePath: base folder + "/language.ini" ("/language.ini" for "").
     void SetBaseFolder(const std::string& baseFolder);
     const std::string& Path() const { return path_; }
 
+    // Reads the file afresh; a missing or unreadable file has no texts.
+    void Reload();
+
     // LangFlag: 1 reads section chinese, any other value english.
     std::uint8_t LangFlag() const { return langFlag_; }
-    // Reads lang_sel from [set] (default 0) into LangFlag, its low 8 bits.
+    // Reloads the file and reads lang_sel from [set] (default 0) into
+    // LangFlag, its low 8 bits.
     std::uint8_t LoadLangFlag();
     // Sets LangFlag for this run only, without touching the file (the command
     // line's --lang).
     void SetLangFlag(std::uint8_t flag) { langFlag_ = flag; }
-    // Writes lang_sel; false when the file could not be written.
+    // Writes lang_sel; false when the file could not be written.  The next
+    // lookup reads the file again.
     bool StoreLangSel(int value);
     // "chinese" when LangFlag is 1, else "english".
     const char* LanguageSection() const;
@@ -32,8 +41,13 @@ public:
     std::string Read(const std::string& section, const std::string& key) const;
 
 private:
+    // The texts, read from the file first if they never were or are stale.
+    const ini::Snapshot& Texts() const;
+
     std::string path_ = "/language.ini";
     std::uint8_t langFlag_ = 0;
+    mutable ini::Snapshot texts_;
+    mutable bool loaded_ = false;
 };
 
 // The section of the parameter texts for a kind and language flag.

@@ -49,18 +49,19 @@ TEST(LanguageFile, LangFlagAndSectionFromLangSel) {
     }
 }
 
-TEST(LanguageFile, StoredChoiceIsReadBackWithoutCaching) {
+TEST(LanguageFile, StoredChoiceIsReadBack) {
     test::TempFolder folder;
     const std::string path = folder.File("language.ini");
-    test::WriteBytes(path, "[english]\nfile=File\n");
+    test::WriteBytes(path, "[english]\nfile=File\n[chinese]\nfile=文件\n");
     LanguageFile language;
     language.SetBaseFolder(folder.Path());
+    EXPECT_EQ(language.Read("set", "lang_sel"), "");
     ASSERT_TRUE(language.StoreLangSel(1));
+    // The stored value shows without a reload: the store leaves no stale copy.
+    EXPECT_EQ(language.Read("set", "lang_sel"), "1");
     EXPECT_EQ(language.LoadLangFlag(), 1);
-    EXPECT_EQ(test::ReadBytes(path), "[english]\nfile=File\n[set]\nlang_sel=1\n");
-    // A change to the file shows at the next lookup.
-    test::WriteBytes(path, "[set]\nlang_sel=1\n[chinese]\nfile=新\n");
-    EXPECT_EQ(language.Text("file"), "新");
+    EXPECT_EQ(language.Text("file"), "文件");
+    EXPECT_EQ(test::ReadBytes(path), "[english]\nfile=File\n[chinese]\nfile=文件\n[set]\nlang_sel=1\n");
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// LanguageFile reads its file once and answers lookups from memory: an edit
+// shows only after a reload, and a huge file costs one read, not one per text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "i18n/language_file.h"
+#include "i18n/temp_folder.h"
+
+namespace quorvex {
+namespace {
+
+using test::TempFolder;
+using test::WriteBytes;
+
+TEST(LanguageFileReload, EditShowsAfterReloadAndNotBefore) {
+    const struct {
+        const char* name;
+        std::function<void(LanguageFile&)> refresh;
+    } ways[] = {
+        {"Reload", [](LanguageFile& l) { l.Reload(); }},
+        {"LoadLangFlag", [](LanguageFile& l) { l.LoadLangFlag(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        TempFolder folder;
+        const std::string path = folder.File("language.ini");
+        WriteBytes(path, "[english]\nfile=Old\n[other]\nk=old\n");
+        LanguageFile language;
+        language.SetBaseFolder(folder.Path());
+        EXPECT_EQ(language.Text("file"), "Old");  // the first lookup reads the file
+
+        WriteBytes(path, "[english]\nfile=New\n[other]\nk=new\n");
+        EXPECT_EQ(language.Text("file"), "Old");
+        EXPECT_EQ(language.Read("other", "k"), "old");
+
+        way.refresh(language);
+        EXPECT_EQ(language.Text("file"), "New");
+        EXPECT_EQ(language.Read("other", "k"), "new");
+
+        std::filesystem::remove(path);
+        way.refresh(language);
+        EXPECT_EQ(language.Text("file"), "");  // a file gone has no texts
+    }
+}
+
+TEST(LanguageFileReload, AnotherBaseFolderIsReadAfresh) {
+    TempFolder first, second;
+    WriteBytes(first.File("language.ini"), "[english]\nfile=First\n");
+    WriteBytes(second.File("language.ini"), "[english]\nfile=Second\n");
+    LanguageFile language;
+    language.SetBaseFolder(first.Path());
+    EXPECT_EQ(language.Text("file"), "First");
+    language.SetBaseFolder(second.Path());
+    EXPECT_EQ(language.Text("file"), "Second");
+}
+
+// A million blank lines before the sections: read once, then every lookup is
+// answered from memory, so removing the file changes no answer.
+TEST(LanguageFileReload, HugeFileIsReadOnce) {
+    TempFolder folder;
+    const std::string path = folder.File("language.ini");
+    std::string content(1000000, '\n');
+    content += "[set]\nlang_sel=1\n[english]\n";
+    for (int i = 0; i < 100; ++i) content += "k" + std::to_string(i) + "=english " + std::to_string(i) + "\n";
+    content += "[chinese]\n";
+    for (int i = 0; i < 100; ++i) content += "k" + std::to_string(i) + "=中文 " + std::to_string(i) + "\n";
+    WriteBytes(path, content);
+
+    LanguageFile language;
+    language.SetBaseFolder(folder.Path());
+    ASSERT_EQ(language.LoadLangFlag(), 1);
+    std::filesystem::remove(path);
+    for (int i = 0; i < 100; ++i) {
+        const std::string key = "K" + std::to_string(i);
+        EXPECT_EQ(language.Text(key), "中文 " + std::to_string(i));
+        EXPECT_EQ(language.Read("English", key), "english " + std::to_string(i));
+    }
+}
+
+}  // namespace
+}  // namespace quorvex
