@@ -320,6 +320,7 @@ TEST(FirmwareUpdate, RefusalsWithoutTheirTextsStillExplain) {
     ASSERT_TRUE(h.Connect());
     const std::string language = h.session.Language().Path();
     std::ofstream(language, std::ios::trunc) << "[set]\nlang_sel=0\n";
+    h.session.Language().Reload();  // texts are read once; an edit shows after a reload
     ASSERT_TRUE(h.Text("imageEmpty").empty());
 
     EXPECT_FALSE(h.session.BeginFirmwareUpdate(h.WriteTempFile("empty.bin", {})));
