@@ -109,6 +109,12 @@ bool WriteAtomicallyPosix(const fs::path& target, std::string_view bytes, std::s
         error = Reason("Cannot write", target.string(), errno);
         return false;
     }
+    // A pipe or device keeps its place: renaming a file over /dev/null would
+    // take the device away from every program.
+    if (replacing && !S_ISREG(old.st_mode)) {
+        error = "Cannot write " + target.string() + ": it is not a regular file";
+        return false;
+    }
     // A file the user made read-only stays as it is, although the folder
     // would let a rename replace it.
     if (replacing && ReadOnlyForUs(target, old, error)) return false;
@@ -144,8 +150,12 @@ bool WriteAtomicallyPosix(const fs::path& target, std::string_view bytes, std::s
 #else
 
 bool WriteAtomicallyPortable(const fs::path& target, std::string_view bytes, std::string& error) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(target, ec);
+    std::error_code statusError;
+    const fs::file_status status = fs::status(target, statusError);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = "Cannot write " + target.string() + ": it is not a regular file.";
+        return false;
+    }
     if (fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
         error = "Cannot write " + target.string() + ": it is read-only.";
         return false;
@@ -167,6 +177,7 @@ bool WriteAtomicallyPortable(const fs::path& target, std::string_view bytes, std
             return false;
         }
     }
+    std::error_code ec;
     fs::rename(temp, target, ec);
     if (ec) {
         std::error_code ignored;

@@ -9,10 +9,11 @@
 namespace quorvex {
 
 // False with a one-sentence reason in error when the file could not be written;
-// the previous file, if any, is then left as it was.  A file is refused when
-// it is read-only for us (for root: its owner write bit is clear) and when its
-// owner and group could not be kept; a replaced file keeps owner, group and
-// access rights.  A symbolic link is followed: the file it names is replaced.
+// the previous file, if any, is then left as it was.  Refused: a folder, pipe
+// or device in the way, a file read-only for us (for root: its owner write
+// bit is clear), and one whose owner and group could not be kept; a replaced
+// file keeps owner, group and access rights.  A symbolic link is followed:
+// the file it names is replaced.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 // Generous for any document the tool reads whole, yet bounded: a huge or
 // endless file is refused instead of filling the memory.

@@ -72,5 +72,22 @@ TEST_F(SpecialFiles, WholeFileReaderHonoursItsLimit) {
     EXPECT_EQ(bytes, kFifteen);
 }
 
+// Writing never replaces a pipe (nor, alike, a device such as /dev/null) by a
+// regular file, neither named directly nor through a link.
+TEST_F(SpecialFiles, WriterLeavesPipesInPlace) {
+    for (const Named& n : named_) {
+        // Never aimed at a real device, directly or through a link.
+        if (std::string(n.name).find("pipe") == std::string::npos) continue;
+        SCOPED_TRACE(n.name);
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomically(n.path, kFifteen, error));
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        struct stat st {};
+        ASSERT_EQ(stat(fifo_.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(test::CountEntries(folder_.Path()), 5);  // nothing left beside them
+    }
+}
+
 }  // namespace
 }  // namespace quorvex
