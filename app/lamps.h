@@ -14,6 +14,13 @@ struct LampRects {
     QRect both;  // the area every lamp change repaints
 };
 
+// What the two lamps show: green when set.
+struct LampFlags {
+    bool linkReady = false;     // upper lamp
+    bool escConnected = false;  // lower lamp
+    bool operator==(const LampFlags&) const = default;
+};
+
 // anchor: top-left corner of frame 1011 in client coordinates.
 LampRects PlaceLamps(QPoint anchor);
 void PaintLamps(QPainter& painter, const LampRects& rects, bool linkReady, bool escConnected);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/about_dlg.h"
@@ -33,22 +35,30 @@ public:
     explicit ClientArea(QWidget* dialog) : QWidget(dialog) {}
 };
 
-// Paints the lamps above the group box around them, so their colours stay pure.
+// Paints the lamps above the group box around them, so their colours stay pure,
+// and remembers the colours it last painted over both lamps.
 class LampOverlay final : public QWidget {
 public:
     LampOverlay(CQuorvexDlg* dialog, QWidget* client) : QWidget(client), dialog_(dialog) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
+    // Whether the screen already shows these colours (false before the first paint).
+    bool Shows(const LampFlags& flags) const { return painted_ && *painted_ == flags; }
+
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.translate(-geometry().topLeft());  // lamp rectangles are in client coordinates
-        dialog_->PaintLampsOn(painter);
+        const LampFlags flags = dialog_->LampState();
+        PaintLamps(painter, dialog_->Lamps(), flags.linkReady, flags.escConnected);
+        // A paint clipped to part of a lamp proves nothing about the rest.
+        if (QRegion(rect()).subtracted(event->region()).isEmpty()) painted_ = flags;
     }
 
 private:
     CQuorvexDlg* dialog_;
+    std::optional<LampFlags> painted_;
 };
 
 namespace {
@@ -150,10 +160,10 @@ void CQuorvexDlg::Initialise() {
     session_->StartLinkDetection();
     const Rect anchor = view_->ControlRect(ids::kLampAnchor);
     lamps_ = PlaceLamps(QPoint(anchor.left, anchor.top));
-    auto* overlay = new LampOverlay(this, client_);
-    overlay->setGeometry(lamps_.both);
-    overlay->raise();
-    overlay->show();
+    lampOverlay_ = new LampOverlay(this, client_);
+    lampOverlay_->setGeometry(lamps_.both);
+    lampOverlay_->raise();
+    lampOverlay_->show();
     timers_->WatchDeviceNotices(backend_.notifier, [this] { session_->PumpDeviceNotices(); });
 
     // 13. The logo.
@@ -209,13 +219,17 @@ bool CQuorvexDlg::RunCommand(int id) {
     return false;
 }
 
-void CQuorvexDlg::PaintLampsOn(QPainter& painter) const {
-    const bool linkReady = session_ && session_->State().linkReady;
-    const bool escConnected = session_ && session_->State().escConnected;
-    PaintLamps(painter, lamps_, linkReady, escConnected);
+LampFlags CQuorvexDlg::LampState() const {
+    if (!session_) return {};
+    return {session_->State().linkReady, session_->State().escConnected};
 }
 
-void CQuorvexDlg::RepaintLamps() { client_->update(lamps_.both); }
+// The engine asks after every poll reply, 33 times a second; a colour already
+// on screen needs no repaint of the lamps and the group box behind them.
+void CQuorvexDlg::RepaintLamps() {
+    if (lampOverlay_ && lampOverlay_->Shows(LampState())) return;
+    client_->update(lamps_.both);
+}
 
 void CQuorvexDlg::BringToFront() {
     showNormal();

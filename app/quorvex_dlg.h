@@ -36,6 +36,7 @@ struct DialogBackend {
 };
 
 class ClientArea;
+class LampOverlay;
 
 class CQuorvexDlg final : public QDialog {
     Q_OBJECT
@@ -58,8 +59,8 @@ public:
     QString BaseFolder() const { return baseFolder_; }
     // Requests of later starts to come forward, answered so far.
     int RaiseRequests() const;
-    // Paints both lamps from the session's flags (the client area's paint).
-    void PaintLampsOn(QPainter& painter) const;
+    // The colours the lamps should show now (both red before the session exists).
+    LampFlags LampState() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -106,6 +107,7 @@ private:
     QtTimerService* timers_;
     std::unique_ptr<Session> session_;  // declared last: uses the three above
     LampRects lamps_;
+    LampOverlay* lampOverlay_ = nullptr;
     QString baseFolder_;
     bool tornDown_ = false;
 };

@@ -91,9 +91,14 @@ void LampsTest::lampRepaintCoversOnlyLampsRect() {
     test::DialogRig rig;
     rig.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
-    QCoreApplication::processEvents();
+    QVERIFY(rig.ConnectEsc());
+    QVERIFY(rig.FlushPaints());  // the panel's own paints after connecting
+    // The ESC falls silent: after its tolerated silent polls only the lower lamp changes.
     PaintRecorder recorder(rig.dialog->Client());
-    rig.dialog->Host().RepaintLamps();
+    rig.box.SetSilent(true);
+    for (int ticks = 0; rig.dialog->GetSession().State().escConnected && ticks < 100; ++ticks)
+        rig.ExchangeTicks(1);
+    QVERIFY(!rig.dialog->GetSession().State().escConnected);
     QTRY_VERIFY(!recorder.painted.isEmpty());
     QCOMPARE(recorder.painted, QRegion(rig.dialog->Lamps().both));
 }

@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 
+#include "app/qt_control_view.h"
+#include "params/control_ids.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
 
@@ -70,6 +73,23 @@ QImage DialogRig::GrabClient() const {
     image.fill(Qt::white);
     dialog->Client()->render(&image);
     return image;
+}
+
+bool DialogRig::FlushPaints() {
+    QWidget* logo = dialog->View().Widget(ids::kLogo);
+    if (!logo) return false;
+    struct PaintSeen : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            seen = seen || event->type() == QEvent::Paint;
+            return false;
+        }
+    } watch;
+    logo->installEventFilter(&watch);
+    logo->update();
+    const bool painted = QTest::qWaitFor([&] { return watch.seen; });
+    logo->removeEventFilter(&watch);
+    return painted;
 }
 
 QColor CentreColour(const QImage& image, const QRect& rect) { return image.pixelColor(rect.center()); }

@@ -47,6 +47,9 @@ struct DialogRig {
     bool ConnectEsc(int maxTicks = 60);
     // The client area as drawn now.
     QImage GrabClient() const;
+    // Repaints the logo and waits for that paint: the window paints every
+    // update asked for before in the same pass.  False when it never came.
+    bool FlushPaints();
 };
 
 // Colour at the centre of rect in image.
