@@ -3,7 +3,8 @@
 //  (a) per ESC kind 1..5, the time from the link box being opened to the
 //      parameters shown in the panel, beside its floor of four exchange ticks;
 //  (b) the CPU share of the connected, idle window: offscreen in this process,
-//      and, when Xvfb is on PATH, of the quorvex executable under Xvfb.
+//      and, when Xvfb is on PATH, of the quorvex executable under Xvfb; beside
+//      them the floor that the window's timer wake-ups alone cost.
 // Prints figures and ratios; asserts nothing.
 #include <sys/resource.h>
 
@@ -138,6 +139,24 @@ void IdleOffscreen(double seconds) {
                 share / kIdleTargetPercent, double(paints.count) / wallSeconds);
 }
 
+// What the window's wake-ups alone cost: an empty slot on its exchange timer
+// and on the 100 ms device-notice watch of the simulated box, no window.
+void IdleFloor(double seconds) {
+    QTimer exchange, notices;
+    exchange.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&exchange, &QTimer::timeout, [] {});
+    QObject::connect(&notices, &QTimer::timeout, [] {});
+    exchange.start(int(kExchangePeriodMs));
+    notices.start(100);
+    const double cpu0 = ProcessCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    RunEventLoopFor(seconds);
+    const double share = 100.0 * (ProcessCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) * 1e-9);
+    std::printf("  floor: timers only         %6.2f %%   %6.1f  (30 ms and 100 ms timers, empty slots)\n", share,
+                share / kIdleTargetPercent);
+}
+
 void IdleUnderXvfb(const QString& app, const QString& folder, double seconds) {
     const auto figures = bench::MeasureIdleUnderXvfb(app, 2, folder, 3.0, seconds);
     if (!figures) {
@@ -187,6 +206,7 @@ int main(int argc, char** argv) {
     std::printf("\n(b) connected, idle window showing a kind-2 ESC, %.0f s; target %.1f %% of a core\n",
                 idleSeconds, kIdleTargetPercent);
     std::printf("  where                     CPU share  /target\n");
+    IdleFloor(idleSeconds);
     IdleOffscreen(idleSeconds);
     IdleUnderXvfb(app, folder.path(), idleSeconds);
     std::fflush(stdout);
