@@ -2,6 +2,7 @@
 // Export Data and Import Data commands (the file dialog answered by the path).
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "files/bounded_read.h"
 #include "files/param_file.h"
 
 namespace quorvex::cli {
@@ -28,9 +29,13 @@ int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, 
     ParamFile file{};
     switch (ReadParamFile(path, file)) {
         case ParamFileRead::Ok: break;
-        case ParamFileRead::CannotOpen:
-            io.err << "quorvex-cli: Cannot read " << path << ".\n";
+        case ParamFileRead::CannotOpen: {
+            std::string ignored;
+            const FileReadResult why = ReadRegularFile(path, sizeof(ParamFile), ignored);
+            io.err << "quorvex-cli: Cannot read " << path
+                   << (why.reason.empty() ? std::string() : ": " + why.reason) << ".\n";
             return kExitBadInput;
+        }
         case ParamFileRead::WrongSize:
             io.err << "quorvex-cli: " << path
                    << " is not a parameter file: it must hold exactly 15 bytes.\n";

@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/param_document.h"
-#include "files/atomic_file.h"
+#include "files/bounded_read.h"
 #include "protocol/frames.h"
 
 namespace quorvex::cli {
@@ -14,6 +14,8 @@ namespace {
 
 // 20 settle ticks of 30 ms, the 1,000 ms pause and the read itself, with room.
 constexpr std::uint32_t kReadBackWaitMs = 6000;
+// A parameter document is a few kilobytes; anything near this is not one.
+constexpr std::size_t kMaxDocumentBytes = 1 << 20;
 
 // Terminal columns of UTF-8 text: wide (East Asian) characters take two.
 std::size_t DisplayWidth(const std::string& s) {
@@ -159,8 +161,9 @@ int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::str
     if (!fromFile.empty()) {
         std::string text;
         ParsedDocument doc;
-        if (!ReadWholeFile(fromFile, text)) {
-            io.err << "quorvex-cli: Cannot read " << fromFile << ".\n";
+        const FileReadResult read = ReadRegularFile(fromFile, kMaxDocumentBytes, text);
+        if (!read.ok()) {
+            io.err << "quorvex-cli: Cannot read " << fromFile << ": " << read.reason << ".\n";
             return kExitBadInput;
         }
         if (!ParseDocument(text, doc, error)) {

@@ -165,7 +165,9 @@ void Session::StepParamRead(const std::uint8_t* reply, std::uint32_t count) {
     state_.paramReplyLength = static_cast<std::uint8_t>(count);
     state_.paramsLoaded = true;
     lastReply_.assign(reply, reply + count);
-    // The turbo lists depend on paramReplyLength, so it is set first.
+    // The turbo lists depend on paramReplyLength, so it is set first.  The
+    // fill is a use of the language file of its own: read afresh, once.
+    language_.Reload();
     FillParamTexts(language_, view_, state_.escType, state_.paramReplyLength);
     DecodeParamReply(reply);
     view_.SetText(ids::kStatusField, language_.Text("okey"));

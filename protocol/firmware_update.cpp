@@ -52,7 +52,7 @@ ImageRead ReadImageFile(const std::string& path, std::vector<std::uint8_t>& byte
 }  // namespace
 
 void Session::EscUpdate() {
-    if (!CheckConnected()) return;
+    if (!BeginCommand()) return;
     InterruptExchange();  // a running update is cut short by the new one
     FileDialogRequest request;
     request.save = false;
@@ -67,7 +67,7 @@ void Session::EscUpdate() {
 }
 
 bool Session::BeginFirmwareUpdate(const std::string& path) {
-    if (!CheckConnected()) return false;
+    if (!BeginCommand()) return false;
     InterruptExchange();
 
     std::vector<std::uint8_t> image;

@@ -10,7 +10,7 @@
 namespace quorvex {
 
 void Session::ReadSetting() {
-    if (!CheckConnected()) return;  // nothing else changes; the engine goes on
+    if (!BeginCommand()) return;  // nothing else changes; the engine goes on
     StartParamRead();
     view_.SetText(ids::kStatusField, language_.Text("reading"));
 }
@@ -23,7 +23,7 @@ void Session::StartParamRead() {
 }
 
 CommandResult Session::SendSetting() {
-    if (!CheckConnected()) return CommandResult::NotConnected;
+    if (!BeginCommand()) return CommandResult::NotConnected;
     // An empty list would go out as the kind's default byte: a second click
     // while the first write settles would overwrite the user's values.
     if (!PanelShowsParamSet(view_, state_.escType)) {
@@ -37,7 +37,7 @@ CommandResult Session::SendSetting() {
 }
 
 CommandResult Session::RestoreDefaults() {
-    if (!CheckConnected()) return CommandResult::NotConnected;
+    if (!BeginCommand()) return CommandResult::NotConnected;
     if (ParamFrameLengthFor(state_.escType) == 0) {
         view_.SetText(ids::kStatusField, MessageText("noDefaults"));
         return CommandResult::NoDefaults;

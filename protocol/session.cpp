@@ -42,7 +42,8 @@ void Session::SendCommand(std::uint8_t code) {
 
 void Session::RepaintLamps() { host_.RepaintLamps(); }
 
-bool Session::CheckConnected() {
+bool Session::BeginCommand() {
+    language_.Reload();
     if (state_.linkReady && state_.escConnected) return true;
     host_.ShowMessage(language_.Text("linkNoEstablished"), MessageIcon::Exclamation);
     return false;

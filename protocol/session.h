@@ -174,9 +174,11 @@ private:
     // The message of key in the current language; a built-in English text
     // for the messages of our own when the language file lacks them.
     std::string MessageText(const char* key) const;
-    // Shows the "linkNoEstablished" message and returns false unless the
-    // link box and the ESC are both connected.
-    bool CheckConnected();
+    // The start of every user command: the language file is read afresh (the
+    // command's texts then come from memory), and the "linkNoEstablished"
+    // message is shown and false returned unless the link box and the ESC
+    // are both connected.
+    bool BeginCommand();
     // Firmware update helpers (firmware_update.cpp).
     void ResumePolling();              // TIMER_EXCHANGE at 30 ms, CMD_POLL, step 2
     bool RefuseUpdate(const char* key);  // message of key, polling resumed; false

@@ -26,7 +26,7 @@ FileDialogRequest ImportDialog() {
 }  // namespace
 
 void Session::ExportData() {
-    if (!CheckConnected()) return;
+    if (!BeginCommand()) return;
     const std::optional<std::string> chosen = host_.AskFilePath(ExportDialog());
     if (!chosen) return;
     const std::string path = ExportFileName(*chosen);
@@ -39,7 +39,7 @@ void Session::ExportData() {
 }
 
 void Session::ImportData() {
-    if (!CheckConnected()) return;
+    if (!BeginCommand()) return;
     const std::optional<std::string> chosen = host_.AskFilePath(ImportDialog());
     if (!chosen) return;
     if (ImportParamsFrom(*chosen) == ParamFileRead::WrongSize) {

@@ -1,6 +1,7 @@
 // quorvex-cli run as a separate process against the simulated box: every
 // subcommand, its output and its exit code, the error exits included.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -258,6 +259,26 @@ TEST(CliWrite, DocumentFromReadIsAcceptedBack) {
     EXPECT_NE(changed.out.find("→ 1000"), std::string::npos) << changed.out;
     EXPECT_NE(changed.out.find("stored every parameter byte as sent"), std::string::npos);
     EXPECT_EQ(changed.out.find("Nothing to change"), std::string::npos);
+}
+
+// The files people pick by mistake: a named pipe without a writer would block
+// the open for ever, a device never ends.  Refused at once, nothing sent.
+TEST(CliFiles, PipesAndDevicesAreRefused) {
+    CliProcess p;
+    ASSERT_EQ(mkfifo((p.Dir() + "/pipe").c_str(), 0600), 0);
+    const std::vector<std::vector<std::string>> commands{
+        {"import", "{dir}/pipe"},           {"import", "--send", "/dev/zero"},
+        {"write", "--from", "{dir}/pipe"},  {"write", "--from", "/dev/zero"},
+        {"flash", "--yes", "{dir}/pipe"},
+    };
+    for (std::vector<std::string> args : commands) {
+        args.insert(args.begin(), {"--simulate", "2"});
+        SCOPED_TRACE(args[2] + " " + args.back());
+        const ProcessResult r = p.Run(args);
+        ASSERT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find("Cannot read"), std::string::npos) << r.err;
+    }
 }
 
 TEST(CliFiles, ExportWritesTheWindowsFifteenByteFile) {

@@ -5,10 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 
 namespace quorvex::cli::testing {
+
+namespace {
+constexpr std::chrono::seconds kProcessDeadline{60};
+}  // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workDir,
@@ -43,9 +49,20 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     close(inPipe[1]);
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
+    // A child that hangs (a pipe it should never have opened) is a failure,
+    // not a test run that never ends.
+    const auto deadline = std::chrono::steady_clock::now() + kProcessDeadline;
     int open = 2;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const int ready = poll(fds, 2, static_cast<int>(std::max<long long>(left.count(), 0)));
+        if (ready == 0) {
+            kill(pid, SIGKILL);
+            result.timedOut = true;
+            break;
+        }
+        if (ready < 0) break;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP)) == 0) continue;
             char buffer[4096];
@@ -59,6 +76,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             }
         }
     }
+    for (pollfd& fd : fds)
+        if (fd.fd >= 0) close(fd.fd);
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);

@@ -10,6 +10,7 @@ namespace quorvex::cli::testing {
 
 struct ProcessResult {
     int exitCode = -1;  // -1 when the process did not exit normally
+    bool timedOut = false;  // killed after a minute without ending
     std::string out;
     std::string err;
 };
