@@ -126,7 +126,6 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     imp->add_flag("--send", send, "Send the imported values and check the read-back");
     imp->callback([&] { run = [&] { return CmdImport(options, io, file, send); }; });
 
-    bool yes = false;
     FlashOptions flashOptions;
     auto* flash = app.add_subcommand("flash", "Update the ESC's firmware, after saving its "
                                               "parameters to a JSON backup");

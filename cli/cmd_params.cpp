@@ -125,9 +125,11 @@ int SendAndVerify(EngineRunner& runner, CliIo& io, bool defaults) {
 }
 
 int ReportWriteCheck(CliIo& io, const ParamSet& after, const WriteCheck& check) {
-    std::vector<std::uint8_t> frame{kParamLead};
-    frame.insert(frame.end(), check.sent.begin(), check.sent.end());
-    frame.push_back(kParamTrailer);
+    // Sized first: GCC 12 misreads an insert after a one-byte initializer list.
+    std::vector<std::uint8_t> frame(check.sent.size() + 2);
+    frame.front() = kParamLead;
+    std::copy(check.sent.begin(), check.sent.end(), frame.begin() + 1);
+    frame.back() = kParamTrailer;
     const std::vector<Mismatch> mismatches = CompareReadBack(after, frame);
     for (const Mismatch& m : mismatches) {
         io.err << "quorvex-cli: The ESC did not store " << m.name << " as sent (reply byte "

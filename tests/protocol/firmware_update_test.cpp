@@ -440,7 +440,9 @@ TEST(FirmwareUpdate, EscSettingsAreBackedUpBeforeTheFirstByte) {
         const int brake = kind == ESC_CAR ? 4 : kind == ESC_AIR ? 0 : 1;
         EXPECT_NE(text.find("\"key\": \"brakeitems\""), std::string::npos);
         EXPECT_NE(text.find("\"index\": " + std::to_string(brake)), std::string::npos) << text;
-        if (kind == ESC_AIR) EXPECT_NE(text.find("\"speed\": {"), std::string::npos);
+        if (kind == ESC_AIR) {
+            EXPECT_NE(text.find("\"speed\": {"), std::string::npos);
+        }
         if (kind == ESC_MULTI) {
             EXPECT_NE(text.find("\"low_end_point\": {"), std::string::npos);
             EXPECT_NE(text.find("\"high_end_point\": {"), std::string::npos);
@@ -479,7 +481,9 @@ TEST(FirmwareUpdate, NoBackupPossibleAsksFirst) {
                           h.Text(why == Why::FolderBlocked ? "backupFailAsk" : "unreadAsk"), 0), 0u);
             EXPECT_TRUE(h.host.messages.empty());
             EXPECT_EQ(h.box.EscState().updateRequests, yes ? 1 : 0);
-            if (!yes) EXPECT_EQ(h.LastSent(), kPoll);
+            if (!yes) {
+                EXPECT_EQ(h.LastSent(), kPoll);
+            }
             EXPECT_TRUE(h.session.LastBackupPath().empty());
         }
     }
