@@ -166,6 +166,12 @@ void QtControlView::SetText(int id, const std::string& text) {
     } else if (auto* edit = qobject_cast<QLineEdit*>(c->widget)) {
         edit->setText(value);
         edit->setCursorPosition(0);  // show the text from its start, as a set text does
+        // A read-only field too narrow for a message (a refusal, a backup's
+        // path) shows it whole when the pointer rests on it.
+        if (edit->isReadOnly()) {
+            const int room = edit->contentsRect().width() - 8;
+            edit->setToolTip(edit->fontMetrics().horizontalAdvance(value) > room ? value : QString());
+        }
     } else if (auto* button = qobject_cast<QPushButton*>(c->widget)) {
         button->setText(value);
     } else if (auto* combo = qobject_cast<QComboBox*>(c->widget)) {

@@ -219,6 +219,8 @@ private slots:
     void turboKindShowsTurboLayoutAtDefaults();
     void airKindShowsGearingCalculator();
     void firmwareUpdateShowsProgressAndNewVersion();
+    void settingsSurviveAnUpdateThatResetsThem();
+    void secondSendWhileSettlingKeepsTheUsersValue();
     void chineseTurnsCaptionsAndSurvivesRestart();
 };
 
@@ -392,6 +394,67 @@ void SimulatedEscTest::firmwareUpdateShowsProgressAndNewVersion() {
     QVERIFY2(backup.startsWith(dataHome.Path() + "/") && backup.endsWith(".json"), qPrintable(backup));
     QVERIFY(QFile(backup).size() > 0);
     QVERIFY2(Text(rig, ids::kStatusField).endsWith(backup), qPrintable(Text(rig, ids::kStatusField)));
+}
+
+// A new firmware that starts from the kind's defaults: the window asks
+// whether to write back the settings saved before the update, and does.
+void SimulatedEscTest::settingsSurviveAnUpdateThatResetsThem() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    DataHome dataHome;
+    sim::EscConfig esc;
+    esc.updateResetsParams = true;
+    test::DialogRig rig(esc);
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    app::QtControlView& view = rig.dialog->View();
+    view.ListSelect(ids::kBrakeList, 2);
+    QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
+    QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().LastWriteCheck().serial == 1 &&
+                                        PollingWithParams(rig); }, 100) > 0);
+    QCOMPARE(int(rig.box.EscState().params[3]), 2);
+
+    const QString imagePath = folder.Path() + "/firmware.hgm";
+    {
+        QFile file(imagePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(1500, '\x11')) == 1500);
+    }
+    app::QtDialogHost& host = rig.dialog->Host();
+    host.SetNextFileName(imagePath.toStdString());
+    host.SetNextAnswer(true);  // Yes to the write-back
+    QVERIFY(rig.dialog->RunCommand(ids::kUpdateButton));
+    QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().LastWriteCheck().serial == 2 &&
+                                        PollingWithParams(rig); }, 400) > 0);
+    const std::string backup = rig.dialog->GetSession().LastBackupPath();
+    QCOMPARE(int(host.Messages().size()), 1);  // the question, naming the backup
+    QVERIFY(host.Messages()[0].text.find(backup) != std::string::npos);
+    QCOMPARE(int(rig.box.EscState().params[3]), 2);
+    QCOMPARE(view.ListSelection(ids::kBrakeList), 2);
+    QCOMPARE(Text(rig, ids::kStatusField),
+             QString::fromStdString(rig.dialog->GetSession().Language().Text("restoreDone")));
+}
+
+// The second click comes while the first write settles and the lists are
+// empty: it must not send the kind's defaults in place of the user's values.
+void SimulatedEscTest::secondSendWhileSettlingKeepsTheUsersValue() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;  // kind 2, brake force 4 by default
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    rig.dialog->View().ListSelect(ids::kBrakeList, 2);
+    QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
+    rig.ExchangeTicks(3);
+    QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
+    QCOMPARE(Text(rig, ids::kStatusField),
+             QString::fromStdString(rig.dialog->GetSession().Language().Text("noParamsShown")));
+    QVERIFY(!rig.dialog->View().Widget(ids::kStatusField)->toolTip().isEmpty());  // too long to show whole
+    QVERIFY(TickUntil(rig, [&] { return PollingWithParams(rig) &&
+                                        rig.dialog->GetSession().LastWriteCheck().serial == 1; }, 100) > 0);
+    QCOMPARE(int(rig.box.EscState().paramWrites.size()), 1);
+    QCOMPARE(int(rig.box.EscState().params[3]), 2);
+    QCOMPARE(rig.dialog->View().ListSelection(ids::kBrakeList), 2);
 }
 
 void SimulatedEscTest::chineseTurnsCaptionsAndSurvivesRestart() {
