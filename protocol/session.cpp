@@ -2,6 +2,8 @@
 // commands and the firmware update.
 #include "protocol/session.h"
 
+#include <string_view>
+
 #include "params/control_ids.h"
 #include "params/panel_layout.h"
 #include "params/param_codec.h"
@@ -72,29 +74,33 @@ void Session::TakeOverExchange(std::uint8_t step) {
 std::string Session::MessageText(const char* key) const {
     std::string text = language_.Text(key);
     if (!text.empty()) return text;
-    // Messages the tool added itself: never shown as an empty box.
-    const std::string k = key;
-    if (k == "imageTooLarge") return "The image file is larger than 65535 bytes.";
-    if (k == "imageEmpty") return "The image file is empty.";
-    if (k == "exportFail") return "The parameter file could not be saved.";
-    if (k == "noParamsShown") return "Nothing sent: the lists show no settings. Read the ESC first.";
-    if (k == "noDefaults") return "Nothing sent: no default settings are known for this ESC.";
-    if (k == "backupFailAsk")
-        return "The ESC's settings could not be saved before the update. Update without a backup?";
-    if (k == "unreadAsk")
-        return "The ESC's settings could not be read, so they cannot be saved before the update. "
-               "Update anyway?";
-    if (k == "restoreAsk")
-        return "The update is done. Write the settings saved before it back to the ESC?";
-    if (k == "backupKept")
-        return "The ESC now reports another kind; its previous settings are kept in this file:";
-    if (k == "restoreDone") return "Settings written back.";
-    if (k == "backupSaved") return "Firmware updated; the ESC kept its settings. Saved before the update:";
-    if (k == "restoreMismatch")
-        return "The ESC did not store every setting written back; the saved settings are in:";
-    if (k == "updateLinkLost")
-        return "The link box was unplugged during the firmware update. Plug it in again and "
-               "repeat the update.";
+    // Messages the tool added itself: never shown as an empty box when an
+    // older language file lacks them.
+    struct Fallback {
+        const char* key;
+        const char* text;
+    };
+    static constexpr Fallback kFallbacks[] = {
+        {"imageTooLarge", "The image file is larger than 65535 bytes."},
+        {"imageEmpty", "The image file is empty."},
+        {"exportFail", "The parameter file could not be saved."},
+        {"noParamsShown", "Not sent: the lists are empty. Read the ESC first."},
+        {"noDefaults", "Not sent: no default settings are known for this ESC."},
+        {"backupFailAsk", "The ESC's settings could not be saved before the update. Update "
+                          "without a backup?"},
+        {"unreadAsk", "The ESC's settings could not be read, so they cannot be saved before the "
+                      "update. Update anyway?"},
+        {"restoreAsk", "The update is done. Write the settings saved before it back to the ESC?"},
+        {"backupKept", "The ESC now reports another kind; its previous settings are kept in:"},
+        {"restoreDone", "Settings written back."},
+        {"backupSaved", "Firmware updated; the ESC kept its settings. Saved before the update in:"},
+        {"restoreMismatch", "The ESC did not store every setting written back; the saved "
+                            "settings are in:"},
+        {"updateLinkLost", "The link box was unplugged during the firmware update. Plug it in "
+                           "again and repeat the update."},
+    };
+    for (const Fallback& fallback : kFallbacks)
+        if (std::string_view(key) == fallback.key) return fallback.text;
     return text;
 }
 
