@@ -320,17 +320,19 @@ HidStatus SimLinkBox::SetOutputReportInterrupt(HidHandle handle, const std::uint
         --impl_->failSends;
         return kHidTransferFailed;
     }
-    if (impl_->recording) impl_->outputReports.emplace_back(buffer, buffer + length);
-    const std::uint32_t n = buffer[1];
-    // The box drops reports of another id or with a count it cannot hold.
-    if (buffer[0] != kOutputReportId || n > kMaxReportData || n + 2 > length) return kHidSuccess;
-    impl_->PassToEsc(buffer + 2, n);
+    // Pulled out as the tool sends on after the n-th acknowledgement came.
     const Esc& esc = impl_->esc->State();
     const bool transferring = esc.inLoader && esc.announcedImageLength > 0;
     if (impl_->unplugAfterBlocks >= 0 && transferring && esc.blocksAcked >= impl_->unplugAfterBlocks) {
         impl_->unplugAfterBlocks = -1;
         Unplug(impl_->openBox);
+        return kHidNotOpened;
     }
+    if (impl_->recording) impl_->outputReports.emplace_back(buffer, buffer + length);
+    const std::uint32_t n = buffer[1];
+    // The box drops reports of another id or with a count it cannot hold.
+    if (buffer[0] != kOutputReportId || n > kMaxReportData || n + 2 > length) return kHidSuccess;
+    impl_->PassToEsc(buffer + 2, n);
     return kHidSuccess;
 }
 
