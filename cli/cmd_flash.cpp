@@ -18,9 +18,10 @@ namespace {
 // A full block takes three 50 ms ticks; a second per block leaves ample room.
 constexpr std::uint32_t kUpdateBaseWaitMs = 10000;
 constexpr std::uint32_t kUpdatePerBlockWaitMs = 1000;
-// After the image is closed the ESC restarts and is found, identified and read
-// again; with --restore the write-back and its read-back follow.
-constexpr std::uint32_t kNewVersionWaitMs = 20000;
+// After the image is closed the ESC restarts and is found, identified and read again.
+constexpr std::uint32_t kNewVersionWaitMs = 15000;
+// 20 settle ticks of 30 ms, the 1,000 ms pause and the read itself, with room.
+constexpr std::uint32_t kReadBackWaitMs = 6000;
 constexpr int kBarWidth = 40;
 
 class ProgressPrinter {
@@ -100,13 +101,16 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     runner.host().SetAnswer(Question::RestoreSettings, flash.restore);
     const std::uint8_t kindBefore = st.escType;
     const std::vector<std::uint8_t> replyBefore = session.LastParamReply();
-    if (!session.BeginFirmwareUpdate(image)) {
-        const auto& asked = runner.host().Questions();
-        if (std::count(asked.begin(), asked.end(), Question::UpdateWithoutBackup) > 0) {
-            io.err << "quorvex-cli: The parameters could not be saved before the update; nothing "
-                      "was sent (add --no-backup to update without a backup).\n";
-            return kExitFailure;
-        }
+    switch (session.BeginFirmwareUpdate(image)) {
+    case CommandResult::Started:
+        break;
+    case CommandResult::BackupDeclined:
+        io.err << "quorvex-cli: The parameters could not be saved before the update; nothing "
+                  "was sent (add --no-backup to update without a backup).\n";
+        return kExitFailure;
+    case CommandResult::NotConnected:
+        return kExitFailure;  // the engine's message was shown
+    default:
         return kExitBadInput;  // the image was refused before anything was sent; the core said why
     }
     if (!session.LastBackupPath().empty())
@@ -118,14 +122,15 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     const std::uint32_t blocks = static_cast<std::uint32_t>(size / kImageBlockSize + 1);
     // From here on the outcome is explained in the command's own words.
     runner.host().SetQuiet(true);
+    const Reported& reported = runner.reported();
     runner.RunUntil(
         [&] {
-            progress.Show(runner.panel().Text(ids::kPercentLabel));
-            return session.LastUpdateOutcome() != UpdateOutcome::Running;
+            if (reported.percent >= 0) progress.Show(std::to_string(reported.percent) + "%");
+            return reported.updateEnd.has_value();
         },
         kUpdateBaseWaitMs + blocks * kUpdatePerBlockWaitMs);
     progress.End();
-    switch (session.LastUpdateOutcome()) {
+    switch (reported.updateEnd.value_or(UpdateOutcome::Running)) {
     case UpdateOutcome::Done:
         break;
     case UpdateOutcome::LinkLost:
@@ -142,9 +147,8 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     progress.Show("100%");
     progress.End();
     io.out << "Image sent; waiting for the ESC to report its new firmware.\n";
-    const int writesBefore = session.LastWriteCheck().serial;
-    if (!runner.RunUntil([&] { return st.paramsLoaded && st.exchangeStep == kStepPolling; },
-                         kNewVersionWaitMs)) {
+    const int writesBefore = reported.writeChecks;
+    if (!runner.WaitForParamRead(reported.paramReads, kNewVersionWaitMs)) {
         io.err << "quorvex-cli: The image was sent, but the ESC did not report its new firmware; "
                   "power it off and on, then run info.\n";
         return kExitEscSilent;
@@ -159,12 +163,17 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
                   "back; they are in " << backup << '\n';
         return kExitOk;
     }
-    // With --restore the engine wrote them back as soon as the new firmware was read.
-    const WriteCheck& check = session.LastWriteCheck();
-    if (check.serial > writesBefore && check.restore) {
+    // With --restore the engine writes them back as soon as the new firmware is read.
+    if (runner.AnsweredYes(Question::RestoreSettings)) {
+        if (!runner.WaitForWriteCheck(writesBefore, kReadBackWaitMs)) {
+            io.err << "quorvex-cli: The ESC stopped answering before the parameters written back "
+                      "could be read back; they are in " << backup << ".\n";
+            return kExitEscSilent;
+        }
+        const ParamSet restored = runner.Current();
         io.out << "Wrote the saved parameters back; read back:\n";
-        PrintParamTable(io.out, after);
-        return ReportWriteCheck(io, after, check);
+        PrintParamTable(io.out, restored);
+        return ReportWriteCheck(io, restored, session.LastWriteCheck());
     }
     if (session.LastParamReply() == replyBefore) {
         io.out << "The ESC kept its parameters through the update.\n";

@@ -91,12 +91,13 @@ void PrintParamTable(std::ostream& out, const ParamSet& s) {
 
 int SendAndVerify(EngineRunner& runner, CliIo& io, bool defaults) {
     Session& session = runner.session();
-    const int before = session.LastWriteCheck().serial;
+    const int before = runner.reported().writeChecks;
     const CommandResult result = defaults ? session.RestoreDefaults() : session.SendSetting();
     switch (result) {
     case CommandResult::Started:
         break;
     case CommandResult::NotConnected:
+    default:
         return kExitFailure;  // the engine's message was shown
     case CommandResult::NoParamSet:
         io.err << "quorvex-cli: The panel holds no value for some parameters of this ESC; "

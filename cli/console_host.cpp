@@ -21,7 +21,6 @@ std::optional<std::string> ConsoleHost::AskFilePath(const FileDialogRequest& req
 }
 
 bool ConsoleHost::AskYesNo(Question question, const std::string& /*text*/) {
-    questions_.push_back(question);
     const auto answer = answersByQuestion_.find(question);
     return answer != answersByQuestion_.end() && answer->second;
 }

@@ -25,10 +25,9 @@ public:
     // The next queued answer (consumed), or nullopt (a cancelled dialog)
     // when none is queued.  Every request is recorded.
     std::optional<std::string> AskFilePath(const FileDialogRequest& request) override;
-    // Answered by the command's own options (SetAnswer), else No; recorded.
+    // Answered by the command's own options (SetAnswer), else No.
     bool AskYesNo(Question question, const std::string& text) override;
     void SetAnswer(Question question, bool yes) { answersByQuestion_[question] = yes; }
-    const std::vector<Question>& Questions() const { return questions_; }
 
     // Queues the path that the next file dialog answers with.
     void QueueFilePath(const std::string& path) { answers_.push_back(path); }
@@ -46,7 +45,6 @@ private:
     std::vector<std::string> messages_;
     std::vector<FileDialogRequest> requests_;
     std::map<Question, bool> answersByQuestion_;
-    std::vector<Question> questions_;
     bool quiet_ = false;
 };
 

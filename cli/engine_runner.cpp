@@ -41,7 +41,8 @@ EngineRunner::EngineRunner(const RunnerOptions& options, std::ostream& err)
     session_ = std::make_unique<Session>(*backend_.hid, *clock_, *timers_, host_, panel_,
                                          backend_.notifier);
     startMs_ = clock_->NowMs();
-    session_->GetLink().SetTrace(
+    session_->SetEvents(this);
+    session_->SetTrace(
         [this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
             Trace(outgoing, bytes, count);
         });
@@ -60,7 +61,7 @@ void EngineRunner::Start() {
     const std::filesystem::path file = std::filesystem::absolute(options_.languageFile);
     session_->SetBaseFolder(file.parent_path().string());
     session_->ApplyLanguage();
-    if (options_.langFlag) session_->Language().SetLangFlag(*options_.langFlag);
+    if (options_.langFlag) session_->SetLangFlagForRun(*options_.langFlag);
     session_->StartLinkDetection();
 }
 
@@ -96,7 +97,7 @@ int EngineRunner::Connect(bool requireParams) {
     }
     const EngineState& st = session_->State();
     if (!RunUntil([&] { return st.linkReady; }, kLinkWaitMs)) {
-        if (!session_->GetLink().IsOpen()) {
+        if (!session_->LinkOpen()) {
             const std::string reason = backend_.hid->LastOpenError();
             err_ << "quorvex-cli: The link box cannot be opened"
                  << (reason.empty() ? std::string() : " (" + reason + ")") << "; " << kUdevFixHint
@@ -107,7 +108,7 @@ int EngineRunner::Connect(bool requireParams) {
         }
         return kExitNoLinkBox;
     }
-    if (RunUntil([&] { return st.paramsLoaded && st.exchangeStep == kStepPolling; }, kEscWaitMs)) {
+    if (WaitForParamRead(0, kEscWaitMs)) {
         if (backend_.sim && std::count(options_.simFaults.begin(), options_.simFaults.end(),
                                        "silent-after-read") > 0)
             backend_.sim->SetSilent(true);
@@ -128,14 +129,26 @@ int EngineRunner::Connect(bool requireParams) {
     return kExitEscSilent;
 }
 
-bool EngineRunner::WaitForWriteCheck(int serialBefore, std::uint32_t timeoutMs) {
-    const EngineState& st = session_->State();
-    return RunUntil(
-        [&] {
-            return session_->LastWriteCheck().serial > serialBefore &&
-                   st.exchangeStep == kStepPolling;
-        },
-        timeoutMs);
+bool EngineRunner::WaitForWriteCheck(int before, std::uint32_t timeoutMs) {
+    return RunUntil([&] { return reported_.writeChecks > before; }, timeoutMs);
+}
+
+bool EngineRunner::WaitForParamRead(int before, std::uint32_t timeoutMs) {
+    return RunUntil([&] { return reported_.paramReads > before; }, timeoutMs);
+}
+
+bool EngineRunner::AnsweredYes(Question question) const {
+    return std::any_of(reported_.answers.begin(), reported_.answers.end(),
+                       [&](const auto& answer) { return answer.first == question && answer.second; });
+}
+
+void EngineRunner::ParamsRead(std::uint8_t, const std::vector<std::uint8_t>&) { ++reported_.paramReads; }
+void EngineRunner::WriteChecked(const WriteCheck&) { ++reported_.writeChecks; }
+void EngineRunner::UpdateProgress(int percent) { reported_.percent = percent; }
+void EngineRunner::UpdateFinished(UpdateOutcome outcome) { reported_.updateEnd = outcome; }
+void EngineRunner::CommandRefused(CommandResult reason) { reported_.refusals.push_back(reason); }
+void EngineRunner::QuestionAnswered(Question question, bool yes) {
+    reported_.answers.emplace_back(question, yes);
 }
 
 ParamSet EngineRunner::Current() {

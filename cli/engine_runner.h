@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/backends.h"
@@ -32,7 +33,17 @@ struct RunnerOptions {
     SimStateFile* simState = nullptr;
 };
 
-class EngineRunner {
+// What the engine reported during the run, as it happened.
+struct Reported {
+    int paramReads = 0;    // accepted parameter replies
+    int writeChecks = 0;   // read-backs after parameter writes
+    int percent = -1;      // the last update progress, -1 before any
+    std::optional<UpdateOutcome> updateEnd;
+    std::vector<CommandResult> refusals;
+    std::vector<std::pair<Question, bool>> answers;
+};
+
+class EngineRunner final : private SessionEvents {
 public:
     EngineRunner(const RunnerOptions& options, std::ostream& err);
     // Leaves the simulated ESC's memory in options.simState, if any.
@@ -50,10 +61,14 @@ public:
     // Without requireParams an ESC that answers polls but whose parameters
     // did not come is enough (the caller then tells a loader from a fault).
     int Connect(bool requireParams = true);
-    // After a parameter write: waits until the engine reports the read-back
-    // of a write after the one numbered serialBefore; false when it did not
-    // come within timeoutMs (the ESC fell silent or the box was unplugged).
-    bool WaitForWriteCheck(int serialBefore, std::uint32_t timeoutMs);
+    // Waits until the engine has reported more than `before` read-backs
+    // after parameter writes (parameter reads); false when that did not
+    // happen within timeoutMs (the ESC fell silent or the box was unplugged).
+    bool WaitForWriteCheck(int before, std::uint32_t timeoutMs);
+    bool WaitForParamRead(int before, std::uint32_t timeoutMs);
+    const Reported& reported() const { return reported_; }
+    // Whether the engine reported that question answered Yes.
+    bool AnsweredYes(Question question) const;
 
     // The panel's parameters with the bytes of the last accepted reply.
     ParamSet Current();
@@ -68,6 +83,13 @@ public:
 
 private:
     void OnTimer(int id);
+    // SessionEvents.
+    void ParamsRead(std::uint8_t kind, const std::vector<std::uint8_t>& reply) override;
+    void WriteChecked(const WriteCheck& check) override;
+    void UpdateProgress(int percent) override;
+    void UpdateFinished(UpdateOutcome outcome) override;
+    void CommandRefused(CommandResult reason) override;
+    void QuestionAnswered(Question question, bool yes) override;
     void Trace(bool outgoing, const std::uint8_t* bytes, std::uint32_t count);
 
     RunnerOptions options_;
@@ -80,6 +102,7 @@ private:
     ConsoleHost host_;
     std::unique_ptr<Session> session_;
     std::uint32_t startMs_ = 0;
+    Reported reported_;
 };
 
 }  // namespace quorvex::cli

@@ -136,7 +136,7 @@ void Session::StepVersionQuery(const std::uint8_t* reply, std::uint32_t count) {
     timers_.StopTimer(TIMER_EXCHANGE);
     state_.escConnected = false;
     RepaintLamps();
-    host_.ShowMessage(kVersionFailText, MessageIcon::Exclamation);
+    ShowMessage(kVersionFailText, MessageIcon::Exclamation);
     state_.retryCount = 0;
     if (!link_.IsOpen()) return;  // the box was unplugged while the message was up
     timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
@@ -173,6 +173,7 @@ void Session::StepParamRead(const std::uint8_t* reply, std::uint32_t count) {
     view_.SetText(ids::kStatusField, language_.Text("okey"));
     SendCommand(CMD_POLL);
     state_.exchangeStep = kStepPolling;
+    events_->ParamsRead(state_.escType, lastReply_);
     AfterParamReply();
 }
 

@@ -66,26 +66,26 @@ void Session::EscUpdate() {
     BeginFirmwareUpdate(*path);
 }
 
-bool Session::BeginFirmwareUpdate(const std::string& path) {
-    if (!BeginCommand()) return false;
+CommandResult Session::BeginFirmwareUpdate(const std::string& path) {
+    if (!BeginCommand()) return CommandResult::NotConnected;
     InterruptExchange();
 
     std::vector<std::uint8_t> image;
     switch (ReadImageFile(path, image)) {
     case ImageRead::Unreadable:
         ResumePolling();  // like a cancelled dialog: silent
-        return false;
+        return Refuse(CommandResult::ImageUnreadable);
     case ImageRead::TooLarge:
-        return RefuseUpdate("imageTooLarge");  // the length travels in 16 bits
+        return RefuseUpdate("imageTooLarge", CommandResult::ImageTooLarge);  // 16-bit length
     case ImageRead::Empty:
-        return RefuseUpdate("imageEmpty");
+        return RefuseUpdate("imageEmpty", CommandResult::ImageEmpty);
     case ImageRead::Ok:
         break;
     }
     pendingWrite_ = {};  // the update replaces any write still awaiting its read-back
     if (!BackUpOrAsk()) {
         ResumePolling();  // the user said No: nothing was sent
-        return false;
+        return Refuse(CommandResult::BackupDeclined);
     }
 
     updateOutcome_ = UpdateOutcome::Running;
@@ -103,7 +103,7 @@ bool Session::BeginFirmwareUpdate(const std::string& path) {
     SendCommand(CMD_UPDATE_REQUEST);
     state_.exchangeStep = kStepUpdateHandshake;
     timers_.StartTimer(TIMER_EXCHANGE, kUpdatePeriodMs);
-    return true;
+    return CommandResult::Started;
 }
 
 void Session::ResumePolling() {
@@ -112,10 +112,10 @@ void Session::ResumePolling() {
     state_.exchangeStep = kStepPolling;
 }
 
-bool Session::RefuseUpdate(const char* key) {
-    host_.ShowMessage(MessageText(key), MessageIcon::Exclamation);  // the timer is stopped meanwhile
+CommandResult Session::RefuseUpdate(const char* key, CommandResult reason) {
+    ShowMessage(MessageText(key), MessageIcon::Exclamation);  // the timer is stopped meanwhile
     ResumePolling();
-    return false;
+    return Refuse(reason);
 }
 
 bool Session::BackUpOrAsk() {
@@ -131,11 +131,11 @@ bool Session::BackUpOrAsk() {
             saved_.reply = lastReply_;
             return true;
         }
-        return host_.AskYesNo(Question::UpdateWithoutBackup, MessageText("backupFailAsk") + "\n" + error);
+        return Ask(Question::UpdateWithoutBackup, MessageText("backupFailAsk") + "\n" + error);
     }
     // An ESC that holds only its loader has no settings to lose.
     if (state_.escLoaderOnly) return true;
-    return host_.AskYesNo(Question::UpdateWithoutBackup, MessageText("unreadAsk"));
+    return Ask(Question::UpdateWithoutBackup, MessageText("unreadAsk"));
 }
 
 void Session::CountUpdateSilence(std::uint8_t limit) {
@@ -180,6 +180,7 @@ void Session::FinishImage() {
     if (update_.imageLength <= static_cast<std::int32_t>(kImageBlockSize)) ShowProgressBar();
     view_.SetProgressFill(ids::kProgressBar, update_.barWidth);
     view_.SetText(ids::kPercentLabel, "100%");
+    events_->UpdateProgress(100);
     link_.DelayMs(kEndPauseMs);
     EndUpdateDisplay();  // field 1025 still holds the single space
     frame_.SetCommand(CMD_IMAGE_END);
@@ -190,11 +191,11 @@ void Session::FinishImage() {
 
 void Session::FailUpdate() {
     timers_.StopTimer(TIMER_EXCHANGE);
-    updateOutcome_ = UpdateOutcome::EscSilent;
+    EndUpdate(UpdateOutcome::EscSilent);
     const std::string text = language_.Text("UpdateFail");
     state_.escConnected = false;
     RepaintLamps();
-    host_.ShowMessage(text, MessageIcon::Exclamation);
+    ShowMessage(text, MessageIcon::Exclamation);
     EndUpdateDisplay();
     state_.retryCount = 0;  // ParamsLoaded keeps its value
     if (!link_.IsOpen()) return;  // the box was unplugged while the message was up
@@ -268,6 +269,7 @@ void Session::StepUpdate(const std::uint8_t* reply, std::uint32_t count) {
                               static_cast<int>(u.barWidth * static_cast<double>(u.updateOffset) /
                                                u.imageLength));
         view_.SetText(ids::kPercentLabel, u.progressText);
+        events_->UpdateProgress(static_cast<int>(static_cast<std::int64_t>(u.updateOffset) * 100 / u.imageLength));
         u.updateOffset += static_cast<std::int32_t>(kImageBlockSize);
         state_.exchangeStep = u.updateOffset + static_cast<std::int32_t>(kImageBlockSize) < u.imageLength
                                   ? kStepBlockHeader
@@ -294,7 +296,7 @@ void Session::StepUpdate(const std::uint8_t* reply, std::uint32_t count) {
         }
         u.ack.Take(reply, count);
         if (!u.ack.IsAck()) return;
-        updateOutcome_ = UpdateOutcome::Done;
+        EndUpdate(UpdateOutcome::Done);
         saved_.offerPending = !saved_.reply.empty();
         frame_.SetCommand(CMD_IMAGE_CLOSE);
         SendFrame();

@@ -7,12 +7,16 @@
 
 namespace quorvex {
 
-// The immediate answer of Send Setting and Restore Default Data.
+// The immediate answer of a command that starts an exchange.
 enum class CommandResult {
-    Started,       // the frame is out; the read-back follows
-    NotConnected,  // "linkNoEstablished" was shown
-    NoParamSet,    // the panel shows no whole parameter set; nothing was sent
-    NoDefaults,    // the ESC's kind has no default block; nothing was sent
+    Started,          // the first frame is out; the engine carries the exchange on
+    NotConnected,     // "linkNoEstablished" was shown
+    NoParamSet,       // the panel shows no whole parameter set; nothing was sent
+    NoDefaults,       // the ESC's kind has no default block; nothing was sent
+    ImageUnreadable,  // the image is missing, not a regular file or unreadable
+    ImageTooLarge,    // more than the 16-bit length can carry
+    ImageEmpty,
+    BackupDeclined,   // no backup was possible and the user said No
 };
 
 // How the last firmware update ended.

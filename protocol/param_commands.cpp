@@ -28,7 +28,7 @@ CommandResult Session::SendSetting() {
     // while the first write settles would overwrite the user's values.
     if (!PanelShowsParamSet(view_, state_.escType)) {
         view_.SetText(ids::kStatusField, MessageText("noParamsShown"));
-        return CommandResult::NoParamSet;
+        return Refuse(CommandResult::NoParamSet);
     }
     timers_.StopTimer(TIMER_EXCHANGE);
     EncodePanel(state_.escType, view_, gearing_.Max(), frame_);
@@ -40,7 +40,7 @@ CommandResult Session::RestoreDefaults() {
     if (!BeginCommand()) return CommandResult::NotConnected;
     if (ParamFrameLengthFor(state_.escType) == 0) {
         view_.SetText(ids::kStatusField, MessageText("noDefaults"));
-        return CommandResult::NoDefaults;
+        return Refuse(CommandResult::NoDefaults);
     }
     timers_.StopTimer(TIMER_EXCHANGE);
     LoadDefaultBlock(state_.escType, frame_);
@@ -73,13 +73,14 @@ void Session::FinishWriteCheck() {
     writeCheck_.readBack = lastReply_;
     writeCheck_.restore = pendingWrite_.restore;
     pendingWrite_ = {};
+    events_->WriteChecked(writeCheck_);
     if (!writeCheck_.restore) return;  // Send Setting shows its outcome in the lists
     if (writeCheck_.Differing().empty()) {
         view_.SetText(ids::kStatusField, MessageText("restoreDone"));
         return;
     }
     timers_.StopTimer(TIMER_EXCHANGE);
-    host_.ShowMessage(MessageText("restoreMismatch") + "\n" + lastBackupPath_, MessageIcon::Exclamation);
+    ShowMessage(MessageText("restoreMismatch") + "\n" + lastBackupPath_, MessageIcon::Exclamation);
     if (link_.IsOpen()) timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
 }
 

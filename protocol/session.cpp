@@ -42,12 +42,41 @@ void Session::SendCommand(std::uint8_t code) {
     SendFrame();
 }
 
-void Session::RepaintLamps() { host_.RepaintLamps(); }
+void Session::RepaintLamps() {
+    host_.RepaintLamps();
+    if (state_.linkReady == lampsTold_[0] && state_.escConnected == lampsTold_[1]) return;
+    lampsTold_ = {state_.linkReady, state_.escConnected};
+    events_->ConnectionChanged(state_.linkReady, state_.escConnected);
+}
+
+void Session::ShowMessage(const std::string& text, MessageIcon icon) {
+    events_->MessageShown(text);
+    host_.ShowMessage(text, icon);
+}
+
+bool Session::Ask(Question question, const std::string& text) {
+    const bool yes = host_.AskYesNo(question, text);
+    events_->QuestionAnswered(question, yes);
+    return yes;
+}
+
+CommandResult Session::Refuse(CommandResult reason) {
+    events_->CommandRefused(reason);
+    return reason;
+}
+
+void Session::EndUpdate(UpdateOutcome outcome) {
+    updateOutcome_ = outcome;
+    events_->UpdateFinished(outcome);
+}
+
+void Session::SetEvents(SessionEvents* events) { events_ = events != nullptr ? events : &noEvents_; }
 
 bool Session::BeginCommand() {
     language_.Reload();
     if (state_.linkReady && state_.escConnected) return true;
-    host_.ShowMessage(language_.Text("linkNoEstablished"), MessageIcon::Exclamation);
+    ShowMessage(language_.Text("linkNoEstablished"), MessageIcon::Exclamation);
+    events_->CommandRefused(CommandResult::NotConnected);
     return false;
 }
 
@@ -61,7 +90,7 @@ void Session::InterruptExchange() {
     // An update cut short must not leave the bar in place of the status field.
     if (UpdateUnderWay()) {
         EndUpdateDisplay();
-        updateOutcome_ = UpdateOutcome::CutShort;
+        EndUpdate(UpdateOutcome::CutShort);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "protocol/frames.h"
 #include "protocol/host.h"
 #include "protocol/outcomes.h"
+#include "protocol/session_events.h"
 #include "protocol/timers.h"
 
 namespace quorvex {
@@ -106,7 +107,7 @@ public:
     // ESC Update (connection, image size, parameter backup).  False, with the
     // reason shown as a message (or the user's No to a question) and polling
     // resumed, when refused.
-    bool BeginFirmwareUpdate(const std::string& path);
+    CommandResult BeginFirmwareUpdate(const std::string& path);
     void ExportData();       // command 32771
     void ImportData();       // command 32772
     // Export and import without the dialogs and without the connection check:
@@ -116,8 +117,16 @@ public:
     bool ExportParamsTo(const std::string& path, std::string& error);
     ParamFileRead ImportParamsFrom(const std::string& path);
     void ChooseLanguage(std::uint8_t lang);  // commands 32773 (0) and 32774 (1)
+    // The language of this run only, lang_sel left alone (the command line's --lang).
+    void SetLangFlagForRun(std::uint8_t flag) { language_.SetLangFlag(flag); }
     // A click on spin button spinId, direction +1 (up) or -1 (down).
     void SpinClick(int spinId, int direction);
+
+    // Where the engine reports what happens (nullptr: nowhere); not owned.
+    void SetEvents(SessionEvents* events);
+    // Every frame sent and every reply received, for a trace; empty to stop.
+    void SetTrace(Link::TraceSink trace) { link_.SetTrace(std::move(trace)); }
+    bool LinkOpen() { return link_.IsOpen(); }
 
     // --- Queries.
     const EngineState& State() const { return state_; }
@@ -143,7 +152,13 @@ private:
     // Sends the frame buffer with its length through the link.
     bool SendFrame();
     void SendCommand(std::uint8_t code);
+    // Asks the host to repaint the lamps; tells the events when either changed.
     void RepaintLamps();
+    // The host's message box and question, told to the events as well.
+    void ShowMessage(const std::string& text, MessageIcon icon);
+    bool Ask(Question question, const std::string& text);
+    CommandResult Refuse(CommandResult reason);
+    void EndUpdate(UpdateOutcome outcome);
     // Step handlers of Tick (reply = bytes collected this tick).
     void StepLinkIdent(const std::uint8_t* reply, std::uint32_t count);
     void StepPolling(const std::uint8_t* reply, std::uint32_t count);
@@ -181,7 +196,8 @@ private:
     bool BeginCommand();
     // Firmware update helpers (firmware_update.cpp).
     void ResumePolling();              // TIMER_EXCHANGE at 30 ms, CMD_POLL, step 2
-    bool RefuseUpdate(const char* key);  // message of key, polling resumed; false
+    // The message of key, polling resumed; reason told to the events.
+    CommandResult RefuseUpdate(const char* key, CommandResult reason);
     // Saves the ESC's settings before an update, or asks whether to go on
     // without a backup; false when the update must not start.
     bool BackUpOrAsk();
@@ -226,6 +242,9 @@ private:
         std::vector<std::uint8_t> sent;
     } pendingWrite_;
     WriteCheck writeCheck_;
+    SessionEvents noEvents_;
+    SessionEvents* events_ = &noEvents_;
+    std::array<bool, 2> lampsTold_{};  // link ready, ESC connected as last told
 };
 
 }  // namespace quorvex

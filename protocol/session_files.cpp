@@ -34,7 +34,7 @@ void Session::ExportData() {
     std::string error;
     if (!ExportParamsTo(path, error)) {
         // Unlike a silent failure, the user learns the file was not saved.
-        host_.ShowMessage(MessageText("exportFail") + "\n" + error, MessageIcon::Exclamation);
+        ShowMessage(MessageText("exportFail") + "\n" + error, MessageIcon::Exclamation);
     }
 }
 
@@ -43,7 +43,7 @@ void Session::ImportData() {
     const std::optional<std::string> chosen = host_.AskFilePath(ImportDialog());
     if (!chosen) return;
     if (ImportParamsFrom(*chosen) == ParamFileRead::WrongSize) {
-        host_.ShowMessage(kFileErrorText, MessageIcon::None);
+        ShowMessage(kFileErrorText, MessageIcon::None);
     }
 }
 

@@ -45,8 +45,8 @@ void Session::OnDeviceChange(const DeviceNotice& notice) {
         if (UpdateUnderWay()) {
             // Nobody would otherwise learn that the update stopped half-way.
             EndUpdateDisplay();
-            updateOutcome_ = UpdateOutcome::LinkLost;
-            host_.ShowMessage(MessageText("updateLinkLost"), MessageIcon::Exclamation);
+            EndUpdate(UpdateOutcome::LinkLost);
+            ShowMessage(MessageText("updateLinkLost"), MessageIcon::Exclamation);
         }
         return;
     }

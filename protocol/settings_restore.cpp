@@ -21,10 +21,10 @@ void Session::OfferRestore() {
                           lastReply_.size() == saved_.reply.size();
     bool restore = false;
     if (sameKind) {
-        restore = host_.AskYesNo(Question::RestoreSettings,
+        restore = Ask(Question::RestoreSettings,
                                  MessageText("restoreAsk") + "\n" + lastBackupPath_);
     } else {
-        host_.ShowMessage(MessageText("backupKept") + "\n" + lastBackupPath_, MessageIcon::None);
+        ShowMessage(MessageText("backupKept") + "\n" + lastBackupPath_, MessageIcon::None);
     }
     if (!link_.IsOpen()) return;  // the link box was unplugged meanwhile
     if (!restore || !state_.escConnected) {

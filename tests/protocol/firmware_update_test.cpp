@@ -294,7 +294,7 @@ TEST_P(RefusedImage, NothingIsSentAndPollingResumes) {
     ASSERT_TRUE(h.Connect());
     const std::string path = h.WriteTempFile("image.bin", ImageFile(c.size));
     h.ClearSent();
-    EXPECT_FALSE(h.session.BeginFirmwareUpdate(path));
+    EXPECT_NE(h.session.BeginFirmwareUpdate(path), CommandResult::Started);
     ASSERT_EQ(h.host.messages.size(), 1u);
     ASSERT_FALSE(h.Text(c.key).empty());
     EXPECT_EQ(h.host.messages[0].text, h.Text(c.key));
@@ -323,8 +323,9 @@ TEST(FirmwareUpdate, RefusalsWithoutTheirTextsStillExplain) {
     h.session.Language().Reload();  // texts are read once; an edit shows after a reload
     ASSERT_TRUE(h.Text("imageEmpty").empty());
 
-    EXPECT_FALSE(h.session.BeginFirmwareUpdate(h.WriteTempFile("empty.bin", {})));
-    EXPECT_FALSE(h.session.BeginFirmwareUpdate(h.WriteTempFile("big.bin", ImageFile(65536))));
+    EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("empty.bin", {})), CommandResult::ImageEmpty);
+    EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("big.bin", ImageFile(65536))),
+              CommandResult::ImageTooLarge);
     h.host.SetNextFileName(h.TempPath("no-such-folder/abc.cfg"));
     h.session.ExportData();
     const char* starts[] = {"The image file is empty", "The image file is larger than 65535",
@@ -427,7 +428,7 @@ TEST(FirmwareUpdate, EscSettingsAreBackedUpBeforeTheFirstByte) {
         ASSERT_TRUE(h.Connect());
         h.panel.ListSelect(ids::kBrakeList, 1);  // changed in the panel, never sent
         const std::string path = h.WriteTempFile("image.hgm", ImageFile(700));
-        ASSERT_TRUE(h.session.BeginFirmwareUpdate(path));
+        ASSERT_EQ(h.session.BeginFirmwareUpdate(path), CommandResult::Started);
         const std::string backup = h.session.LastBackupPath();
         ASSERT_FALSE(backup.empty());
         const std::filesystem::path p(backup);
@@ -449,7 +450,7 @@ TEST(FirmwareUpdate, EscSettingsAreBackedUpBeforeTheFirstByte) {
         }
         // A second update in the same second does not overwrite the first backup.
         ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded; }));
-        ASSERT_TRUE(h.session.BeginFirmwareUpdate(path));
+        ASSERT_EQ(h.session.BeginFirmwareUpdate(path), CommandResult::Started);
         EXPECT_NE(h.session.LastBackupPath(), backup);
         EXPECT_TRUE(std::filesystem::exists(backup));
     }
@@ -473,7 +474,8 @@ TEST(FirmwareUpdate, NoBackupPossibleAsksFirst) {
             }
             h.host.SetAnswer(Question::UpdateWithoutBackup, yes);
             h.ClearSent();
-            EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", ImageFile(700))), yes);
+            EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", ImageFile(700))),
+                      yes ? CommandResult::Started : CommandResult::BackupDeclined);
             ASSERT_EQ(h.host.questions.size(), 1u);
             EXPECT_EQ(h.host.questions[0].question, Question::UpdateWithoutBackup);
             EXPECT_FALSE(h.host.questions[0].exchangeTimerRunning);
@@ -496,7 +498,7 @@ TEST(FirmwareUpdate, EscWithoutLoadedParametersNeedsNoBackup) {
     h.Start();
     ASSERT_TRUE(h.RunUntil([&] { return h.State().escConnected; }));
     const Bytes file = ImageFile(900);
-    ASSERT_TRUE(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", file)));
+    ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", file)), CommandResult::Started);
     EXPECT_TRUE(h.session.LastBackupPath().empty());
     EXPECT_TRUE(h.host.questions.empty());  // a loader holds no settings to lose
     ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == kStepPolling; }));

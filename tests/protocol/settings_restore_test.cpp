@@ -26,7 +26,7 @@ std::vector<std::uint8_t> UpdateWithChangedSettings(SessionHarness& h) {
     EXPECT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
     const std::vector<std::uint8_t> before = h.box.EscState().params;
     std::vector<std::uint8_t> image(1500, 0x11);
-    EXPECT_TRUE(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", image)));
+    EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", image)), CommandResult::Started);
     EXPECT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }, 20000));
     return before;
 }

@@ -1,0 +1,75 @@
+// What the engine reports to its owner, in order, for a connection, a write,
+// a refusal and updates that end well or with the box pulled out.
+#include <gtest/gtest.h>
+
+#include "protocol/frames.h"
+#include "support/session_harness.h"
+
+namespace quorvex::test {
+namespace {
+
+struct Recorder final : SessionEvents {
+    std::vector<std::string> log;
+    std::vector<int> percents;
+    void ConnectionChanged(bool link, bool esc) override {
+        log.push_back(std::string("lamps ") + (link ? "1" : "0") + (esc ? "1" : "0"));
+    }
+    void ParamsRead(std::uint8_t kind, const std::vector<std::uint8_t>& reply) override {
+        log.push_back("read " + std::to_string(kind) + "/" + std::to_string(reply.size()));
+    }
+    void WriteChecked(const WriteCheck& check) override {
+        log.push_back("checked " + std::to_string(check.Differing().size()));
+    }
+    void UpdateProgress(int percent) override { percents.push_back(percent); }
+    void UpdateFinished(UpdateOutcome outcome) override {
+        log.push_back("update " + std::to_string(static_cast<int>(outcome)));
+    }
+    void CommandRefused(CommandResult reason) override {
+        log.push_back("refused " + std::to_string(static_cast<int>(reason)));
+    }
+    void MessageShown(const std::string&) override { log.push_back("message"); }
+};
+
+std::string Outcome(UpdateOutcome outcome) { return "update " + std::to_string(static_cast<int>(outcome)); }
+std::string Refused(CommandResult reason) { return "refused " + std::to_string(static_cast<int>(reason)); }
+
+TEST(SessionEvents, ConnectWriteAndRefusalAreReportedInOrder) {
+    SessionHarness h(EscWithKind(ESC_CAR));
+    Recorder events;
+    h.session.SetEvents(&events);
+    ASSERT_TRUE(h.Connect());
+    EXPECT_EQ(events.log, (std::vector<std::string>{"lamps 10", "lamps 11", "read 2/11"}));
+
+    events.log.clear();
+    ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+    EXPECT_EQ(h.session.SendSetting(), CommandResult::NoParamSet);  // lists emptied meanwhile
+    ASSERT_TRUE(h.RunUntil([&] { return events.log.size() == 3; }));
+    EXPECT_EQ(events.log, (std::vector<std::string>{Refused(CommandResult::NoParamSet), "read 2/11",
+                                                    "checked 0"}));
+}
+
+TEST(SessionEvents, UpdateProgressAndItsEnd) {
+    for (bool unplug : {false, true}) {
+        SCOPED_TRACE(unplug);
+        SessionHarness h;
+        Recorder events;
+        h.session.SetEvents(&events);
+        ASSERT_TRUE(h.Connect());
+        if (unplug) h.box.UnplugAfterBlocks(2);
+        events.log.clear();
+        const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(2000, 0x33));
+        ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+        ASSERT_TRUE(h.RunUntil([&] { return !events.log.empty() && events.log.back() != "lamps 00"; }, 3000));
+        if (unplug) {
+            EXPECT_EQ(events.log, (std::vector<std::string>{"lamps 00", Outcome(UpdateOutcome::LinkLost),
+                                                            "message"}));
+            EXPECT_EQ(events.percents, (std::vector<int>{0, 25}));
+        } else {
+            EXPECT_EQ(events.log, (std::vector<std::string>{Outcome(UpdateOutcome::Done)}));
+            EXPECT_EQ(events.percents, (std::vector<int>{0, 25, 51, 100}));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvex::test
