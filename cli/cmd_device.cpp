@@ -5,7 +5,7 @@
 #include "cli/exit_codes.h"
 #include "cli/udev_rule.h"
 #include "link/link.h"
-#include "protocol/frames.h"
+#include "base/frames.h"
 
 namespace quorvex::cli {
 

@@ -2,7 +2,7 @@
 // Export Data and Import Data commands (the file dialog answered by the path).
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "files/bounded_read.h"
+#include "base/bounded_read.h"
 #include "files/param_file.h"
 
 namespace quorvex::cli {

@@ -6,8 +6,8 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/param_document.h"
-#include "files/bounded_read.h"
-#include "protocol/frames.h"
+#include "base/bounded_read.h"
+#include "base/frames.h"
 
 namespace quorvex::cli {
 namespace {

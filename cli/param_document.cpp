@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "protocol/frames.h"
+#include "base/frames.h"
 
 namespace quorvex::cli {
 namespace {

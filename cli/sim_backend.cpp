@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "protocol/frames.h"
+#include "base/frames.h"
 
 namespace quorvex::cli {
 namespace {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "sim/sim_esc.h"
 
 namespace quorvex::cli {

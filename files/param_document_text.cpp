@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "protocol/frames.h"
+#include "base/frames.h"
 
 namespace quorvex {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "files/atomic_file.h"
-#include "files/bounded_read.h"
+#include "base/atomic_file.h"
+#include "base/bounded_read.h"
 #include "i18n/language_file.h"
 #include "params/control_ids.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "i18n/ini_lines.h"
 #include "i18n/text_encoding.h"
 

@@ -1,6 +1,6 @@
 #include "i18n/ini_snapshot.h"
 
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "i18n/ini_lines.h"
 #include "i18n/text_encoding.h"
 

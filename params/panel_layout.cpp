@@ -4,7 +4,7 @@
 #include <span>
 
 #include "params/control_ids.h"
-#include "protocol/frames.h"
+#include "base/frames.h"
 
 namespace quorvex {
 namespace {

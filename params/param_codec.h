@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "params/control_view.h"
-#include "protocol/frames.h"
+#include "base/frames.h"
 
 namespace quorvex {
 

@@ -20,7 +20,7 @@
 #include "link/link.h"
 #include "params/control_view.h"
 #include "params/gearing.h"
-#include "protocol/frames.h"
+#include "base/frames.h"
 #include "protocol/host.h"
 #include "protocol/outcomes.h"
 #include "protocol/session_events.h"

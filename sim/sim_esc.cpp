@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "protocol/frames.h"
+#include "base/frames.h"
 
 namespace quorvex::sim {
 namespace {

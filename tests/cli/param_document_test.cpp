@@ -6,7 +6,7 @@
 #include "cli/param_document.h"
 #include "params/control_ids.h"
 #include "params/panel_model.h"
-#include "protocol/frames.h"
+#include "base/frames.h"
 
 namespace quorvex::cli {
 namespace {

@@ -2,7 +2,7 @@
 // endless device or a link: a prompt refusal or the linked file, never a hang.
 #include <gtest/gtest.h>
 
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "files/param_file.h"
 #include "files/special_files.h"
 #include "i18n/temp_folder.h"

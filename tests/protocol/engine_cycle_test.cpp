@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "params/control_ids.h"
-#include "protocol/frames.h"
+#include "base/frames.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {
@@ -144,7 +144,10 @@ TEST_P(UnansweredVersion, OneMessageAfter21QueriesThenPolling) {
     EXPECT_EQ(h.host.messages.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, UnansweredVersion, ::testing::Values(0, 8));
+INSTANTIATE_TEST_SUITE_P(Lengths, UnansweredVersion, ::testing::Values(0, 8),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "Bytes" + std::to_string(i.param);
+                         });
 
 TEST(EngineCycle, UpdateOnlyAnswerGreysThePanelAndKeepsPolling) {
     sim::EscConfig esc;

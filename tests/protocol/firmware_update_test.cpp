@@ -8,11 +8,11 @@
 #include <fstream>
 #include <regex>
 
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "files/param_file.h"
 #include "params/control_ids.h"
 #include "protocol/firmware_image.h"
-#include "protocol/frames.h"
+#include "base/frames.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {
@@ -149,7 +149,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ImageTransfer,
                                            ImageCase{2049, {"0%", "24%", "49%", "74%"}},
                                            ImageCase{512, {}},
                                            ImageCase{100, {}},
-                                           ImageCase{1, {}}));
+                                           ImageCase{1, {}}),
+                         [](const ::testing::TestParamInfo<ImageCase>& i) {
+                             return "Bytes" + std::to_string(i.param.size);
+                         });
 
 TEST(FirmwareUpdate, AirKindsPauseBeforeTheImageBegins) {
     for (std::uint8_t kind : {ESC_AIR, ESC_CAR, ESC_AIR_BEC, ESC_MULTI}) {
@@ -311,7 +314,10 @@ TEST_P(RefusedImage, NothingIsSentAndPollingResumes) {
 INSTANTIATE_TEST_SUITE_P(Images, RefusedImage,
                          ::testing::Values(RefusedCase{0, "imageEmpty"},
                                            RefusedCase{65536, "imageTooLarge"},
-                                           RefusedCase{100000, "imageTooLarge"}));
+                                           RefusedCase{100000, "imageTooLarge"}),
+                         [](const ::testing::TestParamInfo<RefusedCase>& i) {
+                             return "Bytes" + std::to_string(i.param.size);
+                         });
 
 // The refusals and the export failure are messages of our own: a language
 // file without their keys still gives the user a reason, never an empty box.

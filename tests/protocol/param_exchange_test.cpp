@@ -4,7 +4,7 @@
 
 #include "files/param_file.h"
 #include "params/control_ids.h"
-#include "protocol/frames.h"
+#include "base/frames.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {
@@ -50,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShortParamReply,
                                            ShortReplyCase{ESC_AIR_BEC, 11, 100},
                                            ShortReplyCase{ESC_MULTI, 5, 100},
                                            // no reply at all: the request again at once
-                                           ShortReplyCase{ESC_AIR, 0, 0}));
+                                           ShortReplyCase{ESC_AIR, 0, 0}),
+                         [](const ::testing::TestParamInfo<ShortReplyCase>& i) {
+                             return "Kind" + std::to_string(i.param.kind) + "Reply" +
+                                    std::to_string(i.param.replyLength);
+                         });
 
 TEST(ParamExchange, UnknownKindAcceptsAnyReplyButRefusesWrites) {
     SessionHarness h(EscWithKind(7));

@@ -2,7 +2,7 @@
 // a refusal and updates that end well or with the box pulled out.
 #include <gtest/gtest.h>
 
-#include "protocol/frames.h"
+#include "base/frames.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "params/control_ids.h"
-#include "protocol/frames.h"
+#include "base/frames.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/bounded_read.h"
+#include "base/bounded_read.h"
 #include "files/special_files.h"
 #include "i18n/temp_folder.h"
 

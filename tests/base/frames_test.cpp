@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/frames.h"
+#include "base/frames.h"
 
 namespace quorvex::test {
 namespace {

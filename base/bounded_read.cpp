@@ -1,6 +1,6 @@
 // The file's kind is checked before it is opened, so a named pipe is never
 // opened at all; the read stops one byte past the limit.
-#include "files/bounded_read.h"
+#include "base/bounded_read.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <limits>
 #include <system_error>
 
-#include "files/posix_files.h"
+#include "base/posix_files.h"
 
 #ifdef QUORVEX_POSIX_FILES
 #include <fcntl.h>

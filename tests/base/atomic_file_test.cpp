@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "i18n/temp_folder.h"
 
 namespace quorvex {

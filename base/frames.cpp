@@ -1,4 +1,4 @@
-#include "protocol/frames.h"
+#include "base/frames.h"
 
 #include <cstdio>
 

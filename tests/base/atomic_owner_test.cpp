@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "i18n/temp_folder.h"
 
 namespace quorvex {

@@ -1,7 +1,7 @@
 // Atomic replacement: the new content goes to a temporary file beside the
 // target, is flushed to the disk and then renamed over the target, so that a
 // reader sees either the old or the new file, never a half-written one.
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <atomic>
 #include <cerrno>
@@ -10,8 +10,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "files/bounded_read.h"
-#include "files/posix_files.h"
+#include "base/bounded_read.h"
+#include "base/posix_files.h"
 
 #ifdef QUORVEX_POSIX_FILES
 #include <fcntl.h>

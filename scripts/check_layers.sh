@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Fails when a file includes a header of a folder above its own: dependencies
+# run one way, from the adapters down to base/.
+#   base < link < params < i18n < files < protocol < sim < app, cli
+# (tests, bench, fuzz and tools may include anything).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rank() {
+    case $1 in
+        base) echo 0 ;; link) echo 1 ;; params) echo 2 ;; i18n) echo 3 ;; files) echo 4 ;;
+        protocol) echo 5 ;; sim) echo 6 ;; app|cli) echo 7 ;; *) echo "" ;;
+    esac
+}
+
+status=0
+while IFS=: read -r file _ line; do
+    from=${file%%/*}
+    to=$(sed -E 's/.*#include "([a-z0-9_]+)\/.*/\1/' <<<"$line")
+    rf=$(rank "$from"); rt=$(rank "$to")
+    [[ -z $rf || -z $rt || $from == "$to" ]] && continue
+    # The platform adapters under link/platform stand beside app and cli.
+    [[ $file == link/platform/* ]] && rf=7
+    if ((rt > rf)) || { ((rt == rf)) && [[ $from != "$to" ]]; }; then
+        echo "layer check: $file includes $to/, a folder above $from/: $line" >&2
+        status=1
+    fi
+done < <(git ls-files 'base/*' 'link/*' 'params/*' 'i18n/*' 'files/*' 'protocol/*' 'sim/*' 'app/*' 'cli/*' |
+         grep -E '\.(h|cpp)$' | xargs grep -n -E '^#include "[a-z0-9_]+/' || true)
+exit $status
