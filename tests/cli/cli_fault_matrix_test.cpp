@@ -1,0 +1,90 @@
+// Every scripted fault of the simulated box against every command that talks
+// to the ESC: the exit code names the cause, and no command hangs.  A new
+// fault or command is a row or a column here, not a test of its own.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_process.h"
+
+namespace quorvex::cli::testing {
+namespace {
+
+struct Command {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+const std::vector<Command> kCommands = {
+    {"Info", {"info"}},
+    {"Read", {"read"}},
+    {"Write", {"write", "brakeitems=5"}},
+    {"Restore", {"restore"}},
+    {"Export", {"export", "{dir}/e.cfg"}},
+    {"ImportSend", {"import", "--send", "{dir}/p.cfg"}},
+    {"Flash", {"flash", "--yes", "{dir}/fw.bin"}},
+    {"FlashRestore", {"flash", "--yes", "--restore", "{dir}/fw.bin"}},
+};
+
+struct FaultRow {
+    const char* name;
+    const char* fault;  // nullptr: none
+    std::array<int, 8> exits;  // in the order of kCommands
+};
+
+// 0 ok, 3 no or lost link box, 4 no ESC, 5 the ESC fell silent (or its
+// parameters are unusable), 6 not stored as sent.
+const FaultRow kRows[] = {
+    {"NoFault", nullptr, {0, 0, 0, 0, 0, 0, 0, 0}},
+    {"NoBox", "no-box", {3, 3, 3, 3, 3, 3, 3, 3}},
+    {"NoEsc", "no-esc", {4, 4, 4, 4, 4, 4, 4, 4}},
+    {"OpenFails", "open-fails", {3, 3, 3, 3, 3, 3, 3, 3}},
+    {"SilentAfterRead", "silent-after-read", {0, 0, 5, 5, 0, 5, 5, 5}},
+    {"ShortParamReply", "short-param-reply", {5, 5, 5, 5, 5, 5, 5, 5}},
+    {"SilentAfterBlocks", "silent-after-blocks=3", {0, 0, 0, 0, 0, 0, 5, 5}},
+    {"UnplugAfterBlocks", "unplug-after-blocks=3", {0, 0, 0, 0, 0, 0, 3, 3}},
+    {"ResetOnUpdate", "reset-on-update", {0, 0, 0, 0, 0, 0, 0, 0}},
+    {"ClampBrake", "clamp-byte=3:1", {0, 0, 6, 6, 0, 0, 0, 0}},
+};
+
+struct Cell {
+    const FaultRow* row;
+    std::size_t command;
+};
+
+std::vector<Cell> Cells() {
+    std::vector<Cell> cells;
+    for (const FaultRow& row : kRows)
+        for (std::size_t c = 0; c < kCommands.size(); ++c) cells.push_back({&row, c});
+    return cells;
+}
+
+class FaultMatrix : public ::testing::TestWithParam<Cell> {};
+
+TEST_P(FaultMatrix, ExitCodeNamesTheCause) {
+    const Cell cell = GetParam();
+    const Command& command = kCommands[cell.command];
+    CliProcess p;
+    p.Write("fw.bin", std::string(3000, '\x5A'));
+    p.Write("p.cfg", std::string(15, '\0'));
+    std::vector<std::string> args{"--simulate", "2"};
+    if (cell.row->fault) args.insert(args.end(), {"--sim-fault", cell.row->fault});
+    args.insert(args.end(), command.args.begin(), command.args.end());
+    const ProcessResult r = p.Run(args);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, cell.row->exits[cell.command]) << r.out << r.err;
+    if (r.exitCode != 0) {
+        EXPECT_NE(r.err.find("quorvex-cli: "), std::string::npos) << r.err;  // said why
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrix, ::testing::ValuesIn(Cells()),
+                         [](const ::testing::TestParamInfo<Cell>& i) {
+                             return std::string(i.param.row->name) + "_" +
+                                    kCommands[i.param.command].name;
+                         });
+
+}  // namespace
+}  // namespace quorvex::cli::testing
