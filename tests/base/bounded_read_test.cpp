@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "base/bounded_read.h"
-#include "files/special_files.h"
+#include "files/unusual_files.h"
 #include "i18n/temp_folder.h"
 
 namespace quorvex {

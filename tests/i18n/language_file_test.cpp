@@ -1,7 +1,7 @@
 // LanguageFilePath, LangFlag from lang_sel and the text lookup by language.
 #include <gtest/gtest.h>
 
-#include "files/special_files.h"
+#include "files/unusual_files.h"
 #include "i18n/language_file.h"
 #include "i18n/temp_folder.h"
 

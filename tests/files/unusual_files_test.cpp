@@ -4,7 +4,7 @@
 
 #include "base/atomic_file.h"
 #include "files/param_file.h"
-#include "files/special_files.h"
+#include "files/unusual_files.h"
 #include "i18n/temp_folder.h"
 
 namespace quorvex {
@@ -22,7 +22,7 @@ struct Named {
 };
 
 // A folder with a 15-byte file, a named pipe and links to both.
-class SpecialFiles : public ::testing::Test {
+class UnusualFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteBytes(folder_.File("real.cfg"), kFifteen);
@@ -41,7 +41,7 @@ protected:
     std::vector<Named> named_;
 };
 
-TEST_F(SpecialFiles, ParamFileReader) {
+TEST_F(UnusualFiles, ParamFileReader) {
     for (const Named& n : named_) {
         SCOPED_TRACE(n.name);
         ParamFile file;
@@ -53,7 +53,7 @@ TEST_F(SpecialFiles, ParamFileReader) {
     }
 }
 
-TEST_F(SpecialFiles, WholeFileReader) {
+TEST_F(UnusualFiles, WholeFileReader) {
     for (const Named& n : named_) {
         SCOPED_TRACE(n.name);
         std::string bytes = "stale";
@@ -64,7 +64,7 @@ TEST_F(SpecialFiles, WholeFileReader) {
     }
 }
 
-TEST_F(SpecialFiles, WholeFileReaderHonoursItsLimit) {
+TEST_F(UnusualFiles, WholeFileReaderHonoursItsLimit) {
     std::string bytes = "stale";
     EXPECT_FALSE(ReadWholeFile(folder_.File("real.cfg"), bytes, 14));
     EXPECT_EQ(bytes, "stale");
@@ -74,7 +74,7 @@ TEST_F(SpecialFiles, WholeFileReaderHonoursItsLimit) {
 
 // Writing never replaces a pipe (nor, alike, a device such as /dev/null) by a
 // regular file, neither named directly nor through a link.
-TEST_F(SpecialFiles, WriterLeavesPipesInPlace) {
+TEST_F(UnusualFiles, WriterLeavesPipesInPlace) {
     for (const Named& n : named_) {
         // Never aimed at a real device, directly or through a link.
         if (std::string(n.name).find("pipe") == std::string::npos) continue;
