@@ -104,9 +104,9 @@ public:
     CommandResult RestoreDefaults();
     void EscUpdate();        // button 1019: asks for an image file, then BeginFirmwareUpdate
     // Loads the image at path and starts the transfer, after the same checks as
-    // ESC Update (connection, image size, parameter backup).  False, with the
-    // reason shown as a message (or the user's No to a question) and polling
-    // resumed, when refused.
+    // ESC Update (connection, image size, parameter backup).  Started, or why
+    // nothing was sent (the reason shown as a message, or the user's No to a
+    // question) with polling resumed.
     CommandResult BeginFirmwareUpdate(const std::string& path);
     void ExportData();       // command 32771
     void ImportData();       // command 32772
