@@ -19,22 +19,31 @@ void LanguageFile::SetBaseFolder(const std::string& baseFolder) {
     loaded_ = false;  // another file
 }
 
-void LanguageFile::Reload() {
+void LanguageFile::SetFallbackFile(const std::string& path) {
+    fallbackPath_ = path;
+    loaded_ = false;
+}
+
+void LanguageFile::Reload() { LoadFiles(); }
+
+void LanguageFile::LoadFiles() const {
     texts_.Load(path_);
+    if (fallbackPath_.empty()) {
+        fallback_ = ini::Snapshot();
+    } else {
+        fallback_.Load(fallbackPath_);
+    }
     loaded_ = true;
 }
 
-const ini::Snapshot& LanguageFile::Texts() const {
-    if (!loaded_) {
-        texts_.Load(path_);
-        loaded_ = true;
-    }
-    return texts_;
+const ini::Snapshot& LanguageFile::Holder(const std::string& section, const std::string& key) const {
+    if (!loaded_) LoadFiles();
+    return texts_.Find(section, key) != nullptr ? texts_ : fallback_;
 }
 
 std::uint8_t LanguageFile::LoadLangFlag() {
     Reload();
-    const int value = texts_.Int(kSetSection, kLangSelKey, 0);
+    const int value = texts_.Int(kSetSection, kLangSelKey, fallback_.Int(kSetSection, kLangSelKey, 0));
     langFlag_ = static_cast<std::uint8_t>(static_cast<unsigned>(value) & 0xFFu);
     return langFlag_;
 }
@@ -50,11 +59,11 @@ const char* LanguageFile::LanguageSection() const {
 }
 
 std::string LanguageFile::Text(const std::string& key) const {
-    return Texts().String(LanguageSection(), key);
+    return Holder(LanguageSection(), key).String(LanguageSection(), key);
 }
 
 std::string LanguageFile::Read(const std::string& section, const std::string& key) const {
-    return Texts().String(section, key);
+    return Holder(section, key).String(section, key);
 }
 
 }  // namespace quorvex

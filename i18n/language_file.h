@@ -18,14 +18,20 @@ public:
     // LanguageFilePath: base folder + "/language.ini" ("/language.ini" for "").
     void SetBaseFolder(const std::string& baseFolder);
     const std::string& Path() const { return path_; }
+    // A second language.ini consulted for every entry the first lacks: the
+    // installed file behind a user's older copy.  "" (the default): none.
+    // It is read with the first and never written.
+    void SetFallbackFile(const std::string& path);
+    const std::string& FallbackPath() const { return fallbackPath_; }
 
-    // Reads the file afresh; a missing or unreadable file has no texts.
+    // Reads the file (and the fallback file) afresh; a missing or unreadable
+    // file has no texts.
     void Reload();
 
     // LangFlag: 1 reads section chinese, any other value english.
     std::uint8_t LangFlag() const { return langFlag_; }
-    // Reloads the file and reads lang_sel from [set] (default 0) into
-    // LangFlag, its low 8 bits.
+    // Reloads the file and reads lang_sel from [set] (the fallback file's,
+    // else 0, when missing) into LangFlag, its low 8 bits.
     std::uint8_t LoadLangFlag();
     // Sets LangFlag for this run only, without touching the file (the command
     // line's --lang).
@@ -35,18 +41,23 @@ public:
     bool StoreLangSel(int value);
     // "chinese" when LangFlag is 1, else "english".
     const char* LanguageSection() const;
-    // LangText: the key's value in the language section, "" when missing.
+    // LangText: the key's value in the language section, "" when neither
+    // file has it.
     std::string Text(const std::string& key) const;
-    // The key's value in any section, "" when missing.
+    // The key's value in any section, "" when neither file has it.
     std::string Read(const std::string& section, const std::string& key) const;
 
 private:
-    // The texts, read from the file first if they never were or are stale.
-    const ini::Snapshot& Texts() const;
+    // Reads the file and the fallback file into memory.
+    void LoadFiles() const;
+    // The file if it has the entry, else the fallback file.
+    const ini::Snapshot& Holder(const std::string& section, const std::string& key) const;
 
     std::string path_ = "/language.ini";
+    std::string fallbackPath_;
     std::uint8_t langFlag_ = 0;
     mutable ini::Snapshot texts_;
+    mutable ini::Snapshot fallback_;
     mutable bool loaded_ = false;
 };
 
