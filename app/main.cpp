@@ -10,6 +10,7 @@
 
 #include "app/instance_guard.h"
 #include "app/quorvex_dlg.h"
+#include "files/data_location.h"
 #include "link/clock.h"
 #include "link/platform/hidapi_library.h"
 #include "link/platform/udev_monitor.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     backend.clock = &clock;
     backend.notifier = notifier;
     backend.instanceName = instanceName;
+    backend.location = quorvex::ResolveDataLocation(quorvex::CurrentDataFolders());
     {
         quorvex::app::CQuorvexDlg dialog(backend);
         dialog.exec();  // the result does not matter: the process ends either way

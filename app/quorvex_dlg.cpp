@@ -144,16 +144,24 @@ void CQuorvexDlg::Initialise() {
     session_->InitGearingCalculator();
 
     // 4. The base folder is the working directory; one that cannot be read
-    // leaves it empty, so files are looked for from the root.
-    std::error_code error;
-    const std::filesystem::path cwd = std::filesystem::current_path(error);
-    baseFolder_ = error ? QString() : QString::fromStdString(cwd.string());
+    // leaves it empty, so files are looked for from the root.  An installed
+    // tool is given its folders instead.
+    DataLocation location;
+    if (backend_.location) {
+        location = *backend_.location;
+    } else {
+        std::error_code error;
+        const std::filesystem::path cwd = std::filesystem::current_path(error);
+        location = InFolder(error ? std::string() : cwd.string());
+    }
+    baseFolder_ = QString::fromStdString(location.pictureFolder);
 
     // 5.-7. The toolbar with its pictures.
     BuildToolbar();
 
-    // 9. The language file lies in the base folder.
-    session_->SetBaseFolder(baseFolder_.toStdString());
+    // 9. The language file, and the installed one behind a user's copy.
+    session_->SetBaseFolder(location.languageFolder);
+    session_->Language().SetFallbackFile(location.fallbackLanguageFile);
 
     // 10.-12. Lamps start red; captions; link detection.
     session_->ApplyLanguage();

@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "app/lamps.h"
+#include "files/data_location.h"
 
 class QMenuBar;
 class QToolBar;
@@ -33,6 +35,8 @@ struct DialogBackend {
     DeviceNotifier* notifier = nullptr;  // may be null: plugging is then not followed
     QString instanceName;                // single-instance socket; empty: no guard
     bool manualTimers = false;           // tests tick the session themselves
+    // Where language.ini, the logo and res/ lie; none: all in the working directory.
+    std::optional<DataLocation> location;
 };
 
 class ClientArea;
@@ -56,6 +60,7 @@ public:
     QToolBar* Toolbar() const { return toolbar_; }
     QMenuBar* Menu() const { return menuBar_; }
     const LampRects& Lamps() const { return lamps_; }
+    // The folder of the logo and res/ (the working directory unless installed).
     QString BaseFolder() const { return baseFolder_; }
     // Requests of later starts to come forward, answered so far.
     int RaiseRequests() const;

@@ -9,6 +9,7 @@
 #include "cli/backends.h"
 #include "cli/exit_codes.h"
 #include "cli/sim_state.h"
+#include "files/data_location.h"
 
 namespace quorvex::cli {
 namespace {
@@ -17,6 +18,15 @@ constexpr const char* kExitCodesHelp =
     "Exit codes: 0 success, 1 other failure, 2 bad input, 3 no usable link box, 4 no ESC "
     "answering, 5 the ESC fell silent during the operation, 6 the ESC did not store what was "
     "sent, 7 firmware update not confirmed.";
+
+// Without --language-file: the working directory's language.ini, else the
+// user's copy of the installed one, with the installed one behind it.
+void FindLanguageFile(RunnerOptions& options) {
+    const DataLocation location = ResolveDataLocation(CurrentDataFolders());
+    if (!location.installed) return;  // language.ini in the working directory, as ever
+    options.languageFile = location.languageFolder + "/language.ini";
+    options.fallbackLanguageFile = location.fallbackLanguageFile;
+}
 
 // The language file must exist; the engine looks for "language.ini" in its folder.
 bool CheckLanguageFile(const std::string& path, CliIo& io) {
@@ -56,9 +66,12 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     app.add_option("--lang", lang, "Texts in English (en) or Chinese (zh) for this run; "
                                    "default: lang_sel of the language file")
         ->check(CLI::IsMember({"en", "zh"}));
-    app.add_option("--language-file", options.languageFile,
-                   "The language file (default: language.ini in the working directory)")
-        ->option_text("PATH");
+    auto* languageFile =
+        app.add_option("--language-file", options.languageFile,
+                       "The language file (default: language.ini in the working directory if "
+                       "there is one, else the per-user copy of the installed one, "
+                       "$XDG_CONFIG_HOME/quorvex/language.ini or ~/.config/quorvex/language.ini)")
+            ->option_text("PATH");
     app.add_flag("--trace", options.trace,
                  "Print every frame sent and every reply received, in hex with a time stamp, "
                  "on standard error");
@@ -150,6 +163,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         io.err << "quorvex-cli: --sim-fault needs --simulate.\n";
         return kExitBadInput;
     }
+    if (needsLanguage && !*languageFile) FindLanguageFile(options);
     if (needsLanguage && !CheckLanguageFile(options.languageFile, io)) return kExitBadInput;
     if (!run) return kExitBadInput;
     if (simStatePath.empty()) return run();

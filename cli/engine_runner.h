@@ -25,6 +25,7 @@ namespace quorvex::cli {
 struct RunnerOptions {
     std::optional<int> simulateKind;     // the simulated box with an ESC of this kind
     std::string languageFile = "language.ini";
+    std::string fallbackLanguageFile;      // the installed file behind a user's copy, or ""
     std::optional<std::uint8_t> langFlag;  // --lang; else lang_sel of the file
     bool trace = false;
     std::vector<std::string> simFaults;    // see IsSimFault

@@ -36,13 +36,16 @@ void WorkFolder::WritePicture(const QString& name, QColor colour) {
     image.save(QDir(Path()).filePath("res/" + name), "BMP");
 }
 
-DialogRig::DialogRig(sim::EscConfig esc, const QString& instanceName) : box(clock, esc) {
+DialogRig::DialogRig(sim::EscConfig esc, const QString& instanceName,
+                     std::optional<DataLocation> location)
+    : box(clock, esc) {
     app::DialogBackend backend;
     backend.hid = &box;
     backend.clock = &clock;
     backend.notifier = &box.Notifier();
     backend.manualTimers = true;
     backend.instanceName = instanceName;
+    backend.location = std::move(location);
     dialog = std::make_unique<app::CQuorvexDlg>(backend);
     dialog->Host().SetAnswerAll(true);  // a box that a test did not expect must not block it
 }

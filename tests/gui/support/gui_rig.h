@@ -8,9 +8,11 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "app/qt_dialog_host.h"
 #include "app/quorvex_dlg.h"
+#include "files/data_location.h"
 #include "link/clock.h"
 #include "sim/sim_link_box.h"
 
@@ -34,7 +36,9 @@ private:
 
 // The main dialog over a simulated link box with an ESC of the given kind.
 struct DialogRig {
-    explicit DialogRig(sim::EscConfig esc = {}, const QString& instanceName = {});
+    // location: the folders an installed tool is given; none: the working directory.
+    explicit DialogRig(sim::EscConfig esc = {}, const QString& instanceName = {},
+                       std::optional<DataLocation> location = {});
     ManualClock clock;
     sim::SimLinkBox box;
     std::unique_ptr<app::CQuorvexDlg> dialog;
