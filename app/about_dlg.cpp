@@ -28,6 +28,11 @@ CAboutDlg::CAboutDlg(HidLibrary& hid, QWidget* parent) : QDialog(parent) {
     product_->setTextFormat(Qt::PlainText);  // no mnemonic or markup processing
     product_->setGeometry(Units(57, 11, 67, 8));
 
+    programVersion_ = new QLabel(QString("Version ") + QUORVEX_VERSION, this);
+    programVersion_->setObjectName("ProgramVersion");
+    programVersion_->setTextFormat(Qt::PlainText);
+    programVersion_->setGeometry(Units(125, 11, 52, 8));
+
     copyright_ = new QLabel(kCopyrightLine, this);
     copyright_->setTextFormat(Qt::PlainText);
     copyright_->setGeometry(Units(1, 25, 215, 8));

@@ -1,5 +1,6 @@
-// The About box: product name, copyright line, the maker's web address as a
-// link that opens in the browser, and the HID library version.
+// The About box: product name, the program's version, copyright line, the
+// maker's web address as a link that opens in the browser, and the HID
+// library version.
 #pragma once
 
 #include <QDialog>
@@ -30,6 +31,8 @@ public:
 
     // Controls by id: 1060 product, 1061 copyright, 1059 link, 1000 library version, 1 OK.
     QWidget* Control(int id) const;
+    // "Version " and the version quorvex --version prints.
+    QLabel* ProgramVersion() const { return programVersion_; }
 
     // "%u.%u%s" of the library version, " (Debug)" for a debug build; "" when
     // the library does not answer.
@@ -39,6 +42,7 @@ private:
     void OpenWebAddress();
 
     QLabel* product_;
+    QLabel* programVersion_;
     QLabel* copyright_;
     LinkLabel* link_;
     QLabel* version_;

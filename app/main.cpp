@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -20,9 +21,34 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+constexpr char kUsage[] =
+    "Usage: quorvex [--simulate KIND]\n"
+    "Programs RC electronic speed controllers (ESCs) through the Quorvex USB link box.\n"
+    "\n"
+    "  --simulate KIND  use a simulated link box with an ESC of kind KIND (1..255)\n"
+    "  --version        print the version and end\n"
+    "  -h, --help       print this help and end\n"
+    "\n"
+    "Texts and the language choice: language.ini in the working directory, else\n"
+    "the per-user copy ~/.config/quorvex/language.ini of the installed one.\n";
+
+// --help and --version are answered before Qt starts, so they need no display.
+std::optional<int> AnswerInfoRequest(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("quorvex %s\n", QUORVEX_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
 struct Options {
     std::optional<int> simulateKind;  // 1..255
-    bool help = false;
     QString error;
 };
 
@@ -30,10 +56,6 @@ Options ParseArguments(const QStringList& args) {
     Options options;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (arg == "-h" || arg == "--help") {
-            options.help = true;
-            continue;
-        }
         QString value;
         if (arg == "--simulate") {
             if (i + 1 >= args.size()) {
@@ -61,16 +83,15 @@ Options ParseArguments(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = AnswerInfoRequest(argc, argv)) return *answered;
     QApplication app(argc, argv);
     QApplication::setApplicationName("quorvex");
+    QApplication::setApplicationVersion(QUORVEX_VERSION);
 
     const Options options = ParseArguments(QApplication::arguments());
-    if (options.help || !options.error.isEmpty()) {
-        if (!options.error.isEmpty()) std::fprintf(stderr, "quorvex: %s\n", qPrintable(options.error));
-        std::fprintf(options.help ? stdout : stderr,
-                     "usage: quorvex [--simulate KIND]\n"
-                     "  --simulate KIND  use a simulated link box with an ESC of kind KIND (1..255)\n");
-        return options.help ? 0 : kUsageError;
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "quorvex: %s\n%s", qPrintable(options.error), kUsage);
+        return kUsageError;
     }
 
     // One instance per user: a running one comes forward and this start ends silently.

@@ -51,6 +51,8 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     CLI::App app{"Reads, writes and updates the ESCs behind a Quorvex USB link box.",
                  "quorvex-cli"};
     app.footer(kExitCodesHelp);
+    app.set_version_flag("--version", std::string("quorvex-cli ") + QUORVEX_VERSION,
+                         "Print the version and exit");
     app.require_subcommand(1);
     app.fallthrough();
 

@@ -1,5 +1,6 @@
-// The About box: texts, the link's look and cursor, the click that opens the
-// address and leaves the box open, and the library version text.
+// The About box: texts and the program's version, the link's look and
+// cursor, the click that opens the address and leaves the box open, and the
+// library version text.
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
@@ -71,6 +72,7 @@ void AboutTest::texts() {
     QCOMPARE(qobject_cast<QLabel*>(about.Control(1061))->text(), QString(app::kCopyrightLine));
     QCOMPARE(qobject_cast<QLabel*>(about.Control(1059))->text(), QString(app::kMakerWebAddress));
     QCOMPARE(about.windowTitle(), QString("About"));
+    QCOMPARE(about.ProgramVersion()->text(), QString("Version " QUORVEX_VERSION));
 }
 
 void AboutTest::onlyTheLinkLooksLikeALink() {
