@@ -39,7 +39,7 @@ int CmdList(const RunnerOptions& options, CliIo& io) {
         if (reason.empty()) reason = "reason unknown";
         io.out << path << "  link box 10c4:8468  cannot be opened (" << reason << ")\n";
         io.err << "quorvex-cli: The link box at " << path << " cannot be opened (" << reason
-               << "); " << kUdevFixHint << ".\n";
+               << "); " << UdevFixHint() << ".\n";
     }
     return usable > 0 ? kExitOk : kExitNoLinkBox;
 }

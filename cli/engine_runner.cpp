@@ -101,7 +101,7 @@ int EngineRunner::Connect(bool requireParams) {
         if (!session_->LinkOpen()) {
             const std::string reason = backend_.hid->LastOpenError();
             err_ << "quorvex-cli: The link box cannot be opened"
-                 << (reason.empty() ? std::string() : " (" + reason + ")") << "; " << kUdevFixHint
+                 << (reason.empty() ? std::string() : " (" + reason + ")") << "; " << UdevFixHint()
                  << "\n";
         } else {
             err_ << "quorvex-cli: The link box is open but did not answer with its version; "
