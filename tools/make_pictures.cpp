@@ -1,10 +1,11 @@
 // Draws the data pictures of the tool: the six 32 x 32 toolbar bitmaps on
 // light grey (the grey shows as transparent on the toolbar), the 179 x 67
-// logo with transparent areas, and the 32 x 32 window icon.
+// logo with transparent areas, the 32 x 32 window icon and the desktop icons.
 //
 //   quorvex_pictures <repository root>
 //
-// writes res/*.bmp, Halviklogo.png and app/icons/quorvex.png under the root.
+// writes res/*.bmp, Halviklogo.png, app/icons/quorvex.png and
+// packaging/icons/quorvex-<size>.png under the root.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -148,11 +149,13 @@ QImage Logo() {
     return image;
 }
 
-QImage Icon() {
-    QImage image(32, 32, QImage::Format_ARGB32);
+// Drawn on a 32-unit grid, scaled to size pixels.
+QImage Icon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(230, 100, 10));
     p.drawEllipse(QRectF(1, 1, 30, 30));
@@ -175,7 +178,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
-    if (!root.mkpath("res") || !root.mkpath("app/icons")) {
+    if (!root.mkpath("res") || !root.mkpath("app/icons") || !root.mkpath("packaging/icons")) {
         std::fprintf(stderr, "quorvex_pictures: cannot create the output folders\n");
         return 1;
     }
@@ -196,7 +199,10 @@ int main(int argc, char** argv) {
     for (const auto& picture : pictures)
         ok = SaveBitmap(root.filePath(QString("res/") + picture.file), picture.draw) && ok;
     ok = Logo().save(root.filePath("Halviklogo.png"), "PNG") && ok;
-    ok = Icon().save(root.filePath("app/icons/quorvex.png"), "PNG") && ok;
+    ok = Icon(32).save(root.filePath("app/icons/quorvex.png"), "PNG") && ok;
+    // The desktop menu's icon at the sizes of the hicolor theme.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        ok = Icon(size).save(root.filePath(QString("packaging/icons/quorvex-%1.png").arg(size)), "PNG") && ok;
     if (!ok) {
         std::fprintf(stderr, "quorvex_pictures: a picture could not be written\n");
         return 1;
