@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("quorvex");
     QApplication::setApplicationVersion(QUORVEX_VERSION);
+    QGuiApplication::setDesktopFileName(QUORVEX_APP_ID);  // matches the window to its menu entry
 
     const Options options = ParseArguments(QApplication::arguments());
     if (!options.error.isEmpty()) {
