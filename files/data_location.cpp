@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "files/user_folders.h"
 
 #ifndef QUORVEX_DATA_FROM_BIN

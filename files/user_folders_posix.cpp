@@ -1,5 +1,5 @@
 // XDG folders and the executable's place on Linux and other POSIX systems.
-#include "files/posix_files.h"
+#include "base/posix_files.h"
 
 #if defined(QUORVEX_POSIX_FILES)
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "files/data_location.h"
-#include "files/special_files.h"
+#include "files/unusual_files.h"
 #include "files/user_folders.h"
 #include "i18n/language_file.h"
 #include "i18n/temp_folder.h"
