@@ -90,6 +90,7 @@ CQuorvexDlg::CQuorvexDlg(const DialogBackend& backend, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     menuBar_->setNativeMenuBar(false);
+    menuBar_->installEventFilter(this);
     resize(kTemplateWidthUnits * kPixelsPerDialogUnit,
            kTemplateHeightUnits * kPixelsPerDialogUnit + menuBar_->sizeHint().height());
     // The template opens centred; the layout pass keeps its place only from there
@@ -262,6 +263,18 @@ void CQuorvexDlg::keyPressEvent(QKeyEvent* event) {
 
 void CQuorvexDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    LayOutChildren();
+}
+
+bool CQuorvexDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menuBar_ && event->type() == QEvent::LayoutRequest &&
+        menuBar_->height() != menuBar_->sizeHint().height()) {
+        LayOutChildren();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CQuorvexDlg::LayOutChildren() {
     const int menuHeight = menuBar_->sizeHint().height();
     menuBar_->setGeometry(0, 0, width(), menuHeight);
     client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));

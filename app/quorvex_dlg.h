@@ -70,6 +70,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The menu bar asks for a new layout when its captions change (a
+    // language switch): it is given the height its new captions need.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void LayOutChildren();
     void showEvent(QShowEvent* event) override;
 
 public slots:

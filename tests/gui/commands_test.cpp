@@ -42,6 +42,7 @@ private slots:
     void enterOnFocusedButtonPressesIt();
     void closeBoxAndExitEndTheSession();
     void checkedLanguageEntryStaysChecked();
+    void menuBarKeepsItsEntriesAfterASwitch();
 };
 
 void CommandsTest::toolbarButtons_data() {
@@ -202,6 +203,26 @@ void CommandsTest::checkedLanguageEntryStaysChecked() {
     english->trigger();  // the current language: nothing changes
     QVERIFY(english->isChecked());
     QVERIFY(!rig.dialog->View().MenuAction(ids::kCmdChinese)->isChecked());
+}
+
+// The Chinese captions are taller in their face: a menu bar left at the old
+// height hid its entries behind the overflow button.
+void CommandsTest::menuBarKeepsItsEntriesAfterASwitch() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
+    rig.dialog->View().MenuAction(ids::kCmdChinese)->trigger();
+    QVERIFY(rig.dialog->View().MenuAction(ids::kCmdChinese)->isChecked());
+    QCoreApplication::processEvents();
+    auto* menuBar = rig.dialog->findChild<QMenuBar*>();
+    QVERIFY(menuBar);
+    QVERIFY(menuBar->height() >= menuBar->sizeHint().height());
+    for (QAction* top : menuBar->actions())
+        QVERIFY2(!menuBar->actionGeometry(top).isEmpty(), qPrintable(top->text()));
+    auto* overflow = menuBar->findChild<QToolButton*>("qt_menubar_ext_button");
+    QVERIFY(!overflow || !overflow->isVisible());
 }
 
 QTEST_MAIN(CommandsTest)
