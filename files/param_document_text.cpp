@@ -92,11 +92,20 @@ void AppendString(std::string& out, const std::string& s) {
 }
 
 // A value of the document: a number, a text, a list or an object (keys in order).
+// A member is a struct of its own, not a std::pair: the vectors are declared
+// while Value is still incomplete, which a pair cannot be instantiated with
+// (clang rejects it; libstdc++ only tolerates it under GCC).
 struct Value;
-using Members = std::vector<std::pair<std::string, Value>>;
+struct Member;
+using Members = std::vector<Member>;
 using Items = std::vector<Value>;
 struct Value {
     std::variant<long long, std::string, Items, Members> v;
+};
+struct Member {
+    Member(std::string k, Value v) : key(std::move(k)), value(std::move(v)) {}
+    std::string key;
+    Value value;
 };
 
 void Append(std::string& out, const Value& value, int depth) {
@@ -126,9 +135,9 @@ void Append(std::string& out, const Value& value, int depth) {
         out += "{\n";
         for (std::size_t i = 0; i < members->size(); ++i) {
             out += indent;
-            AppendString(out, (*members)[i].first);
+            AppendString(out, (*members)[i].key);
             out += ": ";
-            Append(out, (*members)[i].second, depth + 1);
+            Append(out, (*members)[i].value, depth + 1);
             out += i + 1 < members->size() ? ",\n" : "\n";
         }
         out += close + "}";
