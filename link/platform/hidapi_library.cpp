@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <limits>
 #include <optional>
 
 #include "link/platform/report_descriptor.h"
+#include "link/platform/report_slots.h"
 
 namespace quorvex {
 
@@ -205,22 +204,11 @@ HidStatus HidapiLibrary::GetInputReportInterrupt(HidHandle handle, std::uint8_t*
         return kHidInvalidBuffer;
     }
 
-    // The get-report time-out bounds the whole read, not each report.
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(device->getReportMs);
-    for (std::uint32_t got = 0; got < numReports; ++got) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        std::uint8_t* slot = buffer + static_cast<std::size_t>(got) * length;
-        // hidapi waits for ever on a negative time-out: keep it within 0..INT_MAX.
-        const int waitMs = static_cast<int>(
-            std::clamp<std::int64_t>(left.count(), 0, std::numeric_limits<int>::max()));
-        const int n = hid_read_timeout(device->hid, slot, length, waitMs);
-        if (n < 0) return kHidTransferFailed;  // device gone or read error
-        if (n == 0) return kHidTimeout;        // fewer than asked were waiting
-        std::fill(slot + n, slot + length, 0);  // a short report still fills its whole slot
-        bytesReturned += length;
-    }
-    return kHidSuccess;
+    return ReadReportSlots(
+        [device](std::uint8_t* slot, std::uint32_t slotLength, int waitMs) {
+            return hid_read_timeout(device->hid, slot, slotLength, waitMs);
+        },
+        buffer, length, numReports, device->getReportMs, bytesReturned);
 }
 
 HidStatus HidapiLibrary::GetString(HidHandle handle, std::uint8_t type, std::string& out) {
