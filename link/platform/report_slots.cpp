@@ -22,7 +22,10 @@ HidStatus ReadReportSlots(const ReadOneReport& readOne, std::uint8_t* buffer, st
         const int n = readOne(slot, length, waitMs);
         if (n < 0) return kHidTransferFailed;  // device gone or read error
         if (n == 0) return kHidTimeout;        // fewer than asked were waiting
-        std::fill(slot + n, slot + length, 0);  // a short report still fills its whole slot
+        // A count beyond the slot (a backend that miscounts) means a full slot:
+        // padding from there would run on past it.
+        const std::uint32_t filled = std::min(static_cast<std::uint32_t>(n), length);
+        std::fill(slot + filled, slot + length, 0);  // a short report still fills its whole slot
         bytesReturned += length;
     }
     return kHidSuccess;

@@ -17,8 +17,9 @@ using ReadOneReport = std::function<int(std::uint8_t* slot, std::uint32_t length
 
 // Fills up to numReports slots of length bytes at buffer (room for all of
 // them is the caller's to check); a short report is padded with zeros to its
-// slot.  kHidSuccess when numReports came, kHidTimeout when fewer, and
-// kHidTransferFailed on a read error; bytesReturned counts whole slots.
+// slot, and a count beyond the slot is taken as a full one.  kHidSuccess when
+// numReports came, kHidTimeout when fewer, and kHidTransferFailed on a read
+// error; bytesReturned counts whole slots.
 HidStatus ReadReportSlots(const ReadOneReport& readOne, std::uint8_t* buffer, std::uint32_t length,
                           std::uint32_t numReports, std::uint32_t getReportMs,
                           std::uint32_t& bytesReturned);

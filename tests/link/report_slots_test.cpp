@@ -65,6 +65,20 @@ TEST(ReportSlots, AReadErrorFailsTheTransfer) {
     EXPECT_EQ(bytes, kLength);
 }
 
+// A backend that reports more bytes than the slot it was given (hid_read_timeout
+// never should) must not make the loop pad past the slot, into the next one
+// or past the buffer.
+TEST(ReportSlots, ACountBeyondTheSlotFillsOnlyTheSlot) {
+    ScriptedReads reads{{static_cast<int>(kLength) + 100, 3}};
+    std::vector<std::uint8_t> buffer(2 * kLength, 0xEE);
+    std::uint32_t bytes = 0;
+    EXPECT_EQ(ReadReportSlots(reads.Reader(), buffer.data(), kLength, 2, 0, bytes), kHidSuccess);
+    EXPECT_EQ(bytes, 2 * kLength);
+    EXPECT_EQ(buffer[kLength - 1], 0x11);
+    EXPECT_EQ(buffer[kLength], 0x22);
+    EXPECT_EQ(buffer[kLength + 3], 0x00);
+}
+
 TEST(ReportSlots, NoReportsAskedReadsNothing) {
     ScriptedReads reads{{5}};
     std::uint32_t bytes = 7;
