@@ -16,10 +16,6 @@ constexpr std::size_t kTurboOffset = 11;      // turbo timing, boost start RPM, 
 constexpr std::size_t kBecOffset = 14;
 constexpr std::uint8_t kBecKind = 4;          // the air kind with a BEC voltage list
 
-void Select(ControlView& view, int listId, std::uint8_t position) {
-    view.ListSelect(listId, position == kNoSelection ? -1 : position);
-}
-
 }  // namespace
 
 const std::array<int, 15>& ParamFileLists() {
@@ -43,15 +39,32 @@ ParamFile CollectParamFile(const ControlView& view) {
     return file;
 }
 
+std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t escType,
+                                           std::uint8_t paramReplyLength) {
+    const auto& lists = ParamFileLists();
+    std::vector<FilePosition> out;
+    const auto take = [&](std::size_t i) {
+        out.push_back({lists[i], file[i] == kNoSelection ? -1 : file[i]});
+    };
+    for (std::size_t i = 0; i < kTurboOffset; ++i) take(i);
+    if (IsTurboReply(paramReplyLength)) {
+        for (std::size_t i = kTurboOffset; i < kBecOffset; ++i) take(i);
+    } else if (escType == kBecKind) {
+        take(kBecOffset);
+    }
+    return out;
+}
+
 void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t escType,
                     std::uint8_t paramReplyLength) {
-    const auto& lists = ParamFileLists();
-    for (std::size_t i = 0; i < kTurboOffset; ++i) Select(view, lists[i], file[i]);
-    if (IsTurboReply(paramReplyLength)) {
-        for (std::size_t i = kTurboOffset; i < kBecOffset; ++i) Select(view, lists[i], file[i]);
-    } else if (escType == kBecKind) {
-        Select(view, lists[kBecOffset], file[kBecOffset]);
-    }
+    for (const FilePosition& p : AppliedPositions(file, escType, paramReplyLength))
+        view.ListSelect(p.list, p.position);
+}
+
+void ApplyParamFile(const ParamFile& file, ParamSet& set) {
+    for (const FilePosition& p : AppliedPositions(file, set.kind, set.replyLength))
+        for (ParamValue& v : set.values)
+            if (v.spec->form == ParamForm::List && v.spec->control == p.list) SetParamValue(v, p.position);
 }
 
 std::string ExportFileName(const std::string& chosenPath) {

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "files/param_set.h"
 #include "params/control_view.h"
 
 namespace quorvex {
@@ -16,10 +18,21 @@ using ParamFile = std::array<std::uint8_t, 15>;
 const std::array<int, 15>& ParamFileLists();
 // Positions of the fifteen lists, low 8 bits, 0xFF without a selection.
 ParamFile CollectParamFile(const ControlView& view);
-// Selects the file's positions: offsets 0..10 always; 11..13 when the last
+// A list and the position the file holds for it (-1: none).
+struct FilePosition {
+    int list;
+    int position;
+};
+// The positions a file gives: offsets 0..10 always; 11..13 when the last
 // parameter reply had 14 or 16 bytes, else offset 14 for kind 4.
+std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t escType,
+                                           std::uint8_t paramReplyLength);
+// Selects the file's positions on the panel.
 void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t escType,
                     std::uint8_t paramReplyLength);
+// The same on a parameter set (its kind and reply length decide); a position
+// outside a list's items leaves it without one.
+void ApplyParamFile(const ParamFile& file, ParamSet& set);
 // "abc", "abc.cfg", "abc.txt" in a folder all give "<folder>/abc.cfg": only
 // the last extension is replaced.  "" when the path names no file.
 std::string ExportFileName(const std::string& chosenPath);

@@ -1,6 +1,7 @@
 #include "files/param_set.h"
 
 #include <array>
+#include <optional>
 
 #include "params/control_ids.h"
 #include "params/gearing.h"
@@ -81,6 +82,8 @@ ParamSet ReadParamSet(const ControlView& view, std::uint8_t kind,
         if (spec.form == ParamForm::List) {
             v.index = view.ListSelection(spec.control);
             v.text = v.index >= 0 ? view.ListItem(spec.control, v.index) : std::string();
+            for (int i = 0; i < view.ListCount(spec.control); ++i)
+                v.items.push_back(view.ListItem(spec.control, i));
         } else {
             v.text = view.Text(spec.control);
             v.index = DecimalTextValue(v.text);
@@ -94,16 +97,95 @@ ParamSet ReadParamSet(const ControlView& view, std::uint8_t kind,
     return s;
 }
 
+ParamSet DecodeParamSet(const LanguageFile& language, std::uint8_t kind,
+                        const std::vector<std::uint8_t>& reply, std::int32_t gearingMax) {
+    ParamSet s;
+    s.kind = kind;
+    s.reply = reply;
+    s.replyLength = static_cast<std::uint8_t>(reply.size());
+    s.gearingMax = gearingMax;
+    const std::vector<ParamRowText> rows = ParamRowTexts(language, kind, s.replyLength);
+    const bool decodable = !reply.empty() && (ParamReplyLengthFor(kind) == 0 ||
+                                              reply.size() == ParamReplyLengthFor(kind));
+    const ParamValues decoded =
+        decodable ? DecodeParamValues(kind, reply.data(), gearingMax) : ParamValues{};
+    const std::vector<ParamPlace> places = ParamPlacesOfKind(kind);
+    const bool turbo = UsesTurboLists(kind, s.replyLength);
+    for (const ParamSpec& spec : ParamsOfKind(kind)) {
+        ParamValue v;
+        v.spec = &spec;
+        v.key = (turbo && spec.turboKey) ? spec.turboKey : spec.key;
+        for (const ParamRowText& row : rows) {
+            if (row.labelId == spec.label) v.label = Trim(row.label);
+            if (row.listId == spec.control) v.items = row.items;
+        }
+        if (v.label.empty()) v.label = v.key;
+        std::optional<std::int32_t> value;
+        for (std::size_t i = 0; i < places.size() && i < decoded.size(); ++i)
+            if (places[i].control == spec.control) value = decoded[i];
+        if (spec.form == ParamForm::List)
+            SetParamValue(v, value.value_or(-1));
+        else if (value)
+            SetParamValue(v, *value);
+        else
+            v.index = 0;  // a field never filled reads as 0 with no text
+        for (int b = 0; b < ByteCount(spec); ++b) {
+            const std::size_t at = static_cast<std::size_t>(spec.replyByte + b);
+            if (at < reply.size()) v.raw.push_back(reply[at]);
+        }
+        s.values.push_back(std::move(v));
+    }
+    return s;
+}
+
 ParamSet DecodeParamSet(const LanguageFile& language, const ControlView& view, std::uint8_t kind,
                         const std::vector<std::uint8_t>& reply, std::int32_t gearingMax) {
-    PanelModel panel;
-    panel.SetText(kEscVersionField, view.Text(kEscVersionField));
-    panel.SetText(kLinkVersionField, view.Text(kLinkVersionField));
-    const auto length = static_cast<std::uint8_t>(reply.size());
-    FillParamTexts(language, panel, kind, length);
-    if (!reply.empty() && (ParamReplyLengthFor(kind) == 0 || reply.size() == ParamReplyLengthFor(kind)))
-        ApplyParamReply(kind, reply.data(), panel, gearingMax);
-    return ReadParamSet(panel, kind, reply, gearingMax);
+    ParamSet s = DecodeParamSet(language, kind, reply, gearingMax);
+    s.escVersion = view.Text(kEscVersionField);
+    s.linkVersion = view.Text(kLinkVersionField);
+    return s;
+}
+
+void SetParamValue(ParamValue& value, int newValue) {
+    if (value.spec->form != ParamForm::List) {
+        value.index = newValue;
+        value.text = std::to_string(newValue);
+        return;
+    }
+    const bool inside = newValue >= 0 && newValue < static_cast<int>(value.items.size());
+    value.index = inside ? newValue : -1;
+    value.text = inside ? value.items[static_cast<std::size_t>(newValue)] : std::string();
+}
+
+std::string ShownText(const ParamValue& value, int position) {
+    if (value.spec->form != ParamForm::List) return std::to_string(position);
+    if (position < 0 || position >= static_cast<int>(value.items.size())) return "(none)";
+    return value.items[static_cast<std::size_t>(position)];
+}
+
+void EncodeParamSet(const ParamSet& set, FrameBuffer& frame) {
+    ParamValues values;
+    for (const ParamPlace& place : ParamPlacesOfKind(set.kind)) {
+        std::optional<std::int32_t> value;
+        for (const ParamValue& v : set.values) {
+            if (v.spec->control != place.control) continue;
+            if (v.spec->form == ParamForm::List)
+                value = v.index < 0 ? std::nullopt : std::optional<std::int32_t>(v.index);
+            else
+                value = FieldValue(place.control, v.text);
+        }
+        values.push_back(value);
+    }
+    EncodeParamValues(set.kind, values, set.gearingMax, frame);
+}
+
+void ShowParamSet(const ParamSet& set, ControlView& view) {
+    for (const ParamValue& v : set.values) {
+        if (v.spec->form == ParamForm::List)
+            view.ListSelect(v.spec->control, v.index);
+        else
+            view.SetText(v.spec->control, v.text);
+    }
 }
 
 bool PanelShowsParamSet(const ControlView& view, std::uint8_t kind) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/frames.h"
 #include "i18n/language_file.h"
 #include "params/control_view.h"
 
@@ -40,6 +41,7 @@ struct ParamValue {
     std::string label;   // caption text from the language file, the key when empty
     int index = -1;      // list position (-1: none); the number of a field
     std::string text;    // item text, or the field's text
+    std::vector<std::string> items;  // the list's items in order (none for a field)
     std::vector<std::uint8_t> raw;  // the reply bytes that carry it
 };
 
@@ -53,15 +55,29 @@ struct ParamSet {
     std::vector<ParamValue> values;
 };
 
+// Sets a list position (-1: none; one outside the items leaves none) or a
+// field's number, with the text a panel would show for it.
+void SetParamValue(ParamValue& value, int newValue);
+// The text a panel shows for value: the item text of a list position, the
+// number of a field; "(none)" for no list position.
+std::string ShownText(const ParamValue& value, int position);
+
 // The panel's values of every parameter of kind, with the raw bytes of reply
 // (missing bytes are left out of raw).
 ParamSet ReadParamSet(const ControlView& view, std::uint8_t kind,
                       const std::vector<std::uint8_t>& reply, std::int32_t gearingMax);
-// The set an accepted reply stands for, decoded on a panel of its own (the
-// window's panel may hold changes not sent): labels and items from language,
-// versions from view.
+// The set an accepted reply stands for, through the codec, with labels and
+// items from the language rows (the window's panel may hold changes not
+// sent).  A reply not of the kind's length gives no positions.
+ParamSet DecodeParamSet(const LanguageFile& language, std::uint8_t kind,
+                        const std::vector<std::uint8_t>& reply, std::int32_t gearingMax);
+// The same with the versions the panel shows.
 ParamSet DecodeParamSet(const LanguageFile& language, const ControlView& view, std::uint8_t kind,
                         const std::vector<std::uint8_t>& reply, std::int32_t gearingMax);
+// The parameter frame that writes set (positions it lacks go out as the kind's defaults).
+void EncodeParamSet(const ParamSet& set, FrameBuffer& frame);
+// Shows set's positions and field numbers on the panel (its lists filled already).
+void ShowParamSet(const ParamSet& set, ControlView& view);
 // Whether the panel shows a whole parameter set of kind: the kind has a
 // parameter block and each of its lists has a selection.  A list without one
 // would go out as the kind's default byte.

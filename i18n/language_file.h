@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "i18n/ini_snapshot.h"
 #include "params/control_view.h"
@@ -79,7 +80,19 @@ struct ParamListTexts {
     const char* turboItemsKey;
 };
 bool FindParamListTexts(int listId, ParamListTexts& texts);
-// FillParamTexts: labels and lists of the rows the kind's section names.
+// The items of text separated by '|' (empty items kept, nothing trimmed).
+std::vector<std::string> SplitItemTexts(const std::string& text);
+// The caption and items of a parameter list as the kind's section gives them.
+struct ParamRowText {
+    int labelId;
+    int listId;
+    std::string label;
+    std::vector<std::string> items;
+};
+// The rows the kind's section names, in fill order.
+std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8_t escType,
+                                        std::uint8_t paramReplyLength);
+// Labels and lists of the panel from ParamRowTexts.
 void FillParamTexts(const LanguageFile& language, ControlView& view, std::uint8_t escType,
                     std::uint8_t paramReplyLength);
 

@@ -88,26 +88,43 @@ const char* ParamSection(std::uint8_t escType, std::uint8_t langFlag) {
     }
 }
 
+std::vector<std::string> SplitItemTexts(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t from = 0, separator;
+    while ((separator = text.find('|', from)) != std::string::npos) {
+        items.push_back(text.substr(from, separator - from));
+        from = separator + 1;
+    }
+    items.push_back(text.substr(from));
+    return items;
+}
+
 void SplitItems(std::string text, ControlView& view, int listId) {
     view.ListClear(listId);
-    std::size_t separator;
-    while ((separator = text.find('|')) != std::string::npos) {
-        view.ListAppend(listId, text.substr(0, separator));
-        text.erase(0, separator + 1);
+    for (const std::string& item : SplitItemTexts(text)) view.ListAppend(listId, item);
+}
+
+std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8_t escType,
+                                        std::uint8_t paramReplyLength) {
+    const std::string section = ParamSection(escType, language.LangFlag());
+    const unsigned mask = section == kAirSection ? kAir : section == kMultiSection ? kMulti : kLanguage;
+    const bool turbo = UsesTurboLists(escType, paramReplyLength);
+    std::vector<ParamRowText> rows;
+    for (const ParamRow& row : kRows) {
+        if ((row.sections & mask) == 0) continue;
+        const char* itemsKey = (turbo && row.turboItemsKey) ? row.turboItemsKey : row.itemsKey;
+        rows.push_back({row.labelId, row.listId, language.Read(section, row.labelKey),
+                        SplitItemTexts(language.Read(section, itemsKey))});
     }
-    view.ListAppend(listId, text);
+    return rows;
 }
 
 void FillParamTexts(const LanguageFile& language, ControlView& view, std::uint8_t escType,
                     std::uint8_t paramReplyLength) {
-    const std::string section = ParamSection(escType, language.LangFlag());
-    const unsigned mask = section == kAirSection ? kAir : section == kMultiSection ? kMulti : kLanguage;
-    const bool turbo = UsesTurboLists(escType, paramReplyLength);
-    for (const ParamRow& row : kRows) {
-        if ((row.sections & mask) == 0) continue;
-        view.SetText(row.labelId, language.Read(section, row.labelKey));
-        const char* itemsKey = (turbo && row.turboItemsKey) ? row.turboItemsKey : row.itemsKey;
-        SplitItems(language.Read(section, itemsKey), view, row.listId);
+    for (const ParamRowText& row : ParamRowTexts(language, escType, paramReplyLength)) {
+        view.SetText(row.labelId, row.label);
+        view.ListClear(row.listId);
+        for (const std::string& item : row.items) view.ListAppend(row.listId, item);
     }
 }
 

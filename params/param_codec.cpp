@@ -95,63 +95,62 @@ bool HasLeadingDigits(const std::string& text) {
     return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
 }
 
-// Writes the two speed-ratio bytes at frame[at] and frame[at + 1].  A value
-// above the maximum is sent as 80 % of it, a negative one as 0.
-void EncodeSpeed(const ControlView& view, std::int32_t gearingMax, std::uint8_t* out,
+// Writes the two speed-ratio bytes at out[0] and out[1].  A value above the
+// maximum is sent as 80 % of it, a negative one as 0.
+void EncodeSpeed(std::optional<std::int32_t> value, std::int32_t gearingMax, std::uint8_t* out,
                  std::span<const std::uint8_t> defaults, int at) {
-    if (gearingMax < 1) {  // no maximum to relate to: keep the default ratio
+    if (gearingMax < 1 || !value) {  // no maximum to relate to: keep the default ratio
         out[0] = defaults[static_cast<std::size_t>(at)];
         out[1] = defaults[static_cast<std::size_t>(at) + 1];
         return;
     }
     const std::int64_t max = gearingMax;
-    std::int64_t v = std::max<std::int64_t>(DecimalTextValue(view.Text(kSpeedField)), 0);
+    std::int64_t v = std::max<std::int64_t>(*value, 0);
     if (v > max) v = max * 4 / 5;
     const std::int64_t ratio = v * 255 / max;  // 0..255
     out[0] = LowByte(ratio & 0x0F);
     out[1] = LowByte(ratio >> 4);
 }
 
-std::uint8_t EncodeParam(const Param& p, const ControlView& view,
+std::uint8_t EncodeParam(const Param& p, std::optional<std::int32_t> value,
                          std::span<const std::uint8_t> defaults) {
     const std::uint8_t fallback = defaults[static_cast<std::size_t>(p.blockByte)];
+    if (!value) return fallback;  // nothing selected: the kind's default
     if (p.conv == Conv::EndPoint) {
-        const std::string text = view.Text(p.control);
-        if (!HasLeadingDigits(text)) return fallback;
-        const std::int64_t step = (std::int64_t{DecimalTextValue(text)} - 1000) / 4;
+        const std::int64_t step = (std::int64_t{*value} - 1000) / 4;
         return LowByte(std::clamp<std::int64_t>(step, 0, 255));  // 1000..2020
     }
-    const int index = view.ListSelection(p.control);
-    if (index < 0) return fallback;  // nothing selected: the kind's default
+    const std::int64_t index = *value;
+    if (index < 0) return fallback;
     switch (p.conv) {
         case Conv::Index: return LowByte(index);
-        case Conv::PlusOne: return LowByte(std::int64_t{index} + 1);
-        case Conv::AirDragBrake: return index == 0 ? 1 : LowByte(std::int64_t{index} * 2);
-        case Conv::MultiBraking: return LowByte(std::int64_t{index} * 2 + 1);
+        case Conv::PlusOne: return LowByte(index + 1);
+        case Conv::AirDragBrake: return index == 0 ? 1 : LowByte(index * 2);
+        case Conv::MultiBraking: return LowByte(index * 2 + 1);
         case Conv::SpeedRatio:
         case Conv::EndPoint: break;
     }
     return fallback;
 }
 
-void DecodeParam(const Param& p, const std::uint8_t* reply, ControlView& view,
-                 std::int32_t gearingMax) {
+std::int32_t DecodeParam(const Param& p, const std::uint8_t* reply, std::int32_t gearingMax) {
     const int byte = reply[p.blockByte - 1];
     switch (p.conv) {
-        case Conv::Index: view.ListSelect(p.control, byte); return;
-        case Conv::PlusOne: view.ListSelect(p.control, byte - 1); return;
-        case Conv::AirDragBrake: view.ListSelect(p.control, byte <= 1 ? 0 : byte / 2); return;
-        case Conv::MultiBraking: view.ListSelect(p.control, byte / 2); return;
+        case Conv::Index: return byte;
+        case Conv::PlusOne: return byte - 1;
+        case Conv::AirDragBrake: return byte <= 1 ? 0 : byte / 2;
+        case Conv::MultiBraking: return byte / 2;
         case Conv::SpeedRatio: {
             const std::int64_t ratio = std::int64_t{reply[p.blockByte]} * 16 + byte;
-            const std::int64_t speed = std::clamp<std::int64_t>(
-                ratio * gearingMax / 255, INT32_MIN, INT32_MAX);
-            view.SetText(p.control, std::to_string(speed));
-            return;
+            return static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(ratio * gearingMax / 255, INT32_MIN, INT32_MAX));
         }
-        case Conv::EndPoint: view.SetText(p.control, std::to_string(1000 + 4 * byte)); return;
+        case Conv::EndPoint: return 1000 + 4 * byte;
     }
+    return 0;
 }
+
+bool IsField(Conv conv) { return conv == Conv::SpeedRatio || conv == Conv::EndPoint; }
 
 }  // namespace
 
@@ -168,23 +167,50 @@ void LoadDefaultBlock(std::uint8_t kind, FrameBuffer& frame) {
     frame.length = static_cast<std::int32_t>(codec.defaults.size());
 }
 
-void EncodePanel(std::uint8_t kind, const ControlView& view, std::int32_t gearingMax,
-                 FrameBuffer& frame) {
+void EncodeParamValues(std::uint8_t kind, const ParamValues& values, std::int32_t gearingMax,
+                       FrameBuffer& frame) {
     const KindCodec codec = CodecFor(kind);
     if (codec.defaults.empty()) return;
     const std::size_t length = codec.defaults.size();
     frame.bytes[0] = kParamLead;
-    for (const Param& p : codec.params) {
-        if (p.conv == Conv::SpeedRatio) {
-            EncodeSpeed(view, gearingMax, &frame.bytes[static_cast<std::size_t>(p.blockByte)],
-                        codec.defaults, p.blockByte);
-        } else {
-            frame.bytes[static_cast<std::size_t>(p.blockByte)] =
-                EncodeParam(p, view, codec.defaults);
-        }
+    for (std::size_t i = 0; i < codec.params.size(); ++i) {
+        const Param& p = codec.params[i];
+        const std::optional<std::int32_t> value = i < values.size() ? values[i] : std::nullopt;
+        std::uint8_t* at = &frame.bytes[static_cast<std::size_t>(p.blockByte)];
+        if (p.conv == Conv::SpeedRatio)
+            EncodeSpeed(value, gearingMax, at, codec.defaults, p.blockByte);
+        else
+            *at = EncodeParam(p, value, codec.defaults);
     }
     frame.bytes[length - 1] = kParamTrailer;
     frame.length = static_cast<std::int32_t>(length);
+}
+
+ParamValues DecodeParamValues(std::uint8_t kind, const std::uint8_t* reply,
+                              std::int32_t gearingMax) {
+    ParamValues values;
+    if (reply == nullptr) return values;
+    for (const Param& p : CodecFor(kind).params) values.push_back(DecodeParam(p, reply, gearingMax));
+    return values;
+}
+
+std::optional<std::int32_t> FieldValue(int control, const std::string& text) {
+    if (control != kSpeedField && !HasLeadingDigits(text)) return std::nullopt;
+    return DecimalTextValue(text);
+}
+
+void EncodePanel(std::uint8_t kind, const ControlView& view, std::int32_t gearingMax,
+                 FrameBuffer& frame) {
+    ParamValues values;
+    for (const Param& p : CodecFor(kind).params) {
+        if (IsField(p.conv)) {
+            values.push_back(FieldValue(p.control, view.Text(p.control)));
+        } else {
+            const int index = view.ListSelection(p.control);
+            values.push_back(index < 0 ? std::nullopt : std::optional<std::int32_t>(index));
+        }
+    }
+    EncodeParamValues(kind, values, gearingMax, frame);
 }
 
 void ApplyParamReply(std::uint8_t kind, const std::uint8_t* reply, ControlView& view,
@@ -196,7 +222,14 @@ void ApplyParamReply(std::uint8_t kind, const std::uint8_t* reply, ControlView& 
         view.SetVisible(kBattTypeLabel, false);
         view.SetVisible(kBattTypeList, false);
     }
-    for (const Param& p : codec.params) DecodeParam(p, reply, view, gearingMax);
+    const ParamValues values = DecodeParamValues(kind, reply, gearingMax);
+    for (std::size_t i = 0; i < codec.params.size(); ++i) {
+        const Param& p = codec.params[i];
+        if (IsField(p.conv))
+            view.SetText(p.control, std::to_string(*values[i]));
+        else
+            view.ListSelect(p.control, *values[i]);
+    }
 }
 
 }  // namespace quorvex
