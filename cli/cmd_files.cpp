@@ -1,5 +1,5 @@
-// export and import: the window's 15-byte parameter file, through its own
-// Export Data and Import Data commands (the file dialog answered by the path).
+// export and import: the window's 15-byte parameter file.  Export runs the
+// window's Export Data; import applies the file to the parameters read.
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "base/bounded_read.h"
@@ -45,11 +45,8 @@ int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, 
     const int code = runner.Connect();
     if (code != kExitOk) return code;
     const ParamSet before = runner.Current();
-    if (runner.session().ImportParamsFrom(path) != ParamFileRead::Ok) {
-        io.err << "quorvex-cli: " << path << " changed while it was read; nothing was sent.\n";
-        return kExitBadInput;
-    }
-    const ParamSet after = runner.Current();
+    ParamSet after = before;
+    ApplyParamFile(file, after);
 
     PrintEscHeader(io.out, before);
     int changed = 0;
@@ -80,7 +77,7 @@ int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, 
                              "them to the ESC).\n";
         return kExitOk;
     }
-    return SendAndVerify(runner, io, false);
+    return SendAndVerify(runner, io, &after);
 }
 
 }  // namespace quorvex::cli

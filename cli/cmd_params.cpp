@@ -89,10 +89,10 @@ void PrintParamTable(std::ostream& out, const ParamSet& s) {
             << v.key << "]\n";
 }
 
-int SendAndVerify(EngineRunner& runner, CliIo& io, bool defaults) {
+int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set) {
     Session& session = runner.session();
     const int before = runner.reported().writeChecks;
-    const CommandResult result = defaults ? session.RestoreDefaults() : session.SendSetting();
+    const CommandResult result = set ? runner.Send(*set) : session.RestoreDefaults();
     switch (result) {
     case CommandResult::Started:
         break;
@@ -200,7 +200,7 @@ int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::str
     bool refused = false;
     for (const Assignment& a : wanted) {
         Change c;
-        if (!ResolveAssignment(before, runner.panel(), a, c, error)) {
+        if (!ResolveAssignment(before, a, c, error)) {
             io.err << "quorvex-cli: " << error << '\n';
             refused = true;
             continue;
@@ -219,7 +219,7 @@ int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::str
         for (const ParamValue& v : before.values) {
             if (v.spec != c.spec || v.index == c.newValue) continue;
             io.out << "  " << v.label << ": " << ShownValue(v, before) << " → "
-                   << ValueText(runner.panel(), *c.spec, c.newValue) << '\n';
+                   << ShownText(v, c.newValue) << '\n';
             effective.push_back(c);
         }
     }
@@ -227,8 +227,9 @@ int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::str
         io.out << "Nothing to change: the ESC already holds these values; nothing was sent.\n";
         return kExitOk;
     }
-    ApplyChanges(runner.panel(), effective);
-    return SendAndVerify(runner, io, false);
+    ParamSet changed = before;
+    ApplyChanges(changed, effective);
+    return SendAndVerify(runner, io, &changed);
 }
 
 int CmdRestore(const RunnerOptions& options, CliIo& io) {
@@ -239,7 +240,7 @@ int CmdRestore(const RunnerOptions& options, CliIo& io) {
     PrintEscHeader(io.out, current);
     if (ParamFrameLengthFor(current.kind) != 0)
         io.out << "Writing the default parameters of this kind.\n";
-    return SendAndVerify(runner, io, true);
+    return SendAndVerify(runner, io, nullptr);
 }
 
 }  // namespace quorvex::cli

@@ -42,9 +42,9 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
 void PrintParamTable(std::ostream& out, const ParamSet& snapshot);
 // "ESC kind 3 (turbo car), firmware V1.05_120309; link box V2.01_ 5039".
 void PrintEscHeader(std::ostream& out, const ParamSet& snapshot);
-// Runs Send Setting (or Restore Default Data when defaults), waits for the
+// Sends set (or, without one, Restore Default Data), waits for the
 // read-back, prints it and reports every byte not stored as sent.
-int SendAndVerify(EngineRunner& runner, CliIo& io, bool defaults);
+int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set);
 // Prints every parameter byte that the read-back after a write did not keep
 // as sent; kExitMismatch when there is one, else kExitOk.
 int ReportWriteCheck(CliIo& io, const ParamSet& after, const WriteCheck& check);

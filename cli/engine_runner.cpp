@@ -143,7 +143,11 @@ bool EngineRunner::AnsweredYes(Question question) const {
                        [&](const auto& answer) { return answer.first == question && answer.second; });
 }
 
-void EngineRunner::ParamsRead(std::uint8_t, const std::vector<std::uint8_t>&) { ++reported_.paramReads; }
+void EngineRunner::ParamsRead(std::uint8_t kind, const std::vector<std::uint8_t>& reply) {
+    ++reported_.paramReads;
+    reported_.kind = kind;
+    reported_.reply = reply;
+}
 void EngineRunner::WriteChecked(const WriteCheck&) { ++reported_.writeChecks; }
 void EngineRunner::UpdateProgress(int percent) { reported_.percent = percent; }
 void EngineRunner::UpdateFinished(UpdateOutcome outcome) { reported_.updateEnd = outcome; }
@@ -153,8 +157,16 @@ void EngineRunner::QuestionAnswered(Question question, bool yes) {
 }
 
 ParamSet EngineRunner::Current() {
-    return ReadParamSet(panel_, session_->State().escType, session_->LastParamReply(),
-                        session_->Gearing().Max());
+    ParamSet set = DecodeParamSet(session_->Language(), reported_.kind, reported_.reply,
+                                  session_->Gearing().Max());
+    set.escVersion = panel_.Text(ids::kEscVersionField);
+    set.linkVersion = panel_.Text(ids::kLinkVersionField);
+    return set;
+}
+
+CommandResult EngineRunner::Send(const ParamSet& set) {
+    ShowParamSet(set, panel_);
+    return session_->SendSetting();
 }
 
 }  // namespace quorvex::cli

@@ -37,6 +37,8 @@ struct RunnerOptions {
 // What the engine reported during the run, as it happened.
 struct Reported {
     int paramReads = 0;    // accepted parameter replies
+    std::uint8_t kind = 0;               // of the last accepted parameter reply
+    std::vector<std::uint8_t> reply;     // its bytes
     int writeChecks = 0;   // read-backs after parameter writes
     int percent = -1;      // the last update progress, -1 before any
     std::optional<UpdateOutcome> updateEnd;
@@ -71,8 +73,10 @@ public:
     // Whether the engine reported that question answered Yes.
     bool AnsweredYes(Question question) const;
 
-    // The panel's parameters with the bytes of the last accepted reply.
+    // The parameters of the last accepted reply, decoded (what the ESC stores).
     ParamSet Current();
+    // Writes set to the ESC through Send Setting, the panel showing it first.
+    CommandResult Send(const ParamSet& set);
 
     Session& session() { return *session_; }
     PanelModel& panel() { return panel_; }

@@ -77,8 +77,8 @@ const ParamValue* FindParam(const ParamSet& snapshot, const std::string& name) {
     return nullptr;
 }
 
-bool ResolveAssignment(const ParamSet& snapshot, const ControlView& view, const Assignment& a,
-                       Change& change, std::string& error) {
+bool ResolveAssignment(const ParamSet& snapshot, const Assignment& a, Change& change,
+                       std::string& error) {
     const ParamValue* param = FindParam(snapshot, a.name);
     if (!param) {
         std::string known;
@@ -90,21 +90,21 @@ bool ResolveAssignment(const ParamSet& snapshot, const ControlView& view, const 
     const ParamSpec& spec = *param->spec;
     change.spec = &spec;
     if (spec.form == ParamForm::List) {
-        const int count = view.ListCount(spec.control);
+        const std::vector<std::string>& items = param->items;
+        const int count = static_cast<int>(items.size());
         std::optional<int> index = a.index;
         if (!index) {
             for (int i = 0; i < count && !index; ++i)
-                if (view.ListItem(spec.control, i) == a.text) index = i;
+                if (items[static_cast<std::size_t>(i)] == a.text) index = i;
             for (int i = 0; i < count && !index; ++i)
-                if (Lower(Trim(view.ListItem(spec.control, i))) == Lower(Trim(a.text))) index = i;
+                if (Lower(Trim(items[static_cast<std::size_t>(i)])) == Lower(Trim(a.text))) index = i;
             if (!index) index = ParseInt(a.text);
         }
         if (!index || *index < 0 || *index >= count) {
-            std::string items;
-            for (int i = 0; i < count; ++i)
-                items += (i ? "|" : "") + view.ListItem(spec.control, i);
+            std::string itemList;
+            for (int i = 0; i < count; ++i) itemList += (i ? "|" : "") + items[static_cast<std::size_t>(i)];
             error = "Value \"" + (a.index ? std::to_string(*a.index) : a.text) + "\" of " +
-                    param->key + " is neither one of its items (" + items +
+                    param->key + " is neither one of its items (" + itemList +
                     ") nor an index from 0 to " + std::to_string(count - 1) + ".";
             return false;
         }
@@ -125,19 +125,10 @@ bool ResolveAssignment(const ParamSet& snapshot, const ControlView& view, const 
     return true;
 }
 
-void ApplyChanges(ControlView& view, const std::vector<Change>& changes) {
-    for (const Change& c : changes) {
-        if (c.spec->form == ParamForm::List)
-            view.ListSelect(c.spec->control, c.newValue);
-        else
-            view.SetText(c.spec->control, std::to_string(c.newValue));
-    }
-}
-
-std::string ValueText(const ControlView& view, const ParamSpec& spec, int value) {
-    if (spec.form == ParamForm::List)
-        return value >= 0 ? view.ListItem(spec.control, value) : std::string("(none)");
-    return std::to_string(value);
+void ApplyChanges(ParamSet& set, const std::vector<Change>& changes) {
+    for (const Change& c : changes)
+        for (ParamValue& v : set.values)
+            if (v.spec == c.spec) SetParamValue(v, c.newValue);
 }
 
 std::vector<Mismatch> CompareReadBack(const ParamSet& after, const std::vector<std::uint8_t>& sentFrame) {

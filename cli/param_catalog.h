@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "files/param_set.h"
-#include "params/control_view.h"
 
 namespace quorvex::cli {
 
@@ -29,14 +28,12 @@ struct Change {
 // or Turbo), the field name or the label, ignoring case, blanks around them
 // and a leading "N." of the label.
 const ParamValue* FindParam(const ParamSet& snapshot, const std::string& name);
-// Resolves one assignment against the panel's lists; false with a one-sentence
-// reason in error for an unknown name or an out-of-range value.
-bool ResolveAssignment(const ParamSet& snapshot, const ControlView& view, const Assignment& a,
-                       Change& change, std::string& error);
-// Selects / sets the panel controls of the changes.
-void ApplyChanges(ControlView& view, const std::vector<Change>& changes);
-// Text of a value as the panel would show it: the item text of a list, the number of a field.
-std::string ValueText(const ControlView& view, const ParamSpec& spec, int value);
+// Resolves one assignment against the set's items and field ranges; false
+// with a one-sentence reason in error for an unknown name or an out-of-range value.
+bool ResolveAssignment(const ParamSet& snapshot, const Assignment& a, Change& change,
+                       std::string& error);
+// The set with the changes made.
+void ApplyChanges(ParamSet& set, const std::vector<Change>& changes);
 
 // A parameter byte that the ESC did not store as sent.
 struct Mismatch {

@@ -86,7 +86,7 @@ TEST(ParamCatalog, AssignmentsResolveOrAreRefused) {
         SCOPED_TRACE(row.a.name + "=" + row.a.text);
         Change change;
         std::string error;
-        EXPECT_EQ(ResolveAssignment(p.snapshot, p.view, row.a, change, error), row.ok) << error;
+        EXPECT_EQ(ResolveAssignment(p.snapshot, row.a, change, error), row.ok) << error;
         if (row.ok) {
             EXPECT_EQ(change.newValue, row.value);
         } else {
@@ -118,7 +118,7 @@ TEST(ParamCatalog, NumberFieldsKeepToWhatTheirBytesCanHold) {
         SCOPED_TRACE(std::string(row.name) + "=" + row.value);
         Change change;
         std::string error;
-        EXPECT_EQ(ResolveAssignment(*row.s, view, {row.name, row.value, {}}, change, error), row.ok);
+        EXPECT_EQ(ResolveAssignment(*row.s, {row.name, row.value, {}}, change, error), row.ok);
     }
 }
 
