@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "base/atomic_file.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quorvex {
 namespace {

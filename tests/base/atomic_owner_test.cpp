@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/atomic_file.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quorvex {
 namespace {

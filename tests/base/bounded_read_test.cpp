@@ -9,7 +9,7 @@
 
 #include "base/bounded_read.h"
 #include "files/unusual_files.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quorvex {
 namespace {

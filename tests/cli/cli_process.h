@@ -2,8 +2,6 @@
 // process, with the shipped language file and a per-user data folder inside.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "tests/cli/process_runner.h"
+#include "tests/support/temp_folder.h"
 
 namespace quorvex::cli::testing {
 
@@ -19,17 +18,7 @@ inline std::string LanguageFile() { return std::string(QUORVEX_SOURCE_DIR) + "/l
 
 class CliProcess {
 public:
-    CliProcess() {
-        char pattern[] = "/tmp/quorvex-cli-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        dir_ = made ? made : "";
-    }
-    ~CliProcess() {
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-    }
-    CliProcess(const CliProcess&) = delete;
-    CliProcess& operator=(const CliProcess&) = delete;
+    CliProcess() : dir_(folder_.Path()) {}
 
     const std::string& Dir() const { return dir_; }
     void Write(const std::string& name, const std::string& content) const {
@@ -54,6 +43,7 @@ public:
     }
 
 private:
+    quorvex::test::TempFolder folder_;  // removed with the process helper
     std::string dir_;
 };
 

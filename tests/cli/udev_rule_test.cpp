@@ -1,12 +1,12 @@
 // What a user whom the link box refuses is told: the rule in place and how
 // to apply it, the installed rule that is missing, or how to install one.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "cli/udev_rule.h"
+#include "tests/support/temp_folder.h"
 
 namespace quorvex::cli {
 namespace {
@@ -14,18 +14,15 @@ namespace {
 class UdevHint : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quorvex-udev-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         places_.installed = dir_ + "/usr/lib/udev/rules.d/70-quorvex.rules";
         places_.local = dir_ + "/etc/udev/rules.d/70-quorvex.rules";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     static void Put(const std::string& path) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path) << kUdevRuleText;
     }
-    std::string dir_;
+    test::TempFolder folder_;
+    std::string dir_ = folder_.Path();
     RulePlaces places_;
 };
 

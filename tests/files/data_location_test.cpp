@@ -11,7 +11,7 @@
 #include "files/unusual_files.h"
 #include "files/user_folders.h"
 #include "i18n/language_file.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quorvex {
 namespace {

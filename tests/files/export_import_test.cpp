@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/param_file.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 #include "params/control_ids.h"
 #include "support/session_harness.h"
 

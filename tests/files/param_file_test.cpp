@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/param_file.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 #include "params/panel_model.h"
 
 namespace quorvex {

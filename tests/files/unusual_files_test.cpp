@@ -5,7 +5,7 @@
 #include "base/atomic_file.h"
 #include "files/param_file.h"
 #include "files/unusual_files.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quorvex {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "i18n/ini_file.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quorvex {
 namespace {

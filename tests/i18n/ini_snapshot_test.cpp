@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/ini_snapshot.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quorvex {
 namespace {

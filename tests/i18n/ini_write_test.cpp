@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "i18n/ini_file.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 #include "i18n/text_encoding.h"
 
 namespace quorvex {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/language_file.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quorvex {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "i18n/language_file.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quorvex {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "files/unusual_files.h"
 #include "i18n/language_file.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quorvex {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "i18n/ini_file.h"
 #include "i18n/language_file.h"
-#include "i18n/temp_folder.h"
+#include "support/temp_folder.h"
 #include "i18n/text_encoding.h"
 #include "params/panel_model.h"
 #include "params/param_codec.h"

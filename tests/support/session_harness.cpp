@@ -11,13 +11,6 @@ namespace {
 
 constexpr std::uint32_t kMaxWaitMs = 10000;  // longest gap between two timer fires looked for
 
-std::string MakeTempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quorvex-session-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 }  // namespace
 
 sim::EscConfig EscWithKind(std::uint8_t kind) {
@@ -33,7 +26,7 @@ SessionHarness::SessionHarness(const sim::EscConfig& esc)
       view(panel),
       host(&timers),
       session(hid, clock, timers, host, view, &box.Notifier()),
-      temp_(MakeTempFolder()) {
+      temp_(folder_.Path()) {
     std::filesystem::copy_file(std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
                                temp_ + "/language.ini");
     setenv("XDG_DATA_HOME", (temp_ + "/data").c_str(), 1);
@@ -46,8 +39,6 @@ SessionHarness::SessionHarness(const sim::EscConfig& esc)
 
 SessionHarness::~SessionHarness() {
     session.GetLink().SetTrace(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(temp_, ec);
 }
 
 void SessionHarness::Start() {

@@ -26,6 +26,7 @@
 #include "protocol/session.h"
 #include "protocol/timer_scheduler.h"
 #include "sim/sim_link_box.h"
+#include "support/temp_folder.h"
 #include "support/hid_tap.h"
 #include "support/recording_host.h"
 #include "support/recording_view.h"
@@ -94,6 +95,7 @@ public:
 private:
     void Fire(int id);
     bool FireNext();
+    quorvex::test::TempFolder folder_;  // removed with the harness
     std::string temp_;
     std::uint32_t tickStartMs_ = 0;
 };
