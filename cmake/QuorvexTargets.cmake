@@ -1,6 +1,16 @@
-# Warnings (errors in CI builds) per target; sanitizers for every target of
-# the build, so that the libraries, the test support and the executables that
-# link them are instrumented alike.
+# Warnings (errors in CI builds) per target; sanitizers and fuzzing
+# instrumentation for every target of the build, so that the libraries, the
+# test support and the executables that link them are instrumented alike.
+if(QUORVEX_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "QUORVEX_FUZZ needs clang's libFuzzer: configure with -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    set(QUORVEX_SANITIZE ON)
+    # Coverage for the fuzzer everywhere (the fuzz targets alone link its
+    # main); any undefined behaviour is a crash it keeps; checked containers.
+    add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize-recover=all)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+endif()
 if(QUORVEX_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
