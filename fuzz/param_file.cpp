@@ -36,11 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((read == quorvex::ParamFileRead::Ok) != (bytes.size() == params.size())) std::abort();
     if (read != quorvex::ParamFileRead::Ok) return 0;
     quorvex::ApplyParamFile(params, panel, kind, replyLength);
-    // What the panel shows now goes back into a file as the export would write it.
+    // Every position applied is selected when its list has it, else none is;
+    // an export right after gives back exactly that.
     const quorvex::ParamFile collected = quorvex::CollectParamFile(panel);
-    for (std::size_t i = 0; i < collected.size(); ++i) {
-        const int selection = panel.ListSelection(quorvex::ParamFileLists()[i]);
-        if (selection >= panel.ListCount(quorvex::ParamFileLists()[i])) std::abort();
+    const bool turbo = quorvex::IsTurboReply(replyLength);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const bool applied = i < 11 || (turbo && i < 14) || (!turbo && i == 14 && kind == 4);
+        if (!applied) continue;
+        const int count = panel.ListCount(quorvex::ParamFileLists()[i]);
+        const std::uint8_t expected = params[i] < count ? params[i] : 0xFF;
+        if (collected[i] != expected) std::abort();
     }
     return 0;
 }
