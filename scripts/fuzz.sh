@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(ini_snapshot report_descriptor link_read session_replies param_file param_document sim_state)
+targets=(ini_snapshot ini_write report_descriptor link_read session_replies param_file param_document sim_state)
 which="${1:-all}"
 seconds="${2:-${QUORVEX_FUZZ_SECONDS:-30}}"
 build_dir=build-fuzz
@@ -44,7 +44,7 @@ for t in "${targets[@]}"; do
   if [ "$status" -ne 0 ]; then
     failed+=("$t")
     summary+=("$t: FAILED after ${runs:-?} runs, see $log and $artifacts/")
-    grep -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -20 || true
+    grep -a -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -20 || true
   else
     summary+=("$t: ${runs:-?} runs, no crash")
   fi
