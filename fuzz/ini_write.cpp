@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/atomic_file.h"
+#include "base/atomic_file.h"
 #include "i18n/ini_file.h"
 #include "i18n/ini_snapshot.h"
 #include "temp_file.h"

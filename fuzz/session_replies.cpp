@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/frames.h"
+#include "base/frames.h"
 #include "support/session_harness.h"
 
 namespace {
