@@ -59,7 +59,11 @@ bool ParseSimState(const std::string& text, std::uint8_t kind, SimEscMemory& mem
     }
     const auto docKind = doc.find("esc_kind");
     if (docKind == doc.end() || !docKind->is_number_integer() || *docKind != int(kind)) {
-        const std::string held = docKind == doc.end() ? std::string("(none)") : docKind->dump();
+        // Only a scalar is quoted: printing a nested value recurses once per level.
+        std::string held = "(none)";
+        if (docKind != doc.end()) {
+            held = docKind->is_primitive() ? docKind->dump() : "(an " + std::string(docKind->type_name()) + ")";
+        }
         error = "it holds an ESC of kind " + held + ", not of kind " + std::to_string(kind) +
                 " as --simulate asks.";
         return false;

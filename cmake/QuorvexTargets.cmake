@@ -1,11 +1,24 @@
-# Warnings (errors in CI builds) and sanitizers, applied per target.
+# Warnings (errors in CI builds) per target; sanitizers and fuzzing
+# instrumentation for every target of the build, so that the libraries, the
+# test support and the executables that link them are instrumented alike.
+if(QUORVEX_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "QUORVEX_FUZZ needs clang's libFuzzer: configure with -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    set(QUORVEX_SANITIZE ON)
+    # Coverage for the fuzzer everywhere (the fuzz targets alone link its
+    # main); any undefined behaviour is a crash it keeps; checked containers.
+    add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize-recover=all)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+endif()
+if(QUORVEX_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 function(quorvex_target_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
     if(QUORVEX_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
-    endif()
-    if(QUORVEX_SANITIZE)
-        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
-        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     endif()
 endfunction()

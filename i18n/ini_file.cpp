@@ -64,6 +64,18 @@ std::string Encode(Encoding encoding, std::string_view utf8) {
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
+// The line break to write after a line that has none (the file's last): its
+// own ending, unless the line's text ends in CR, which an LF right after
+// would turn into a CRLF ending taken from the text; CRLF keeps it text.
+std::string BreakAfter(const std::string& bytes, Encoding encoding, const LineSpan& line,
+                       const std::string& eol) {
+    const std::size_t unit = encoding == Encoding::Utf16Le ? 2 : 1;
+    if (line.contentEnd < line.begin + unit) return eol;
+    const std::string_view last(bytes.data() + line.contentEnd - unit, unit);
+    const bool endsInCr = last == (unit == 2 ? std::string_view("\r\0", 2) : std::string_view("\r"));
+    return endsInCr ? "\r\n" : eol;
+}
+
 // The file's bytes with key=value stored in section.
 std::string Spliced(const std::string& bytes, const std::string& section, const std::string& key,
                     const std::string& value) {
@@ -80,11 +92,14 @@ std::string Spliced(const std::string& bytes, const std::string& section, const 
         const LineSpan& last = at.lastLineOfSection;
         const bool hasEol = last.end != last.contentEnd;
         const std::string entry = key + "=" + value;
-        const std::string insert = hasEol ? entry + at.eol : at.eol + entry;
+        const std::string insert =
+            hasEol ? entry + at.eol : BreakAfter(bytes, encoding, last, at.eol) + entry;
         return bytes.substr(0, last.end) + Encode(encoding, insert) + bytes.substr(last.end);
     }
     std::string tail;
-    if (at.anyLine && at.lastLine.end == at.lastLine.contentEnd && !at.lastLineEmpty) tail = at.eol;
+    if (at.anyLine && at.lastLine.end == at.lastLine.contentEnd && !at.lastLineEmpty) {
+        tail = BreakAfter(bytes, encoding, at.lastLine, at.eol);
+    }
     tail += "[" + section + "]" + at.eol + key + "=" + value + at.eol;
     return bytes + Encode(encoding, tail);  // an empty file counts as UTF-8
 }

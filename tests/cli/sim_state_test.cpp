@@ -2,6 +2,8 @@
 // takes back unchanged, for every kind.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "cli/sim_state.h"
 #include "sim/sim_esc.h"
 
@@ -34,6 +36,27 @@ TEST(SimStateDocument, RefusedDocumentLeavesTheMemoryAlone) {
                                error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(memory.params, (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+// Crashed fuzz/sim_state.cpp: an "esc_kind" nested as deep as a state file of
+// at most 64 KiB allows was printed whole into the refusal, and the printing,
+// one call per level, overflowed the stack.
+TEST(SimStateDocument, DeeplyNestedKindIsRefusedByItsType) {
+    constexpr std::size_t kDepth = 32000;
+    const std::string text = R"({"format":"quorvex-sim-state","version":1,"esc_kind":)" +
+                             std::string(kDepth, '[') + std::string(kDepth, ']') + "}";
+    SimEscMemory memory;
+    std::string error;
+    EXPECT_FALSE(ParseSimState(text, 2, memory, error));
+    EXPECT_NE(error.find("kind (an array)"), std::string::npos) << error;
+}
+
+TEST(SimStateDocument, ScalarKindIsQuotedInTheRefusal) {
+    SimEscMemory memory;
+    std::string error;
+    EXPECT_FALSE(ParseSimState(R"({"format":"quorvex-sim-state","version":1,"esc_kind":"two"})", 2,
+                               memory, error));
+    EXPECT_NE(error.find(R"(kind "two")"), std::string::npos) << error;
 }
 
 }  // namespace

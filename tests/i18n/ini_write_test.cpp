@@ -126,6 +126,25 @@ TEST(IniWrite, FailureLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadBytes(path), odd);
 }
 
+// Found by fuzz/ini_write.cpp with "[english]-\ntitle = \r": a last line
+// without LF whose value ends in CR got an LF appended after it, which made
+// that CR part of a CRLF line ending and took it from the value.
+TEST(IniWrite, ValueEndingInCrAtTheEndOfTheFileKeepsIt) {
+    TempFolder folder;
+    const std::string path = folder.File("language.ini");
+    for (const std::string& before : {std::string("[english]-\ntitle = \r"),          // [set] appended
+                                      std::string("[set]\ntitle = \r"),                // entry inserted
+                                      "\xFF\xFE" + text::Utf8ToUtf16Le("[set]\ntitle = \r")}) {
+        SCOPED_TRACE(before);
+        WriteBytes(path, before);
+        const std::string section = before.find("english") != std::string::npos ? "english" : "set";
+        ASSERT_EQ(ini::ReadString(path, section, "title"), "\r");
+        ASSERT_TRUE(ini::WriteString(path, "set", "lang_sel", "2"));
+        EXPECT_EQ(ini::ReadString(path, section, "title"), "\r");
+        EXPECT_EQ(ini::ReadInt(path, "set", "lang_sel", 0), 2);
+    }
+}
+
 // Also as root, who passes every permission check: the file's own mode decides.
 TEST(IniWrite, ReadOnlyFileStaysUntouched) {
     TempFolder folder;

@@ -1,0 +1,113 @@
+// The exchange engine fed arbitrary replies: a Session against the simulated
+// link box with an ESC of the kind the input chooses, on the manual clock.
+// The input then runs user commands, fires timers and slips bytes in front
+// of the next read at the ticks it chooses, as a confused or broken ESC (or
+// a late answer) would deliver them, in every step of every command.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/frames.h"
+#include "support/session_harness.h"
+
+namespace {
+
+using quorvex::Question;
+using quorvex::test::SessionHarness;
+
+constexpr int kMostTimerEvents = 2500;  // bounds one input's run, a whole small update included
+constexpr int kConnectEvents = 200;     // a sound ESC is connected after a handful
+constexpr int kDrainEvents = 100;       // after the last operation
+constexpr int kMostOps = 64;
+constexpr std::size_t kLargestTestImage = 3 * 512 + 100;  // a few blocks and a short last one
+
+enum class Op : std::uint8_t {
+    Ticks, Inject, ReadSetting, SendSetting, RestoreDefaults, FirmwareUpdate, Import,
+    ChooseLanguage, Answer, Unplug, Replug, kMaxValue = Replug,  // kMaxValue: for ConsumeEnum
+};
+
+quorvex::sim::EscConfig EscFromInput(FuzzedDataProvider& in) {
+    quorvex::sim::EscConfig esc;
+    esc.kind = in.ConsumeIntegralInRange<std::uint8_t>(0, 6);  // 1..5 and unknown kinds
+    esc.updateOnly = in.ConsumeIntegralInRange(0, 15) == 0;
+    esc.updateResetsParams = in.ConsumeBool();
+    esc.kindAfterUpdate = in.ConsumeIntegralInRange<std::uint8_t>(0, 6);
+    return esc;
+}
+
+std::vector<std::uint8_t> ImageFromInput(FuzzedDataProvider& in) {
+    const int choice = in.ConsumeIntegralInRange(0, 15);
+    if (choice == 0) return {};
+    if (choice == 1) return std::vector<std::uint8_t>(quorvex::kMaxImageLength + 1, 0x5A);
+    std::vector<std::uint8_t> image(in.ConsumeIntegralInRange<std::size_t>(1, kLargestTestImage));
+    const std::vector<std::uint8_t> pattern = in.ConsumeBytes<std::uint8_t>(8);
+    for (std::size_t i = 0; i < image.size(); ++i) {
+        image[i] = pattern.empty() ? static_cast<std::uint8_t>(i) : pattern[i % pattern.size()];
+    }
+    return image;
+}
+
+// Runs one operation; returns the timer events it fired.
+int RunOp(SessionHarness& h, FuzzedDataProvider& in, int eventsLeft) {
+    switch (in.ConsumeEnum<Op>()) {
+    case Op::Ticks:
+        return h.RunTicks(std::min(eventsLeft, in.ConsumeIntegralInRange(1, 300)));
+    case Op::Inject:
+        h.hid.InjectInput(in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 59)));
+        break;
+    case Op::ReadSetting:
+        h.session.ReadSetting();
+        break;
+    case Op::SendSetting:
+        h.session.SendSetting();
+        break;
+    case Op::RestoreDefaults:
+        h.session.RestoreDefaults();
+        break;
+    case Op::FirmwareUpdate:
+        h.session.BeginFirmwareUpdate(h.WriteTempFile("fw.hgm", ImageFromInput(in)));
+        break;
+    case Op::Import:
+        h.session.ImportParamsFrom(
+            h.WriteTempFile("in.cfg", in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange(13, 17))));
+        break;
+    case Op::ChooseLanguage:
+        h.session.ChooseLanguage(in.ConsumeIntegralInRange<std::uint8_t>(0, 2));
+        break;
+    case Op::Answer:
+        h.host.SetAnswer(in.ConsumeBool() ? Question::RestoreSettings : Question::UpdateWithoutBackup,
+                         in.ConsumeBool());
+        break;
+    case Op::Unplug:
+        h.box.Unplug();
+        break;
+    case Op::Replug:
+        h.box.Replug();
+        break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    SessionHarness h(EscFromInput(in));
+    int events = 0;
+    if (in.ConsumeBool()) {
+        h.Start();  // the input drives the start-up too
+    } else {
+        h.Connect(kConnectEvents);
+        events = static_cast<int>(h.firedTimers.size());
+    }
+    for (int op = 0; op < kMostOps && in.remaining_bytes() > 0 && events < kMostTimerEvents; ++op) {
+        events += RunOp(h, in, kMostTimerEvents - events);
+    }
+    // Whatever the input left running goes on a while with the box's own replies.
+    h.RunTicks(kDrainEvents);
+    return 0;
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang into build-fuzz/ and runs
+# each (or only TARGET) for SECONDS (default 30, or QUORVEX_FUZZ_SECONDS).
+#
+#     scripts/fuzz.sh [TARGET|all] [SECONDS]
+#
+# Seeds come from fuzz/corpus/TARGET/; the inputs found to be new are kept in
+# build-fuzz/corpus/TARGET/, so a later run goes on from there.  An input that
+# crashes is saved in build-fuzz/artifacts/TARGET/ and the script exits 1
+# after all targets ran; build-fuzz/fuzz/fuzz_TARGET FILE replays it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+targets=(ini_snapshot ini_write report_descriptor link_read session_replies param_file param_document sim_state)
+which="${1:-all}"
+seconds="${2:-${QUORVEX_FUZZ_SECONDS:-30}}"
+build_dir=build-fuzz
+if [ "$which" != "all" ]; then
+  [[ " ${targets[*]} " == *" $which "* ]] || { echo "unknown target $which; one of: ${targets[*]}" >&2; exit 2; }
+  targets=("$which")
+fi
+
+scripts/ensure_packages.sh scripts/packages.txt clang-14 libclang-rt-14-dev llvm-14
+# -O1 keeps the fuzzer fast and the reports readable; assertions stay on.
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUORVEX_FUZZ=ON >/dev/null
+cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+failed=()
+summary=()
+for t in "${targets[@]}"; do
+  corpus="$build_dir/corpus/$t" artifacts="$build_dir/artifacts/$t" log="$build_dir/logs/$t.log"
+  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
+  echo "== fuzz_$t for ${seconds} s (log: $log)"
+  status=0
+  "$build_dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "${dict[@]}" "$corpus" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  if [ "$status" -ne 0 ]; then
+    failed+=("$t")
+    summary+=("$t: FAILED after ${runs:-?} runs, see $log and $artifacts/")
+    grep -a -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -20 || true
+  else
+    summary+=("$t: ${runs:-?} runs, no crash")
+  fi
+done
+printf '%s\n' "${summary[@]}"
+((${#failed[@]} == 0))
