@@ -2,31 +2,18 @@
 // targets whose code under test reads a file by its path.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/support/temp_folder.h"
 
 namespace quorvex::fuzz {
 
 class TempFile {
 public:
-    explicit TempFile(const std::string& name) {
-        std::string folder = (std::filesystem::temp_directory_path() / "quorvex-fuzz-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr) std::abort();
-        folder_ = folder;
-        path_ = folder + "/" + name;
-    }
-    ~TempFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
+    explicit TempFile(const std::string& name) : path_(folder_.File(name)) {}
 
     // Replaces the file's content with the bytes; returns its path.
     const std::string& Write(const std::uint8_t* data, std::size_t size) {
@@ -36,7 +23,7 @@ public:
     }
 
 private:
-    std::string folder_;
+    test::TempFolder folder_;
     std::string path_;
 };
 
