@@ -72,11 +72,11 @@ CAboutDlg::CAboutDlg(HidLibrary& hid, QWidget* parent) : QDialog(parent) {
 
 QWidget* CAboutDlg::Control(int id) const {
     switch (id) {
-    case 1060: return product_;
-    case 1061: return copyright_;
-    case 1059: return link_;
-    case 1000: return version_;
-    case 1: return ok_;
+    case kProduct: return product_;
+    case kCopyright: return copyright_;
+    case kLink: return link_;
+    case kLibraryVersion: return version_;
+    case kOk: return ok_;
     default: return nullptr;
     }
 }

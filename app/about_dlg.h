@@ -29,7 +29,14 @@ class CAboutDlg final : public QDialog {
 public:
     CAboutDlg(HidLibrary& hid, QWidget* parent);
 
-    // Controls by id: 1060 product, 1061 copyright, 1059 link, 1000 library version, 1 OK.
+    // The box's controls, numbered as its template numbers them.
+    enum ControlId {
+        kProduct = 1060,
+        kCopyright = 1061,
+        kLink = 1059,
+        kLibraryVersion = 1000,
+        kOk = 1,
+    };
     QWidget* Control(int id) const;
     // "Version " and the version quorvex --version prints.
     QLabel* ProgramVersion() const { return programVersion_; }

@@ -1,5 +1,5 @@
 // The two connection lamps: 20 x 20 squares placed from the hidden frame
-// 1011, green when their flag is set, red otherwise, outlined in black.
+// kLampAnchor, green when their flag is set, red otherwise, outlined in black.
 #pragma once
 
 #include <QRect>
@@ -21,7 +21,7 @@ struct LampFlags {
     bool operator==(const LampFlags&) const = default;
 };
 
-// anchor: top-left corner of frame 1011 in client coordinates.
+// anchor: top-left corner of the frame kLampAnchor in client coordinates.
 LampRects PlaceLamps(QPoint anchor);
 void PaintLamps(QPainter& painter, const LampRects& rects, bool linkReady, bool escConnected);
 

@@ -1,4 +1,4 @@
-// The logo of picture control 1026.
+// The logo of the picture control kLogo.
 #pragma once
 
 #include <QImage>

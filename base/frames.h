@@ -49,7 +49,7 @@ std::uint32_t ParamFrameLengthFor(std::uint8_t kind);
 // Short English name of a kind ("air", "car", ...); "unknown" outside 1..5.
 const char* EscKindName(std::uint8_t kind);
 
-// The frame buffer (ParamBlock): 523 bytes and the length to send.
+// The frame buffer: 523 bytes and the length to send.
 struct FrameBuffer {
     std::array<std::uint8_t, 523> bytes{};
     std::int32_t length = 0;

@@ -15,9 +15,9 @@ namespace quorvex {
 
 enum class ParamForm {
     List,     // a drop-down list; the value is a position
-    Speed,    // speed field 1092 (kinds 1 and 4), two reply bytes
-    LowEnd,   // lower end-point field 1100 (kind 5)
-    HighEnd,  // upper end-point field 1102 (kind 5)
+    Speed,    // the speed field kSpeedField (kinds 1 and 4), two reply bytes
+    LowEnd,   // the lower end-point field kLowEndField (kind 5)
+    HighEnd,  // the upper end-point field kHighEndField (kind 5)
 };
 
 struct ParamSpec {

@@ -16,7 +16,7 @@ namespace quorvex {
 // by one thread at a time, lookups included.
 class LanguageFile {
 public:
-    // LanguageFilePath: base folder + "/language.ini" ("/language.ini" for "").
+    // The file is base folder + "/language.ini" ("/language.ini" for "").
     void SetBaseFolder(const std::string& baseFolder);
     const std::string& Path() const { return path_; }
     // A second language.ini consulted for every entry the first lacks: the
@@ -42,7 +42,7 @@ public:
     bool StoreLangSel(int value);
     // "chinese" when LangFlag is 1, else "english".
     const char* LanguageSection() const;
-    // LangText: the key's value in the language section, "" when neither
+    // The key's value in the language section, "" when neither
     // file has it.
     std::string Text(const std::string& key) const;
     // The key's value in any section, "" when neither file has it.

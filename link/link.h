@@ -1,6 +1,7 @@
 // The open link box: byte streams framed into HID reports of report id 2,
 // draining of unread input, the protocol's busy waits, and discovery and
-// opening of the box by its device path.
+// opening of the box by its device path.  L below is the box's report
+// length in bytes, report id included (HidLibrary::GetOutputReportBufferLength).
 #pragma once
 
 #include <cstdint>

@@ -10,8 +10,8 @@ namespace quorvex {
 namespace {
 
 // The library never queues more input reports than were asked for at open,
-// so a read never needs to ask for more; this also keeps k * L far from
-// overflowing whatever length a caller passes.
+// so a read never needs to ask for more; this also keeps k reports of L
+// bytes (the report length) far from overflowing whatever length a caller passes.
 constexpr std::uint32_t kMaxReportsPerRead = kInputReportBuffers;
 
 constexpr std::uint32_t kReportHeaderBytes = 2;  // report id + count byte

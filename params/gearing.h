@@ -1,5 +1,5 @@
 // The gearing calculator of the air kinds: five spin-button inputs from which
-// GearingMax, the upper bound of the speed field, is computed as
+// the speed field's upper bound (GearingCalculator::Max) is computed as
 // cells * 4 * KV * pinion / gear (signed 32-bit, truncating).
 #pragma once
 
@@ -33,11 +33,12 @@ std::int32_t DecimalTextValue(const std::string& text);
 class GearingCalculator {
 public:
     GearingCalculator();  // every spin at its initial position, maximum 0 until Init
-    // InitGearingCalculator: positions, fields, first maximum (4160), speed
+    // Start positions, fields, first maximum (4160), speed
     // field text 80 % of it (3328) and hidden.
     void Init(ControlView& view);
-    // RecalcGearingMax for a click on spinId (direction +1/-1), then the move
-    // itself: the field shows the new position.  Other spins just move.
+    // A click on spinId (direction +1/-1): the maximum recomputed with the
+    // new position, then the move itself: the field shows the new position.
+    // Other spins just move.
     void SpinClick(ControlView& view, int spinId, int direction);
     // Current position of a spin: its field's value kept within the range.  A
     // field whose text is not a whole number (blanks, a sign and digits only)

@@ -30,7 +30,7 @@ enum class Conv {
     PlusOne,       // byte = index + 1
     AirDragBrake,  // byte = 1 for index 0, else 2 * index; back: 0 and 1 -> 0, else byte / 2
     MultiBraking,  // byte = 2 * index + 1; back: byte / 2
-    SpeedRatio,    // speed field 1092 as a ratio of GearingMax, two nibble bytes
+    SpeedRatio,    // the speed field (kSpeedField) as a ratio of the gearing maximum, two nibble bytes
     EndPoint,      // end-point field: byte = (value - 1000) / 4; back: 1000 + 4 * byte
 };
 

@@ -32,7 +32,7 @@ public:
     virtual ~DialogHost() = default;
     // Modal box with the application's title and an OK button; returns when closed.
     virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
-    // Repaint (with erasing) of the area of both lamps, LampsRect.
+    // Repaint (with erasing) of the area of both lamps.
     virtual void RepaintLamps() = 0;
     // Modal question with Yes and No (No the default); true for Yes.
     virtual bool AskYesNo(Question question, const std::string& text) = 0;

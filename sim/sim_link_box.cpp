@@ -17,7 +17,7 @@ constexpr HidGuid kHidClassGuid{0xB2, 0x55, 0x1E, 0x4D, 0x6F, 0xF1, 0xCF, 0x11,
                                 0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30};
 
 struct QueuedReport {
-    std::vector<std::uint8_t> bytes;  // L bytes
+    std::vector<std::uint8_t> bytes;  // one report: the box's report length
     int readsToWait = 0;              // 0: delivered by the next read
 };
 

@@ -91,7 +91,7 @@ public:
     // The next read brings an input report whose count byte says count
     // (above 59) while the report carries L - 2 bytes of 0xA5.
     void InjectOversizeCountReport(std::uint8_t count = 0xFF);
-    void SetReportLength(std::uint16_t length);  // L of the box (default 65)
+    void SetReportLength(std::uint16_t length);  // report length L, report id included (default 65)
     void SetConnectFails(bool fails);      // the connect control report fails
     void SetOpenFails(bool fails);         // Open leaves the handle 0 ("permission denied")
     // From now on the ESC stores reply byte index of a parameter frame as at

@@ -68,9 +68,9 @@ private slots:
 void AboutTest::texts() {
     VersionOnlyHid hid;
     app::CAboutDlg about(hid, nullptr);
-    QCOMPARE(qobject_cast<QLabel*>(about.Control(1060))->text(), QString("Tarnwell"));
-    QCOMPARE(qobject_cast<QLabel*>(about.Control(1061))->text(), QString(app::kCopyrightLine));
-    QCOMPARE(qobject_cast<QLabel*>(about.Control(1059))->text(), QString(app::kMakerWebAddress));
+    QCOMPARE(qobject_cast<QLabel*>(about.Control(app::CAboutDlg::kProduct))->text(), QString("Tarnwell"));
+    QCOMPARE(qobject_cast<QLabel*>(about.Control(app::CAboutDlg::kCopyright))->text(), QString(app::kCopyrightLine));
+    QCOMPARE(qobject_cast<QLabel*>(about.Control(app::CAboutDlg::kLink))->text(), QString(app::kMakerWebAddress));
     QCOMPARE(about.windowTitle(), QString("About"));
     QCOMPARE(about.ProgramVersion()->text(), QString("Version " QUORVEX_VERSION));
 }
@@ -78,7 +78,7 @@ void AboutTest::texts() {
 void AboutTest::onlyTheLinkLooksLikeALink() {
     VersionOnlyHid hid;
     app::CAboutDlg about(hid, nullptr);
-    QWidget* link = about.Control(1059);
+    QWidget* link = about.Control(app::CAboutDlg::kLink);
     QCOMPARE(link->font().family(), QString("Arial"));
     QCOMPARE(link->font().pixelSize(), 16);
     QVERIFY(link->font().bold());
@@ -101,10 +101,10 @@ void AboutTest::clickOpensAddressAndStaysOpen() {
     app::CAboutDlg about(hid, nullptr);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    QTest::mouseClick(about.Control(1060), Qt::LeftButton);  // other text: nothing
-    QTest::mouseClick(about.Control(1061), Qt::LeftButton);
+    QTest::mouseClick(about.Control(app::CAboutDlg::kProduct), Qt::LeftButton);  // other text: nothing
+    QTest::mouseClick(about.Control(app::CAboutDlg::kCopyright), Qt::LeftButton);
     QVERIFY(catcher.opened.isEmpty());
-    QTest::mouseClick(about.Control(1059), Qt::LeftButton);
+    QTest::mouseClick(about.Control(app::CAboutDlg::kLink), Qt::LeftButton);
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl(app::kMakerWebAddress)});
     QVERIFY(about.isVisible());
     QDesktopServices::unsetUrlHandler("https");
@@ -134,7 +134,7 @@ void AboutTest::libraryVersionText() {
     hid.minor = std::uint8_t(minor);
     hid.release = release;
     app::CAboutDlg about(hid, nullptr);
-    QCOMPARE(qobject_cast<QLabel*>(about.Control(1000))->text(), text);
+    QCOMPARE(qobject_cast<QLabel*>(about.Control(app::CAboutDlg::kLibraryVersion))->text(), text);
 }
 
 void AboutTest::aboutCommandRunsTheBoxModally() {
@@ -144,7 +144,7 @@ void AboutTest::aboutCommandRunsTheBoxModally() {
     QString seen;
     QTimer::singleShot(0, [&] {
         if (auto* about = qobject_cast<app::CAboutDlg*>(QApplication::activeModalWidget())) {
-            seen = qobject_cast<QLabel*>(about->Control(1060))->text();
+            seen = qobject_cast<QLabel*>(about->Control(app::CAboutDlg::kProduct))->text();
             about->accept();
         }
     });

@@ -55,6 +55,8 @@ class ControlTableTest : public QObject {
 private slots:
     void everyControlBuilt_data();
     void everyControlBuilt();
+    void controlsSitWhereTheWindowDrawsThem_data();
+    void controlsSitWhereTheWindowDrawsThem();
     void listsKeepNoSelectionUntilChosen();
     void progressFillFollowsWidth();
     void menuCaptionsChecksAndPlainness();
@@ -86,7 +88,6 @@ void ControlTableTest::everyControlBuilt() {
     QVERIFY(w);
     QCOMPARE(w->objectName(), QString::number(spec.id));
     QVERIFY2(HasKind(w, spec.kind), "widget of the wrong kind");
-    QCOMPARE(w->geometry(), QRect(spec.x * 2, spec.y * 2, spec.width * 2, spec.height * 2));
     QCOMPARE(view.IsVisible(spec.id), spec.visible);
     QCOMPARE(view.Text(spec.id), spec.kind == ControlKind::Picture ? std::string() : std::string(spec.caption));
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -101,6 +102,28 @@ void ControlTableTest::everyControlBuilt() {
         QVERIFY(!button->autoDefault());
         QVERIFY(!button->isDefault());
     }
+}
+
+void ControlTableTest::controlsSitWhereTheWindowDrawsThem_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QRect>("pixels");
+    // Two pixels to a layout unit, measured off the window as it should look.
+    QTest::newRow("logo") << int(ids::kLogo) << QRect(28, 40, 180, 68);
+    QTest::newRow("status group") << int(ids::kStatusGroup) << QRect(422, 14, 178, 94);
+    QTest::newRow("brake list") << int(ids::kBrakeList) << QRect(202, 214, 152, 30);
+    QTest::newRow("hidden BEC list") << int(ids::kBecList) << QRect(524, 214, 84, 30);
+}
+
+void ControlTableTest::controlsSitWhereTheWindowDrawsThem() {
+    QFETCH(int, id);
+    QFETCH(QRect, pixels);
+    QWidget window;
+    QWidget client(&window);
+    app::QtControlView view(&window, &client);
+    view.BuildControls();
+    QCOMPARE(view.Widget(id)->geometry(), pixels);
+    const Rect r = view.ControlRect(id);
+    QCOMPARE(QRect(r.left, r.top, r.Width(), r.Height()), pixels);
 }
 
 void ControlTableTest::listsKeepNoSelectionUntilChosen() {

@@ -1,4 +1,4 @@
-// LanguageFilePath, LangFlag from lang_sel and the text lookup by language.
+// The language file's path, LangFlag from lang_sel and the text lookup by language.
 #include <gtest/gtest.h>
 
 #include "files/unusual_files.h"
