@@ -79,6 +79,8 @@ public:
     void InitGearingCalculator();
     // Base folder = the working directory at start; the language file lies there.
     void SetBaseFolder(const std::string& folder);
+    // Where texts missing from the language file are looked up next.
+    void SetFallbackLanguageFile(const std::string& path) { language_.SetFallbackFile(path); }
     void ApplyLanguage();
     void StartLinkDetection();
     // Teardown: stops TIMER_EXCHANGE and closes the link if open, cancels the
@@ -130,15 +132,13 @@ public:
 
     // --- Queries.
     const EngineState& State() const { return state_; }
-    const FrameBuffer& Frame() const { return frame_; }
     const UpdateState& Update() const { return update_; }
-    Link& GetLink() { return link_; }
     const std::string& LinkPath() const { return linkPath_; }
-    LanguageFile& Language() { return language_; }
+    // The key's text in the language the window shows ("" when the file lacks it).
+    std::string LanguageText(const std::string& key) const { return language_.Text(key); }
     const GearingCalculator& Gearing() const { return gearing_; }
     // Speed-field colour rule: true (red) when its value exceeds GearingMax.
     bool SpeedFieldAlert() const;
-    ControlView& View() { return view_; }
     // Path of the parameter backup written before the last firmware update,
     // "" when none was written (no parameters loaded, or no update yet).
     const std::string& LastBackupPath() const { return lastBackupPath_; }

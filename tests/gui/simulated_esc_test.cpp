@@ -432,7 +432,7 @@ void SimulatedEscTest::settingsSurviveAnUpdateThatResetsThem() {
     QCOMPARE(int(rig.box.EscState().params[3]), 2);
     QCOMPARE(view.ListSelection(ids::kBrakeList), 2);
     QCOMPARE(Text(rig, ids::kStatusField),
-             QString::fromStdString(rig.dialog->GetSession().Language().Text("restoreDone")));
+             QString::fromStdString(rig.dialog->GetSession().LanguageText("restoreDone")));
 }
 
 // The second click comes while the first write settles and the lists are
@@ -448,7 +448,7 @@ void SimulatedEscTest::secondSendWhileSettlingKeepsTheUsersValue() {
     rig.ExchangeTicks(3);
     QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
     QCOMPARE(Text(rig, ids::kStatusField),
-             QString::fromStdString(rig.dialog->GetSession().Language().Text("noParamsShown")));
+             QString::fromStdString(rig.dialog->GetSession().LanguageText("noParamsShown")));
     QVERIFY(!rig.dialog->View().Widget(ids::kStatusField)->toolTip().isEmpty());  // too long to show whole
     QVERIFY(TickUntil(rig, [&] { return PollingWithParams(rig) &&
                                         rig.dialog->GetSession().LastWriteCheck().serial == 1; }, 100) > 0);

@@ -34,12 +34,12 @@ TEST(SessionPlugging, TwoBoxesTheLastListedIsOpenedAndItsRemovalClosesIt) {
 
     h.box.Unplug(0);  // the box not in use
     h.RunTicks(5);
-    EXPECT_TRUE(h.session.GetLink().IsOpen());
+    EXPECT_TRUE(h.session.LinkOpen());
     EXPECT_TRUE(h.State().escConnected);
 
     h.box.Unplug(1);
     h.RunTicks(5);
-    EXPECT_FALSE(h.session.GetLink().IsOpen());
+    EXPECT_FALSE(h.session.LinkOpen());
     EXPECT_TRUE(h.session.LinkPath().empty());
     EXPECT_FALSE(h.timers.IsRunning(TIMER_EXCHANGE));
     EXPECT_FALSE(h.timers.IsRunning(TIMER_LINK));

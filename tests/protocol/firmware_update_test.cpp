@@ -324,12 +324,12 @@ INSTANTIATE_TEST_SUITE_P(Images, RefusedImage,
 TEST(FirmwareUpdate, RefusalsWithoutTheirTextsStillExplain) {
     SessionHarness h;
     ASSERT_TRUE(h.Connect());
-    const std::string language = h.session.Language().Path();
-    std::ofstream(language, std::ios::trunc) << "[set]\nlang_sel=0\n";
-    h.session.Language().Reload();  // texts are read once; an edit shows after a reload
-    ASSERT_TRUE(h.Text("imageEmpty").empty());
+    ASSERT_FALSE(h.Text("imageEmpty").empty());
+    std::ofstream(h.TempPath("language.ini"), std::ios::trunc) << "[set]\nlang_sel=0\n";
 
+    // Every command reads the language file afresh before its texts are used.
     EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("empty.bin", {})), CommandResult::ImageEmpty);
+    ASSERT_TRUE(h.Text("imageEmpty").empty());
     EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("big.bin", ImageFile(65536))),
               CommandResult::ImageTooLarge);
     h.host.SetNextFileName(h.TempPath("no-such-folder/abc.cfg"));

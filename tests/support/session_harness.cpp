@@ -37,7 +37,7 @@ SessionHarness::SessionHarness(const sim::EscConfig& esc)
     std::filesystem::copy_file(std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
                                temp_ + "/language.ini");
     setenv("XDG_DATA_HOME", (temp_ + "/data").c_str(), 1);
-    session.GetLink().SetTrace([this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
+    session.SetTrace([this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
         if (outgoing) {
             sent.push_back({std::vector<std::uint8_t>(bytes, bytes + count), clock.NowMs(), tickStartMs_});
         }
@@ -45,7 +45,7 @@ SessionHarness::SessionHarness(const sim::EscConfig& esc)
 }
 
 SessionHarness::~SessionHarness() {
-    session.GetLink().SetTrace(nullptr);
+    session.SetTrace(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(temp_, ec);
 }

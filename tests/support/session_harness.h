@@ -77,7 +77,7 @@ public:
     // Shortcuts.
     std::uint8_t Step() const { return session.State().exchangeStep; }
     const EngineState& State() const { return session.State(); }
-    std::string Text(const std::string& key) { return session.Language().Text(key); }
+    std::string Text(const std::string& key) { return session.LanguageText(key); }
     const std::vector<std::uint8_t>& LastSent() const;  // empty when nothing was sent
     void ClearSent() { sent.clear(); }
     std::uint32_t TickStartMs() const { return tickStartMs_; }  // clock when the last tick began
