@@ -91,7 +91,7 @@ int TickUntil(test::DialogRig& rig, const std::function<bool()>& done, int maxTi
 
 bool PollingWithParams(test::DialogRig& rig) {
     const EngineState& s = rig.dialog->GetSession().State();
-    return s.linkReady && s.escConnected && s.paramsLoaded && s.exchangeStep == kStepPolling;
+    return s.linkReady && s.escConnected && s.paramsLoaded && s.exchangeStep == ExchangeStep::Polling;
 }
 
 // A parameter list with the items key that fills it (kinds 2 and 3) and the
@@ -340,7 +340,7 @@ void SimulatedEscTest::firmwareUpdateShowsProgressAndNewVersion() {
     QVERIFY(rig.dialog->RunCommand(ids::kUpdateButton));
     QCOMPARE(int(host.FileRequests().size()), 1);
     QVERIFY(!host.FileRequests()[0].save);
-    QVERIFY(rig.dialog->GetSession().State().exchangeStep >= kStepUpdateHandshake);
+    QVERIFY(rig.dialog->GetSession().UpdateUnderWay());
 
     auto* bar = qobject_cast<QProgressBar*>(rig.dialog->View().Widget(ids::kProgressBar));
     QVERIFY(bar);

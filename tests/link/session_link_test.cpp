@@ -42,7 +42,7 @@ struct Rig {
     bool Connected() {
         return session.LinkOpen() && !timers.IsRunning(TIMER_LINK) &&
                timers.Period(TIMER_EXCHANGE) == kExchangePeriodMs &&
-               session.State().exchangeStep == kStepLinkIdent;
+               session.State().exchangeStep == ExchangeStep::LinkIdent;
     }
 };
 
@@ -114,7 +114,7 @@ TEST(OpenLinkTick, FailuresLeaveTheLinkTimerRetrying) {
         EXPECT_EQ(rig.session.LinkOpen(), c.linkOpen);
         EXPECT_EQ(rig.timers.Period(TIMER_LINK), 500u);
         EXPECT_FALSE(rig.timers.IsRunning(TIMER_EXCHANGE));
-        EXPECT_EQ(rig.session.State().exchangeStep, kStepIdle);
+        EXPECT_EQ(rig.session.State().exchangeStep, ExchangeStep::Idle);
         EXPECT_FALSE(rig.hid.timeouts.has_value());
     }
 }
@@ -197,7 +197,7 @@ TEST_P(DeviceNoticeTest, FollowsPluggingWithoutDisturbingAnOpenLink) {
     }
     if (c.connected && c.linkOpen) {
         EXPECT_EQ(rig.hid.opensAsked.size(), 1u) << "the open link is left alone";
-        EXPECT_EQ(rig.session.State().exchangeStep, kStepLinkIdent);
+        EXPECT_EQ(rig.session.State().exchangeStep, ExchangeStep::LinkIdent);
     }
 }
 

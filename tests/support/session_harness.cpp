@@ -59,7 +59,7 @@ void SessionHarness::Start() {
 
 bool SessionHarness::Connect(int maxEvents) {
     Start();
-    return RunUntil([this] { return State().paramsLoaded && Step() == kStepPolling; }, maxEvents);
+    return RunUntil([this] { return State().paramsLoaded && Step() == ExchangeStep::Polling; }, maxEvents);
 }
 
 void SessionHarness::Fire(int id) {
