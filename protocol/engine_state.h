@@ -20,9 +20,11 @@ enum class ExchangeStep : std::uint8_t {
 
 struct EngineState {
     ExchangeStep exchangeStep = ExchangeStep::Idle;
-    // Silent ticks of the current wait: polls, version queries or update
-    // steps; 255 in polling: the ESC was declared gone.
+    // Silent ticks of the current wait: polls, version queries or update steps.
     std::uint8_t retryCount = 0;
+    // Polls went unanswered so long that the ESC was declared gone; further
+    // silent polls are not counted until it answers again.
+    bool escGone = false;
     std::uint8_t settleTicks = 0;
     bool linkReady = false;           // link box answered with its version (upper lamp)
     bool escConnected = false;        // ESC answers polls (lower lamp)

@@ -8,7 +8,6 @@ namespace quorvex {
 namespace {
 
 constexpr std::uint8_t kSilentPollsTolerated = 50;  // the 52nd silent poll declares the ESC gone
-constexpr std::uint8_t kEscGone = 255;               // retryCount while the ESC is gone
 constexpr std::uint8_t kVersionRetries = 20;         // repeats after the first version query
 constexpr std::uint8_t kSettleTickCount = 20;        // ticks after a parameter write
 constexpr std::uint32_t kReadBackPauseMs = 1000;     // then this pause before the read-back
@@ -88,14 +87,14 @@ void ExchangeEngine::StepPolling(const std::uint8_t* reply) {
         ctx_.SendCommand(CMD_POLL);
         return;
     default:
-        if (state_.retryCount > kSilentPollsTolerated && state_.retryCount != kEscGone) {
+        if (state_.retryCount > kSilentPollsTolerated && !state_.escGone) {
             state_.paramsLoaded = false;
             state_.escConnected = false;
             state_.escLoaderOnly = false;
             RepaintLamps();
-            state_.retryCount = kEscGone;
+            state_.escGone = true;
         }
-        if (state_.retryCount != kEscGone) ++state_.retryCount;
+        if (!state_.escGone) ++state_.retryCount;
         ctx_.SendCommand(CMD_POLL);
         return;
     }
@@ -230,6 +229,9 @@ void ExchangeEngine::ResumePolling() {
     state_.exchangeStep = ExchangeStep::Polling;
 }
 
-void ExchangeEngine::ResetRetries() { state_.retryCount = 0; }
+void ExchangeEngine::ResetRetries() {
+    state_.retryCount = 0;
+    state_.escGone = false;
+}
 
 }  // namespace quorvex

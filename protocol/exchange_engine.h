@@ -71,7 +71,8 @@ public:
     void ResumePolling();
     void EnterStep(ExchangeStep step) { state_.exchangeStep = step; }
 
-    // The retry count shared by every wait (an update's silent ticks too).
+    // The retry count shared by every wait (an update's silent ticks too);
+    // a reset also ends "ESC gone", as an answer does.
     void ResetRetries();
     // One more silent tick; the count after it.
     std::uint8_t CountRetry() { return ++state_.retryCount; }

@@ -59,7 +59,7 @@ TEST(EngineCycle, LinkWithoutVersionReplyWaitsAndSendsNothing) {
     EXPECT_EQ(h.RunExchangeTicks(60), 60);
     EXPECT_TRUE(h.State().linkReady);
     EXPECT_FALSE(h.State().escConnected);
-    EXPECT_EQ(h.State().retryCount, 255);
+    EXPECT_TRUE(h.State().escGone);
     EXPECT_TRUE(h.host.messages.empty());
     EXPECT_EQ(h.LastSent(), kPoll);
 }
@@ -74,17 +74,19 @@ TEST(EngineCycle, EscDeclaredGoneInThe52ndSilentTickAndReadAgainOnReturn) {
     const int repaints = h.host.repaints;
     EXPECT_EQ(h.RunExchangeTicks(50), 50);  // 51 silent ticks
     EXPECT_EQ(h.State().retryCount, 51);
+    EXPECT_FALSE(h.State().escGone);
     EXPECT_TRUE(h.State().escConnected);
     EXPECT_TRUE(h.State().paramsLoaded);
 
     EXPECT_EQ(h.RunExchangeTicks(1), 1);  // the 52nd
     EXPECT_FALSE(h.State().escConnected);
     EXPECT_FALSE(h.State().paramsLoaded);
-    EXPECT_EQ(h.State().retryCount, 255);
+    EXPECT_TRUE(h.State().escGone);
     EXPECT_GT(h.host.repaints, repaints);
 
     EXPECT_EQ(h.RunExchangeTicks(20), 20);
-    EXPECT_EQ(h.State().retryCount, 255);  // stays
+    EXPECT_TRUE(h.State().escGone);       // stays
+    EXPECT_EQ(h.State().retryCount, 51);  // silent polls are no longer counted
     EXPECT_EQ(h.LastSent(), kPoll);
     EXPECT_EQ(h.panel.Text(ids::kEscVersionField), version);  // never cleared
     EXPECT_TRUE(h.host.messages.empty());
@@ -93,6 +95,7 @@ TEST(EngineCycle, EscDeclaredGoneInThe52ndSilentTickAndReadAgainOnReturn) {
     h.box.SetSilent(false);
     ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == ExchangeStep::Polling; }));
     EXPECT_TRUE(h.State().escConnected);
+    EXPECT_FALSE(h.State().escGone);
     EXPECT_EQ(h.State().retryCount, 0);
     EXPECT_EQ(h.box.EscState().versionQueries, queries + 1);
 }
