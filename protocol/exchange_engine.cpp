@@ -11,7 +11,7 @@ constexpr std::uint8_t kSilentPollsTolerated = 50;  // the 52nd silent poll decl
 constexpr std::uint8_t kVersionRetries = 20;         // repeats after the first version query
 constexpr std::uint8_t kSettleTickCount = 20;        // ticks after a parameter write
 constexpr std::uint32_t kReadBackPauseMs = 1000;     // then this pause before the read-back
-constexpr std::uint32_t kParamRetryPauseMs = 100;    // before a repeated read, kinds 1, 4, 5
+constexpr std::uint32_t kParamRetryPauseMs = 100;    // before a repeated read, see PausesBeforeRepeat
 constexpr const char* kVersionFailText = "Failed to get ESC Version";
 
 bool PausesBeforeRepeat(std::uint8_t kind) {

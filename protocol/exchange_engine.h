@@ -48,7 +48,7 @@ public:
     // are both connected.
     bool BeginCommand();
 
-    // The link box opened and was sent its connect report: step 1 awaits its
+    // The link box opened and was sent its connect report: LinkIdent awaits its
     // version, TIMER_EXCHANGE restarted.
     void LinkOpened();
     // The link box went: both lamps dark, no parameters (lamps not repainted).
@@ -63,11 +63,11 @@ public:
     void InterruptExchange();
     // InterruptExchange, then enters step with the frame buffer sent.
     void TakeOverExchange(ExchangeStep step);
-    // Sends CMD_READ_PARAMS in step 4 with TIMER_EXCHANGE restarted.
+    // Sends CMD_READ_PARAMS in ParamRead with TIMER_EXCHANGE restarted.
     void StartParamRead();
     // Sends the parameter frame in the buffer and lets it settle from the first tick.
     void StartSettle();
-    // TIMER_EXCHANGE at 30 ms, CMD_POLL, step 2.
+    // TIMER_EXCHANGE at 30 ms, CMD_POLL, Polling.
     void ResumePolling();
     void EnterStep(ExchangeStep step) { state_.exchangeStep = step; }
 

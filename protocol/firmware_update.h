@@ -50,7 +50,7 @@ public:
                    ParamCommands& params, SettingsRestore& restore)
         : ctx_(ctx), engine_(engine), language_(language), params_(params), restore_(restore) {}
 
-    void EscUpdate();  // button 1019: asks for an image file, then Begin
+    void EscUpdate();  // ids::kUpdateButton: asks for an image file, then Begin
     // Loads the image at path and starts the transfer, after the same checks
     // as ESC Update (connection, image size, parameter backup).  Started, or
     // why nothing was sent, with polling resumed.

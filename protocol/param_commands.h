@@ -20,14 +20,14 @@ public:
     ParamCommands(SessionContext& ctx, ExchangeEngine& engine, SessionLanguage& language)
         : ctx_(ctx), engine_(engine), language_(language) {}
 
-    void ReadSetting();             // button 1020
-    // Button 1018.  Refused, with the reason in the status field, while the
+    void ReadSetting();  // ids::kReadButton
+    // ids::kSendButton.  Refused, with the reason in the status field, while the
     // panel shows no whole parameter set.
     CommandResult SendSetting();
-    // Command 32777; refused for a kind without a default block.
+    // ids::kCmdRestore; refused for a kind without a default block.
     CommandResult RestoreDefaults();
 
-    // Sends the parameter frame already in the buffer: lists emptied, step 5
+    // Sends the parameter frame already in the buffer: lists emptied, Settle
     // from its first tick, "sending".  restore: the frame puts back the
     // settings saved before an update.
     void StartWrite(bool restore = false);

@@ -16,8 +16,8 @@ public:
     ParamFiles(SessionContext& ctx, ExchangeEngine& engine, SessionLanguage& language)
         : ctx_(ctx), engine_(engine), language_(language) {}
 
-    void ExportData();  // command 32771
-    void ImportData();  // command 32772
+    void ExportData();  // ids::kCmdExportData
+    void ImportData();  // ids::kCmdImportData
     // Without the dialogs and without the connection check: the panel's
     // positions written to exactly path (atomically; false with the reason in
     // error), or the file at path applied to the panel (Ok, or why nothing was

@@ -62,29 +62,29 @@ public:
     void PumpDeviceNotices();
 
     // --- User commands.
-    void ReadSetting() { params_.ReadSetting(); }  // button 1020
-    // Button 1018.  Refused, with the reason in the status field, while the
+    void ReadSetting() { params_.ReadSetting(); }  // ids::kReadButton
+    // ids::kSendButton.  Refused, with the reason in the status field, while the
     // panel shows no whole parameter set (lists emptied for a read-back, a
     // failed read, an import that left a list without a selection).
     CommandResult SendSetting() { return params_.SendSetting(); }
-    // Command 32777; refused for a kind without a default block.
+    // ids::kCmdRestore; refused for a kind without a default block.
     CommandResult RestoreDefaults() { return params_.RestoreDefaults(); }
-    // Button 1019: asks for an image file, then BeginFirmwareUpdate.
+    // ids::kUpdateButton: asks for an image file, then BeginFirmwareUpdate.
     void EscUpdate() { update_.EscUpdate(); }
     // Loads the image at path and starts the transfer, after the same checks as
     // ESC Update (connection, image size, parameter backup).  Started, or why
     // nothing was sent (the reason shown as a message, or the user's No to a
     // question) with polling resumed.
     CommandResult BeginFirmwareUpdate(const std::string& path) { return update_.Begin(path); }
-    void ExportData() { files_.ExportData(); }  // command 32771
-    void ImportData() { files_.ImportData(); }  // command 32772
+    void ExportData() { files_.ExportData(); }  // ids::kCmdExportData
+    void ImportData() { files_.ImportData(); }  // ids::kCmdImportData
     // Export and import without the dialogs and without the connection check:
     // the panel's positions written to exactly path (atomically; false with
     // the reason in error), or the file at path applied to the panel (Ok, or
     // why nothing was applied).
     bool ExportParamsTo(const std::string& path, std::string& error) { return files_.ExportTo(path, error); }
     ParamFileRead ImportParamsFrom(const std::string& path) { return files_.ImportFrom(path); }
-    void ChooseLanguage(std::uint8_t lang);  // commands 32773 (0) and 32774 (1)
+    void ChooseLanguage(std::uint8_t lang);  // ids::kCmdEnglish (0), ids::kCmdChinese (1)
     // The language of this run only, lang_sel left alone (the command line's --lang).
     void SetLangFlagForRun(std::uint8_t flag) { language_.SetLangFlagForRun(flag); }
     // A click on spin button spinId, direction +1 (up) or -1 (down).

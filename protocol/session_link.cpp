@@ -20,7 +20,7 @@ void Session::OpenLinkTick() {
     if (!link_.SendConnect()) return;  // link stays open; the next tick starts over
     link_.SetTimeouts();
     ctx_.timers.StopTimer(TIMER_LINK);
-    // The box answers the connect report with its version; step 1 awaits it.
+    // The box answers the connect report with its version; LinkIdent awaits it.
     engine_.LinkOpened();
 }
 
