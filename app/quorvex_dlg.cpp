@@ -162,7 +162,7 @@ void CQuorvexDlg::Initialise() {
 
     // 9. The language file, and the installed one behind a user's copy.
     session_->SetBaseFolder(location.languageFolder);
-    session_->Language().SetFallbackFile(location.fallbackLanguageFile);
+    session_->SetFallbackLanguageFile(location.fallbackLanguageFile);
 
     // 10.-12. Lamps start red; captions; link detection.
     session_->ApplyLanguage();

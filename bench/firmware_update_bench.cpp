@@ -10,7 +10,7 @@
 
 namespace {
 
-using quorvex::kStepPolling;
+using quorvex::ExchangeStep;
 using quorvex::test::SessionHarness;
 
 void BM_FirmwareUpdate65535(benchmark::State& state) {
@@ -35,7 +35,10 @@ void BM_FirmwareUpdate65535(benchmark::State& state) {
         }
         // Done once the ESC took the close and the engine read it back.
         const bool done = h.RunUntil(
-            [&] { return h.box.EscState().updated && h.State().paramsLoaded && h.Step() == kStepPolling; },
+            [&] {
+                return h.box.EscState().updated && h.State().paramsLoaded &&
+                       h.Step() == ExchangeStep::Polling;
+            },
             20000);
         if (!done || h.box.EscState().image.size() != image.size()) {
             state.SkipWithError("update did not complete");

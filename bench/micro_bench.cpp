@@ -45,7 +45,7 @@ void BM_EngineStepOnReply(benchmark::State& state) {
         h.clock.Advance(kExchangePeriodMs);
         h.session.OnTimer(TIMER_EXCHANGE);
     }
-    if (h.Step() != kStepPolling) state.SkipWithError("the engine left polling");
+    if (h.Step() != ExchangeStep::Polling) state.SkipWithError("the engine left polling");
 }
 BENCHMARK(BM_EngineStepOnReply);
 

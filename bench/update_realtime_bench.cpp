@@ -62,7 +62,7 @@ struct RealTimeRig {
         return true;
     }
     bool Polling() const {
-        return session.State().paramsLoaded && session.State().exchangeStep == kStepPolling;
+        return session.State().paramsLoaded && session.State().exchangeStep == ExchangeStep::Polling;
     }
 
     SteadyClock clock;
@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
         if (rig.session.BeginFirmwareUpdate(image) != CommandResult::Started) break;
         const bool done = rig.RunUntil(
             [&] {
-                const std::uint8_t step = rig.session.State().exchangeStep;
-                return rig.box.EscState().updated && (step < kStepUpdateHandshake || step > kStepImageClose);
+                return rig.box.EscState().updated && !rig.session.UpdateUnderWay();
             },
             60000);
         if (!done || rig.box.EscState().image.size() != kImageLength) break;

@@ -60,7 +60,7 @@ void EngineRunner::Start() {
     session_->InitGearingCalculator();
     const std::filesystem::path file = std::filesystem::absolute(options_.languageFile);
     session_->SetBaseFolder(file.parent_path().string());
-    session_->Language().SetFallbackFile(options_.fallbackLanguageFile);
+    session_->SetFallbackLanguageFile(options_.fallbackLanguageFile);
     session_->ApplyLanguage();
     if (options_.langFlag) session_->SetLangFlagForRun(*options_.langFlag);
     session_->StartLinkDetection();

@@ -1,87 +1,83 @@
-// The user commands that start a parameter exchange: Read Setting, Send
-// Setting and Restore Default Data.  Each prepares the exchange and sends its
-// first frame; the engine carries it on and ends in polling.
+#include "protocol/param_commands.h"
+
+#include <utility>
+
 #include "files/param_set.h"
 #include "params/control_ids.h"
 #include "params/panel_layout.h"
 #include "params/param_codec.h"
-#include "protocol/session.h"
 
 namespace quorvex {
 
-void Session::ReadSetting() {
-    if (!BeginCommand()) return;  // nothing else changes; the engine goes on
-    StartParamRead();
-    view_.SetText(ids::kStatusField, language_.Text("reading"));
+void ParamCommands::ReadSetting() {
+    if (!engine_.BeginCommand()) return;  // nothing else changes; the engine goes on
+    engine_.StartParamRead();
+    ctx_.view.SetText(ids::kStatusField, language_.Text("reading"));
 }
 
-void Session::StartParamRead() {
-    timers_.StopTimer(TIMER_EXCHANGE);
-    frame_.SetCommand(CMD_READ_PARAMS);
-    TakeOverExchange(kStepParamRead);
-    timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
-}
-
-CommandResult Session::SendSetting() {
-    if (!BeginCommand()) return CommandResult::NotConnected;
+CommandResult ParamCommands::SendSetting() {
+    if (!engine_.BeginCommand()) return CommandResult::NotConnected;
+    const std::uint8_t kind = engine_.State().escType;
     // An empty list would go out as the kind's default byte: a second click
     // while the first write settles would overwrite the user's values.
-    if (!PanelShowsParamSet(view_, state_.escType)) {
-        view_.SetText(ids::kStatusField, MessageText("noParamsShown"));
-        return Refuse(CommandResult::NoParamSet);
+    if (!PanelShowsParamSet(ctx_.view, kind)) {
+        ctx_.view.SetText(ids::kStatusField, language_.MessageText("noParamsShown"));
+        return ctx_.Refuse(CommandResult::NoParamSet);
     }
-    timers_.StopTimer(TIMER_EXCHANGE);
-    EncodePanel(state_.escType, view_, gearing_.Max(), frame_);
-    StartParamWrite();
+    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    EncodePanel(kind, ctx_.view, ctx_.gearing.Max(), ctx_.frame);
+    StartWrite();
     return CommandResult::Started;
 }
 
-CommandResult Session::RestoreDefaults() {
-    if (!BeginCommand()) return CommandResult::NotConnected;
-    if (ParamFrameLengthFor(state_.escType) == 0) {
-        view_.SetText(ids::kStatusField, MessageText("noDefaults"));
-        return Refuse(CommandResult::NoDefaults);
+CommandResult ParamCommands::RestoreDefaults() {
+    if (!engine_.BeginCommand()) return CommandResult::NotConnected;
+    const std::uint8_t kind = engine_.State().escType;
+    if (ParamFrameLengthFor(kind) == 0) {
+        ctx_.view.SetText(ids::kStatusField, language_.MessageText("noDefaults"));
+        return ctx_.Refuse(CommandResult::NoDefaults);
     }
-    timers_.StopTimer(TIMER_EXCHANGE);
-    LoadDefaultBlock(state_.escType, frame_);
-    StartParamWrite();
+    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    LoadDefaultBlock(kind, ctx_.frame);
+    StartWrite();
     return CommandResult::Started;
 }
 
-void Session::StartParamWrite(bool restore) {
-    pendingWrite_.active = true;
-    pendingWrite_.restore = restore;
-    pendingWrite_.sent.assign(frame_.bytes.begin() + 1, frame_.bytes.begin() + frame_.length - 1);
-    EmptyParamLists(view_, state_.escType);  // refilled by the read-back
-    TakeOverExchange(kStepSettle);
-    state_.settleTicks = 0;
-    view_.SetText(ids::kStatusField, language_.Text("sending"));
-    timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+void ParamCommands::StartWrite(bool restore) {
+    const FrameBuffer& frame = ctx_.frame;
+    pending_.active = true;
+    pending_.restore = restore;
+    pending_.sent.assign(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
+    EmptyParamLists(ctx_.view, engine_.State().escType);  // refilled by the read-back
+    engine_.StartSettle();
+    ctx_.view.SetText(ids::kStatusField, language_.Text("sending"));
+    ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
 }
 
-void Session::AfterParamReply() {
-    if (pendingWrite_.active) {
-        FinishWriteCheck();
-    } else if (saved_.offerPending) {
-        OfferRestore();
-    }
-}
-
-void Session::FinishWriteCheck() {
+const WriteCheck& ParamCommands::FinishWriteCheck() {
     writeCheck_.serial += 1;
-    writeCheck_.sent = std::move(pendingWrite_.sent);
-    writeCheck_.readBack = lastReply_;
-    writeCheck_.restore = pendingWrite_.restore;
-    pendingWrite_ = {};
-    events_->WriteChecked(writeCheck_);
-    if (!writeCheck_.restore) return;  // Send Setting shows its outcome in the lists
-    if (writeCheck_.Differing().empty()) {
-        view_.SetText(ids::kStatusField, MessageText("restoreDone"));
-        return;
+    writeCheck_.sent = std::move(pending_.sent);
+    writeCheck_.readBack = engine_.LastParamReply();
+    writeCheck_.restore = pending_.restore;
+    pending_ = {};
+    ctx_.Events().WriteChecked(writeCheck_);
+    return writeCheck_;
+}
+
+void ParamCommands::ShowReply(const std::uint8_t* reply) {
+    const EngineState& state = engine_.State();
+    ControlView& view = ctx_.view;
+    if (state.escType == ESC_AIR || state.escType == ESC_AIR_BEC) {
+        ShowGearingCalculator(view, state.escType);
+    } else if (state.escType == ESC_MULTI) {
+        ShowMultiPanel(view);
     }
-    timers_.StopTimer(TIMER_EXCHANGE);
-    ShowMessage(MessageText("restoreMismatch") + "\n" + lastBackupPath_, MessageIcon::Exclamation);
-    if (link_.IsOpen()) timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+    // The fill is a use of the language file of its own: read afresh, once.
+    language_.Reload();
+    FillParamTexts(language_.File(), view, state.escType, state.paramReplyLength);
+    LayoutPass(view, state.escConnected, state.escType, ctx_.recordedBottom);
+    ApplyParamReply(state.escType, reply, view, ctx_.gearing.Max());
+    view.SetText(ids::kStatusField, language_.Text("okey"));
 }
 
 }  // namespace quorvex

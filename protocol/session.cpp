@@ -1,24 +1,23 @@
-// Session construction and the small helpers shared by the engine, the user
-// commands and the firmware update.
+// Session construction, the wiring of its parts and the gearing calculator's
+// entry points (the calculator itself lives in params/gearing.cpp and works on
+// the session's view of the panel).
 #include "protocol/session.h"
-
-#include <string_view>
-
-#include "params/control_ids.h"
-#include "params/panel_layout.h"
-#include "params/param_codec.h"
 
 namespace quorvex {
 
 Session::Session(HidLibrary& hid, Clock& clock, TimerService& timers, DialogHost& host,
                  ControlView& view, DeviceNotifier* notifier)
-    : hid_(hid),
-      clock_(clock),
-      timers_(timers),
-      host_(host),
-      view_(view),
-      notifier_(notifier),
-      link_(hid, clock) {}
+    : notifier_(notifier),
+      link_(hid, clock),
+      ctx_(link_, clock, timers, host, view),
+      language_(ctx_),
+      engine_(ctx_, language_),
+      params_(ctx_, engine_, language_),
+      restore_(ctx_, engine_, language_, params_),
+      update_(ctx_, engine_, language_, params_, restore_),
+      files_(ctx_, engine_, language_) {
+    engine_.SetHooks(*this);
+}
 
 Session::~Session() {
     // The timers may already be gone when the owner tears down, so only the
@@ -28,114 +27,33 @@ Session::~Session() {
     notifierRegistered_ = false;
 }
 
-bool Session::SendFrame() {
-    if (frame_.length <= 0) return true;  // nothing to send
-    const auto length = static_cast<std::uint32_t>(
-        frame_.length > static_cast<std::int32_t>(frame_.bytes.size())
-            ? static_cast<std::int32_t>(frame_.bytes.size())
-            : frame_.length);
-    return link_.Write(frame_.bytes.data(), length);
-}
-
-void Session::SendCommand(std::uint8_t code) {
-    frame_.SetCommand(code);
-    SendFrame();
-}
-
-void Session::RepaintLamps() {
-    host_.RepaintLamps();
-    if (state_.linkReady == lampsTold_[0] && state_.escConnected == lampsTold_[1]) return;
-    lampsTold_ = {state_.linkReady, state_.escConnected};
-    events_->ConnectionChanged(state_.linkReady, state_.escConnected);
-}
-
-void Session::ShowMessage(const std::string& text, MessageIcon icon) {
-    events_->MessageShown(text);
-    host_.ShowMessage(text, icon);
-}
-
-bool Session::Ask(Question question, const std::string& text) {
-    const bool yes = host_.AskYesNo(question, text);
-    events_->QuestionAnswered(question, yes);
-    return yes;
-}
-
-CommandResult Session::Refuse(CommandResult reason) {
-    events_->CommandRefused(reason);
-    return reason;
-}
-
-void Session::EndUpdate(UpdateOutcome outcome) {
-    updateOutcome_ = outcome;
-    events_->UpdateFinished(outcome);
-}
-
-void Session::SetEvents(SessionEvents* events) { events_ = events != nullptr ? events : &noEvents_; }
-
-bool Session::BeginCommand() {
-    language_.Reload();
-    if (state_.linkReady && state_.escConnected) return true;
-    ShowMessage(language_.Text("linkNoEstablished"), MessageIcon::Exclamation);
-    events_->CommandRefused(CommandResult::NotConnected);
-    return false;
-}
-
-bool Session::UpdateUnderWay() const {
-    return state_.exchangeStep >= kStepUpdateHandshake && state_.exchangeStep <= kStepImageClose;
-}
-
-void Session::InterruptExchange() {
-    timers_.StopTimer(TIMER_EXCHANGE);
-    link_.Flush();
-    // An update cut short must not leave the bar in place of the status field.
-    if (UpdateUnderWay()) {
-        EndUpdateDisplay();
-        EndUpdate(UpdateOutcome::CutShort);
+void Session::ParamReplyDone() {
+    // A pending write is completed by this reply; otherwise the settings saved
+    // before an update may be waiting to be offered back.
+    if (params_.WritePending()) {
+        const WriteCheck& check = params_.FinishWriteCheck();
+        // Send Setting shows its outcome in the lists; a restore says more.
+        if (check.restore) restore_.Checked(check);
+    } else if (restore_.OfferPending()) {
+        restore_.Offer();
     }
 }
 
-void Session::TakeOverExchange(std::uint8_t step) {
-    InterruptExchange();
-    state_.exchangeStep = step;
-    SendFrame();
+void Session::ChooseLanguage(std::uint8_t lang) {
+    if (!language_.Choose(lang, engine_.State())) return;
+    // The refilled lists lost their selections; read the ESC's values again.
+    // A firmware update under way is left to finish: its return to polling
+    // reads the parameters anyway, and cutting it short for a caption change
+    // would leave the ESC without firmware.
+    if (engine_.State().escConnected && !engine_.UpdateUnderWay()) {
+        engine_.StartParamRead();  // no status text: only the lists change
+    }
 }
 
-std::string Session::MessageText(const char* key) const {
-    std::string text = language_.Text(key);
-    if (!text.empty()) return text;
-    // Messages the tool added itself: never shown as an empty box when an
-    // older language file lacks them.
-    struct Fallback {
-        const char* key;
-        const char* text;
-    };
-    static constexpr Fallback kFallbacks[] = {
-        {"imageTooLarge", "The image file is larger than 65535 bytes."},
-        {"imageEmpty", "The image file is empty."},
-        {"exportFail", "The parameter file could not be saved."},
-        {"noParamsShown", "Not sent: the lists are empty. Read the ESC first."},
-        {"noDefaults", "Not sent: no default settings are known for this ESC."},
-        {"backupFailAsk", "The ESC's settings could not be saved before the update. Update "
-                          "without a backup?"},
-        {"unreadAsk", "The ESC's settings could not be read, so they cannot be saved before the "
-                      "update. Update anyway?"},
-        {"restoreAsk", "The update is done. Write the settings saved before it back to the ESC?"},
-        {"backupKept", "The ESC now reports another kind; its previous settings are kept in:"},
-        {"restoreDone", "Settings written back."},
-        {"backupSaved", "Firmware updated; the ESC kept its settings. Saved before the update in:"},
-        {"restoreMismatch", "The ESC did not store every setting written back; the saved "
-                            "settings are in:"},
-        {"updateLinkLost", "The link box was unplugged during the firmware update. Plug it in "
-                           "again and repeat the update."},
-    };
-    for (const Fallback& fallback : kFallbacks)
-        if (std::string_view(key) == fallback.key) return fallback.text;
-    return text;
-}
+void Session::InitGearingCalculator() { ctx_.gearing.Init(ctx_.view); }
 
-void Session::DecodeParamReply(const std::uint8_t* reply) {
-    LayoutPass(view_, state_.escConnected, state_.escType, recordedBottom_);
-    ApplyParamReply(state_.escType, reply, view_, gearing_.Max());
-}
+void Session::SpinClick(int spinId, int direction) { ctx_.gearing.SpinClick(ctx_.view, spinId, direction); }
+
+bool Session::SpeedFieldAlert() const { return ctx_.gearing.SpeedFieldAlert(ctx_.view); }
 
 }  // namespace quorvex

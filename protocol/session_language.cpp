@@ -1,8 +1,9 @@
-// The language of the window: captions, menu, title and parameter texts from
-// language.ini, and the two language commands that store the choice.
+#include "protocol/session_language.h"
+
+#include <string_view>
+
 #include "params/control_ids.h"
 #include "params/panel_layout.h"
-#include "protocol/session.h"
 
 namespace quorvex {
 namespace {
@@ -38,54 +39,76 @@ constexpr std::uint8_t kChineseFlag = 1;
 
 }  // namespace
 
-void Session::SetBaseFolder(const std::string& folder) {
-    baseFolder_ = folder;
-    language_.SetBaseFolder(folder);
+std::string SessionLanguage::MessageText(const char* key) const {
+    std::string text = file_.Text(key);
+    if (!text.empty()) return text;
+    // Messages the tool added itself: never shown as an empty box when an
+    // older language file lacks them.
+    struct Fallback {
+        const char* key;
+        const char* text;
+    };
+    static constexpr Fallback kFallbacks[] = {
+        {"imageTooLarge", "The image file is larger than 65535 bytes."},
+        {"imageEmpty", "The image file is empty."},
+        {"exportFail", "The parameter file could not be saved."},
+        {"noParamsShown", "Not sent: the lists are empty. Read the ESC first."},
+        {"noDefaults", "Not sent: no default settings are known for this ESC."},
+        {"backupFailAsk", "The ESC's settings could not be saved before the update. Update "
+                          "without a backup?"},
+        {"unreadAsk", "The ESC's settings could not be read, so they cannot be saved before the "
+                      "update. Update anyway?"},
+        {"restoreAsk", "The update is done. Write the settings saved before it back to the ESC?"},
+        {"backupKept", "The ESC now reports another kind; its previous settings are kept in:"},
+        {"restoreDone", "Settings written back."},
+        {"backupSaved", "Firmware updated; the ESC kept its settings. Saved before the update in:"},
+        {"restoreMismatch", "The ESC did not store every setting written back; the saved "
+                            "settings are in:"},
+        {"updateLinkLost", "The link box was unplugged during the firmware update. Plug it in "
+                           "again and repeat the update."},
+    };
+    for (const Fallback& fallback : kFallbacks)
+        if (std::string_view(key) == fallback.key) return fallback.text;
+    return text;
 }
 
-void Session::ApplyLanguage() {
-    const std::uint8_t langFlag = language_.LoadLangFlag();
+void SessionLanguage::Apply(const EngineState& state) {
+    ControlView& view = ctx_.view;
+    const std::uint8_t langFlag = file_.LoadLangFlag();
 
     // Emptied first so that the re-layout never shows a stale caption.
-    view_.SetText(ids::kAdvancedGroup, "");
-    view_.SetText(ids::kCommandGroup, "");
-    view_.SetText(ids::kStatusGroup, "");
+    view.SetText(ids::kAdvancedGroup, "");
+    view.SetText(ids::kCommandGroup, "");
+    view.SetText(ids::kStatusGroup, "");
 
-    LayoutPass(view_, state_.escConnected, state_.escType, recordedBottom_);
-    view_.ApplyTextFont(langFlag);
+    LayoutPass(view, state.escConnected, state.escType, ctx_.recordedBottom);
+    view.ApplyTextFont(langFlag);
 
     for (const MenuCaption& caption : kMenuCaptions) {
-        view_.SetMenuCaption(caption.top, caption.item, language_.Text(caption.key));
+        view.SetMenuCaption(caption.top, caption.item, file_.Text(caption.key));
     }
-    view_.SetMenuChecked(ids::kCmdChinese, langFlag == kChineseFlag);
-    view_.SetMenuChecked(ids::kCmdEnglish, langFlag != kChineseFlag);
+    view.SetMenuChecked(ids::kCmdChinese, langFlag == kChineseFlag);
+    view.SetMenuChecked(ids::kCmdEnglish, langFlag != kChineseFlag);
 
     for (const ControlCaption& caption : kControlCaptions) {
-        view_.SetText(caption.id, language_.Text(caption.key));
+        view.SetText(caption.id, file_.Text(caption.key));
     }
-    view_.SetWindowTitle(language_.Text("ProName"));
+    view.SetWindowTitle(file_.Text("ProName"));
 
-    FillParamTexts(language_, view_, state_.escType, state_.paramReplyLength);
+    FillParamTexts(file_, view, state.escType, state.paramReplyLength);
 }
 
-void Session::ChooseLanguage(std::uint8_t lang) {
-    if (lang > 1) return;  // only English (0) and Chinese (1) exist
+bool SessionLanguage::Choose(std::uint8_t lang, const EngineState& state) {
+    if (lang > 1) return false;  // only English (0) and Chinese (1) exist
     const int command = lang == kChineseFlag ? ids::kCmdChinese : ids::kCmdEnglish;
     // The current language's entry carries the check mark: choosing it again does nothing.
-    if (!view_.IsMenuItemPlain(command)) return;
+    if (!ctx_.view.IsMenuItemPlain(command)) return false;
 
-    // A failed write is not reported: ApplyLanguage reads the stored choice
-    // back, so the window simply stays in the language the file holds.
-    language_.StoreLangSel(lang);
-    ApplyLanguage();
-
-    // The refilled lists lost their selections; read the ESC's values again.
-    // A firmware update under way is left to finish: its return to polling
-    // reads the parameters anyway, and cutting it short for a caption change
-    // would leave the ESC without firmware.
-    if (state_.escConnected && !UpdateUnderWay()) {
-        StartParamRead();  // no status text: only the lists change
-    }
+    // A failed write is not reported: Apply reads the stored choice back, so
+    // the window simply stays in the language the file holds.
+    file_.StoreLangSel(lang);
+    Apply(state);
+    return true;
 }
 
 }  // namespace quorvex

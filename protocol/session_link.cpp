@@ -8,8 +8,8 @@ void Session::StartLinkDetection() {
     linkPath_ = link_.FindLinkPath();
     // Without a registration plugging is not followed; a box found now still opens.
     notifierRegistered_ = notifier_ != nullptr && notifier_->Register();
-    state_.paramsLoaded = false;
-    timers_.StartTimer(TIMER_LINK, kLinkPeriodMs);
+    engine_.ForgetParams();
+    ctx_.timers.StartTimer(TIMER_LINK, kLinkPeriodMs);
 }
 
 void Session::OpenLinkTick() {
@@ -19,11 +19,9 @@ void Session::OpenLinkTick() {
     if (!link_.IsOpen()) return;
     if (!link_.SendConnect()) return;  // link stays open; the next tick starts over
     link_.SetTimeouts();
-    timers_.StopTimer(TIMER_LINK);
-    // The box answers the connect report with its version; step 1 awaits it.
-    timers_.StopTimer(TIMER_EXCHANGE);
-    state_.exchangeStep = kStepLinkIdent;
-    timers_.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+    ctx_.timers.StopTimer(TIMER_LINK);
+    // The box answers the connect report with its version; LinkIdent awaits it.
+    engine_.LinkOpened();
 }
 
 void Session::OnDeviceChange(const DeviceNotice& notice) {
@@ -34,28 +32,20 @@ void Session::OnDeviceChange(const DeviceNotice& notice) {
             return;  // another device, or no link open
         }
         link_.Close();
-        state_.paramsLoaded = false;
-        state_.escConnected = false;
-        state_.escLoaderOnly = false;
-        state_.linkReady = false;
+        engine_.LinkLost();
         linkPath_.clear();
-        pendingWrite_ = {};
-        timers_.StopTimer(TIMER_EXCHANGE);
-        RepaintLamps();
-        if (UpdateUnderWay()) {
-            // Nobody would otherwise learn that the update stopped half-way.
-            EndUpdateDisplay();
-            EndUpdate(UpdateOutcome::LinkLost);
-            ShowMessage(MessageText("updateLinkLost"), MessageIcon::Exclamation);
-        }
+        params_.CancelWrite();
+        ctx_.timers.StopTimer(TIMER_EXCHANGE);
+        engine_.RepaintLamps();
+        if (engine_.UpdateUnderWay()) update_.LinkLost();
         return;
     }
     case DeviceEvent::Arrival:
         // An open link in use (TIMER_LINK stopped: the exchange runs, maybe a
         // firmware update) is never disturbed by another device coming.
-        if (link_.IsOpen() && !timers_.IsRunning(TIMER_LINK)) return;
+        if (link_.IsOpen() && !ctx_.timers.IsRunning(TIMER_LINK)) return;
         linkPath_ = link_.FindLinkPath();
-        if (!linkPath_.empty()) timers_.StartTimer(TIMER_LINK, kLinkRestartPeriodMs);
+        if (!linkPath_.empty()) ctx_.timers.StartTimer(TIMER_LINK, kLinkRestartPeriodMs);
         return;
     }
 }
@@ -79,8 +69,8 @@ void Session::OnTimer(int id) {
 }
 
 void Session::Shutdown() {
-    timers_.StopTimer(TIMER_EXCHANGE);
-    timers_.StopTimer(TIMER_LINK);
+    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    ctx_.timers.StopTimer(TIMER_LINK);
     link_.Close();
     if (notifier_ != nullptr && notifierRegistered_) notifier_->Unregister();
     notifierRegistered_ = false;

@@ -77,7 +77,7 @@ TEST(ExportImport, RoundTripOnATurboPanelSendsNothing) {
 
     for (int list : lists) h.panel.ListSelect(list, -1);
     const std::size_t sentBefore = h.sent.size();
-    const std::uint8_t stepBefore = h.Step();
+    const ExchangeStep stepBefore = h.Step();
     const bool timerBefore = h.timers.IsRunning(TIMER_EXCHANGE);
     h.host.SetNextFileName(h.TempPath("abc.cfg"));
     h.session.ImportData();

@@ -61,7 +61,7 @@ bool TickUntilPolling(test::DialogRig& rig, int maxTicks) {
     for (int i = 0; i < maxTicks; ++i) {
         rig.ExchangeTicks(1);
         const EngineState& s = rig.dialog->GetSession().State();
-        if (s.escConnected && s.paramsLoaded && s.exchangeStep == kStepPolling) return true;
+        if (s.escConnected && s.paramsLoaded && s.exchangeStep == ExchangeStep::Polling) return true;
     }
     return false;
 }

@@ -91,7 +91,7 @@ int TickUntil(test::DialogRig& rig, const std::function<bool()>& done, int maxTi
 
 bool PollingWithParams(test::DialogRig& rig) {
     const EngineState& s = rig.dialog->GetSession().State();
-    return s.linkReady && s.escConnected && s.paramsLoaded && s.exchangeStep == kStepPolling;
+    return s.linkReady && s.escConnected && s.paramsLoaded && s.exchangeStep == ExchangeStep::Polling;
 }
 
 // A parameter list with the items key that fills it (kinds 2 and 3) and the
@@ -340,7 +340,7 @@ void SimulatedEscTest::firmwareUpdateShowsProgressAndNewVersion() {
     QVERIFY(rig.dialog->RunCommand(ids::kUpdateButton));
     QCOMPARE(int(host.FileRequests().size()), 1);
     QVERIFY(!host.FileRequests()[0].save);
-    QVERIFY(rig.dialog->GetSession().State().exchangeStep >= kStepUpdateHandshake);
+    QVERIFY(rig.dialog->GetSession().UpdateUnderWay());
 
     auto* bar = qobject_cast<QProgressBar*>(rig.dialog->View().Widget(ids::kProgressBar));
     QVERIFY(bar);
@@ -432,7 +432,7 @@ void SimulatedEscTest::settingsSurviveAnUpdateThatResetsThem() {
     QCOMPARE(int(rig.box.EscState().params[3]), 2);
     QCOMPARE(view.ListSelection(ids::kBrakeList), 2);
     QCOMPARE(Text(rig, ids::kStatusField),
-             QString::fromStdString(rig.dialog->GetSession().Language().Text("restoreDone")));
+             QString::fromStdString(rig.dialog->GetSession().LanguageText("restoreDone")));
 }
 
 // The second click comes while the first write settles and the lists are
@@ -448,7 +448,7 @@ void SimulatedEscTest::secondSendWhileSettlingKeepsTheUsersValue() {
     rig.ExchangeTicks(3);
     QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
     QCOMPARE(Text(rig, ids::kStatusField),
-             QString::fromStdString(rig.dialog->GetSession().Language().Text("noParamsShown")));
+             QString::fromStdString(rig.dialog->GetSession().LanguageText("noParamsShown")));
     QVERIFY(!rig.dialog->View().Widget(ids::kStatusField)->toolTip().isEmpty());  // too long to show whole
     QVERIFY(TickUntil(rig, [&] { return PollingWithParams(rig) &&
                                         rig.dialog->GetSession().LastWriteCheck().serial == 1; }, 100) > 0);

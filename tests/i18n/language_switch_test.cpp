@@ -58,11 +58,11 @@ TEST(LanguageSwitch, WithAnEscTheParametersAreReadAgain) {
     h.session.ChooseLanguage(1);
     ASSERT_EQ(h.sent.size(), 1u);
     EXPECT_EQ(h.sent[0].bytes, std::vector<std::uint8_t>{CMD_READ_PARAMS});
-    EXPECT_EQ(h.Step(), kStepParamRead);
+    EXPECT_EQ(h.Step(), ExchangeStep::ParamRead);
     EXPECT_TRUE(h.timers.IsRunning(TIMER_EXCHANGE));
     EXPECT_EQ(h.panel.ListSelection(ids::kMotorTimingList), -1);  // refilled, not yet decoded
 
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
     EXPECT_EQ(h.box.EscState().paramReads, readsBefore + 1);
     EXPECT_EQ(h.panel.ListSelection(ids::kMotorTimingList), motorTiming);
     EXPECT_EQ(h.panel.Text(ids::kRunModeLabel), Shipped("chinese", "runmodeLab"));
@@ -72,7 +72,7 @@ TEST(LanguageSwitch, AirKindKeepsItsParameterTextsInChinese) {
     SessionHarness h(EscWithKind(4));
     ASSERT_TRUE(h.Connect());
     h.session.ChooseLanguage(1);
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
     EXPECT_EQ(h.panel.WindowTitle(), Shipped("chinese", "ProName"));
     EXPECT_EQ(h.panel.Text(ids::kSendButton), Shipped("chinese", "sendsetting"));
     EXPECT_EQ(h.panel.Text(ids::kMotorTimingLabel), Shipped("air_field_E", "motortimingLab"));
@@ -85,7 +85,7 @@ TEST(LanguageSwitch, ChoosingTheCheckedLanguageDoesNothing) {
     ASSERT_TRUE(h.Connect());
     for (std::uint8_t lang : {0, 1}) {
         if (lang == 1) h.session.ChooseLanguage(1);
-        ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+        ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
         SCOPED_TRACE(static_cast<int>(lang));
         const std::string fileBefore = test::ReadBytes(IniPath(h));
         h.view.ClearLog();
@@ -95,7 +95,7 @@ TEST(LanguageSwitch, ChoosingTheCheckedLanguageDoesNothing) {
         EXPECT_TRUE(h.view.TextsOf(ids::kReadButton).empty());
         EXPECT_TRUE(h.view.TextsOf(ids::kMotorTimingLabel).empty());
         EXPECT_TRUE(h.sent.empty());
-        EXPECT_EQ(h.Step(), kStepPolling);
+        EXPECT_EQ(h.Step(), ExchangeStep::Polling);
     }
 }
 
@@ -153,7 +153,7 @@ TEST(LanguageSwitch, FirmwareUpdateUnderWayIsNotCutShort) {
     const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(1025, 0x5A));
     ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().blocksAcked >= 1; }));
-    const std::uint8_t step = h.Step();
+    const ExchangeStep step = h.Step();
     h.session.ChooseLanguage(1);
     EXPECT_EQ(h.Step(), step);
     EXPECT_EQ(h.panel.WindowTitle(), Shipped("chinese", "ProName"));

@@ -40,9 +40,9 @@ struct Rig {
         for (int i = 0; i < ticks && timers.IsRunning(TIMER_LINK); ++i) session.OnTimer(TIMER_LINK);
     }
     bool Connected() {
-        return session.GetLink().IsOpen() && !timers.IsRunning(TIMER_LINK) &&
+        return session.LinkOpen() && !timers.IsRunning(TIMER_LINK) &&
                timers.Period(TIMER_EXCHANGE) == kExchangePeriodMs &&
-               session.State().exchangeStep == kStepLinkIdent;
+               session.State().exchangeStep == ExchangeStep::LinkIdent;
     }
 };
 
@@ -111,10 +111,10 @@ TEST(OpenLinkTick, FailuresLeaveTheLinkTimerRetrying) {
         rig.hid.reportLength = c.reportLength;
         rig.hid.controlStatus = c.connectStatus;
         rig.StartAndOpen(3);
-        EXPECT_EQ(rig.session.GetLink().IsOpen(), c.linkOpen);
+        EXPECT_EQ(rig.session.LinkOpen(), c.linkOpen);
         EXPECT_EQ(rig.timers.Period(TIMER_LINK), 500u);
         EXPECT_FALSE(rig.timers.IsRunning(TIMER_EXCHANGE));
-        EXPECT_EQ(rig.session.State().exchangeStep, kStepIdle);
+        EXPECT_EQ(rig.session.State().exchangeStep, ExchangeStep::Idle);
         EXPECT_FALSE(rig.hid.timeouts.has_value());
     }
 }
@@ -123,7 +123,7 @@ TEST(OpenLinkTick, RefusedConnectIsRetriedOnAFreshlyOpenedLink) {
     Rig rig({"/dev/hidraw4"});
     rig.hid.controlStatus = kHidTransferFailed;
     rig.StartAndOpen();
-    ASSERT_TRUE(rig.session.GetLink().IsOpen());
+    ASSERT_TRUE(rig.session.LinkOpen());
 
     rig.hid.controlStatus = kHidSuccess;
     rig.session.OnTimer(TIMER_LINK);
@@ -185,7 +185,7 @@ TEST_P(DeviceNoticeTest, FollowsPluggingWithoutDisturbingAnOpenLink) {
     rig.notifier.Post(c.notice);
     rig.session.PumpDeviceNotices();
 
-    EXPECT_EQ(rig.session.GetLink().IsOpen(), c.linkOpen);
+    EXPECT_EQ(rig.session.LinkOpen(), c.linkOpen);
     EXPECT_EQ(rig.session.LinkPath(), c.linkPath);
     EXPECT_EQ(rig.timers.Period(TIMER_LINK), c.linkTimerPeriod);
     EXPECT_EQ(rig.timers.IsRunning(TIMER_EXCHANGE), c.exchangeRunning);
@@ -197,7 +197,7 @@ TEST_P(DeviceNoticeTest, FollowsPluggingWithoutDisturbingAnOpenLink) {
     }
     if (c.connected && c.linkOpen) {
         EXPECT_EQ(rig.hid.opensAsked.size(), 1u) << "the open link is left alone";
-        EXPECT_EQ(rig.session.State().exchangeStep, kStepLinkIdent);
+        EXPECT_EQ(rig.session.State().exchangeStep, ExchangeStep::LinkIdent);
     }
 }
 
@@ -224,7 +224,7 @@ TEST(DeviceNotice, ArrivalWhileAnOpenedBoxRefusesToConnectRestartsDetection) {
     Rig rig({"/dev/hidraw4"});
     rig.hid.controlStatus = kHidTransferFailed;
     rig.StartAndOpen();
-    ASSERT_TRUE(rig.session.GetLink().IsOpen());
+    ASSERT_TRUE(rig.session.LinkOpen());
 
     rig.hid.boxes = {"/dev/hidraw4", "/dev/hidraw6"};
     rig.session.OnDeviceChange({DeviceEvent::Arrival, "/dev/hidraw6"});
@@ -238,7 +238,7 @@ TEST(DeviceNotice, UnplugAndReplugReopensWithTheEngineAtStepOne) {
     ASSERT_TRUE(rig.Connected());
     rig.hid.boxes.clear();
     rig.session.OnDeviceChange({DeviceEvent::Removal, "/dev/hidraw4"});
-    ASSERT_FALSE(rig.session.GetLink().IsOpen());
+    ASSERT_FALSE(rig.session.LinkOpen());
 
     rig.hid.boxes = {"/dev/hidraw5"};
     rig.session.OnDeviceChange({DeviceEvent::Arrival, "/dev/hidraw5"});
@@ -258,7 +258,7 @@ TEST(DeviceNotice, FailedRegistrationFollowsNoPluggingButOpensTheBoxFoundAtStart
     rig.hid.boxes.clear();
     rig.notifier.Post({DeviceEvent::Removal, "/dev/hidraw4"});
     rig.session.PumpDeviceNotices();
-    EXPECT_TRUE(rig.session.GetLink().IsOpen());
+    EXPECT_TRUE(rig.session.LinkOpen());
     EXPECT_EQ(rig.session.LinkPath(), "/dev/hidraw4");
     EXPECT_EQ(rig.host.repaints, 0);
 }
@@ -271,7 +271,7 @@ TEST(Shutdown, StopsTimersClosesTheLinkAndUnregisters) {
     EXPECT_FALSE(rig.timers.IsRunning(TIMER_EXCHANGE));
     EXPECT_FALSE(rig.timers.IsRunning(TIMER_LINK));
     EXPECT_FALSE(rig.hid.open);
-    EXPECT_EQ(rig.session.GetLink().Handle(), 0u);
+    EXPECT_FALSE(rig.session.LinkOpen());
     EXPECT_FALSE(rig.notifier.registered);
     rig.session.Shutdown();  // twice is harmless
     EXPECT_EQ(rig.hid.closes, 1);

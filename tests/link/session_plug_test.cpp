@@ -15,11 +15,12 @@ TEST(SessionPlugging, ForeignDevicesLeaveAFirmwareUpdateRunning) {
     std::vector<std::uint8_t> image(1500);
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i);
     ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("fw.bin", image)), CommandResult::Started);
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() >= kStepBlockData; }));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return h.session.UpdateUnderWay() && h.session.Update().step >= UpdateStep::BlockData; }));
 
     h.box.PostForeignDevice(true, "/dev/hidraw-mouse");
     h.box.PostForeignDevice(false, "/dev/hidraw-mouse");
-    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == kStepPolling; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == ExchangeStep::Polling; }));
 
     EXPECT_EQ(h.box.ControlReports().size(), 1u) << "no second connect: the link was never reopened";
     EXPECT_TRUE(h.State().linkReady);
@@ -34,12 +35,12 @@ TEST(SessionPlugging, TwoBoxesTheLastListedIsOpenedAndItsRemovalClosesIt) {
 
     h.box.Unplug(0);  // the box not in use
     h.RunTicks(5);
-    EXPECT_TRUE(h.session.GetLink().IsOpen());
+    EXPECT_TRUE(h.session.LinkOpen());
     EXPECT_TRUE(h.State().escConnected);
 
     h.box.Unplug(1);
     h.RunTicks(5);
-    EXPECT_FALSE(h.session.GetLink().IsOpen());
+    EXPECT_FALSE(h.session.LinkOpen());
     EXPECT_TRUE(h.session.LinkPath().empty());
     EXPECT_FALSE(h.timers.IsRunning(TIMER_EXCHANGE));
     EXPECT_FALSE(h.timers.IsRunning(TIMER_LINK));

@@ -13,8 +13,8 @@ const std::vector<std::uint8_t> kPoll{CMD_POLL};
 const std::vector<std::uint8_t> kGetVersion{CMD_GET_VERSION};
 
 // Runs exchange ticks one at a time until the step was seen, recording the steps.
-std::vector<std::uint8_t> StepTrace(SessionHarness& h, int ticks) {
-    std::vector<std::uint8_t> steps;
+std::vector<ExchangeStep> StepTrace(SessionHarness& h, int ticks) {
+    std::vector<ExchangeStep> steps;
     for (int i = 0; i < ticks && h.RunExchangeTicks(1) == 1; ++i) {
         if (steps.empty() || steps.back() != h.Step()) steps.push_back(h.Step());
     }
@@ -24,9 +24,9 @@ std::vector<std::uint8_t> StepTrace(SessionHarness& h, int ticks) {
 TEST(EngineCycle, ConnectsReadsVersionAndParametersThenPolls) {
     SessionHarness h;
     h.Start();
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepLinkIdent; }));
-    EXPECT_EQ(StepTrace(h, 6), (std::vector<std::uint8_t>{kStepPolling, kStepVersionQuery,
-                                                          kStepParamRead, kStepPolling}));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::LinkIdent; }));
+    EXPECT_EQ(StepTrace(h, 6), (std::vector<ExchangeStep>{ExchangeStep::Polling, ExchangeStep::VersionQuery,
+                                                         ExchangeStep::ParamRead, ExchangeStep::Polling}));
     const EngineState& s = h.State();
     EXPECT_TRUE(s.linkReady);
     EXPECT_TRUE(s.escConnected);
@@ -53,13 +53,13 @@ TEST(EngineCycle, LinkWithoutVersionReplyWaitsAndSendsNothing) {
     SessionHarness h;
     h.box.DetachEsc();
     h.Start();
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepLinkIdent; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::LinkIdent; }));
     // The box answers its connect report at once; without the ESC the engine
     // then polls for ever, without a message and without declaring anything.
     EXPECT_EQ(h.RunExchangeTicks(60), 60);
     EXPECT_TRUE(h.State().linkReady);
     EXPECT_FALSE(h.State().escConnected);
-    EXPECT_EQ(h.State().retryCount, 255);
+    EXPECT_TRUE(h.State().escGone);
     EXPECT_TRUE(h.host.messages.empty());
     EXPECT_EQ(h.LastSent(), kPoll);
 }
@@ -74,25 +74,28 @@ TEST(EngineCycle, EscDeclaredGoneInThe52ndSilentTickAndReadAgainOnReturn) {
     const int repaints = h.host.repaints;
     EXPECT_EQ(h.RunExchangeTicks(50), 50);  // 51 silent ticks
     EXPECT_EQ(h.State().retryCount, 51);
+    EXPECT_FALSE(h.State().escGone);
     EXPECT_TRUE(h.State().escConnected);
     EXPECT_TRUE(h.State().paramsLoaded);
 
     EXPECT_EQ(h.RunExchangeTicks(1), 1);  // the 52nd
     EXPECT_FALSE(h.State().escConnected);
     EXPECT_FALSE(h.State().paramsLoaded);
-    EXPECT_EQ(h.State().retryCount, 255);
+    EXPECT_TRUE(h.State().escGone);
     EXPECT_GT(h.host.repaints, repaints);
 
     EXPECT_EQ(h.RunExchangeTicks(20), 20);
-    EXPECT_EQ(h.State().retryCount, 255);  // stays
+    EXPECT_TRUE(h.State().escGone);       // stays
+    EXPECT_EQ(h.State().retryCount, 51);  // silent polls are no longer counted
     EXPECT_EQ(h.LastSent(), kPoll);
     EXPECT_EQ(h.panel.Text(ids::kEscVersionField), version);  // never cleared
     EXPECT_TRUE(h.host.messages.empty());
 
     const int queries = h.box.EscState().versionQueries;
     h.box.SetSilent(false);
-    ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == kStepPolling; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == ExchangeStep::Polling; }));
     EXPECT_TRUE(h.State().escConnected);
+    EXPECT_FALSE(h.State().escGone);
     EXPECT_EQ(h.State().retryCount, 0);
     EXPECT_EQ(h.box.EscState().versionQueries, queries + 1);
 }
@@ -101,10 +104,10 @@ TEST(EngineCycle, ShortVersionReplyGoesBackToPollingWithoutMessage) {
     SessionHarness h;
     h.box.NextVersionReplyLength(5);
     h.Start();
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepLinkIdent; }));
-    EXPECT_EQ(StepTrace(h, 8), (std::vector<std::uint8_t>{kStepPolling, kStepVersionQuery,
-                                                          kStepPolling, kStepVersionQuery,
-                                                          kStepParamRead, kStepPolling}));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::LinkIdent; }));
+    EXPECT_EQ(StepTrace(h, 8), (std::vector<ExchangeStep>{ExchangeStep::Polling, ExchangeStep::VersionQuery,
+                                                         ExchangeStep::Polling, ExchangeStep::VersionQuery,
+                                                         ExchangeStep::ParamRead, ExchangeStep::Polling}));
     EXPECT_EQ(h.box.EscState().versionQueries, 2);
     EXPECT_TRUE(h.State().paramsLoaded);
     EXPECT_TRUE(h.host.messages.empty());
@@ -119,7 +122,7 @@ TEST_P(UnansweredVersion, OneMessageAfter21QueriesThenPolling) {
     // Every version query gets the bad reply (the setting holds for one query).
     h.box.NextVersionReplyLength(replyLength);
     h.Start();
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepVersionQuery; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::VersionQuery; }));
     for (int ticks = 0; h.host.messages.empty() && ticks < 40; ++ticks) {
         h.box.NextVersionReplyLength(replyLength);
         h.RunExchangeTicks(1);
@@ -131,7 +134,7 @@ TEST_P(UnansweredVersion, OneMessageAfter21QueriesThenPolling) {
     EXPECT_FALSE(h.host.messages[0].exchangeTimerRunning);
     EXPECT_FALSE(h.State().escConnected);
     EXPECT_EQ(h.State().retryCount, 0);
-    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.Step(), ExchangeStep::Polling);
     EXPECT_EQ(h.LastSent(), kPoll);
     EXPECT_EQ(h.timers.Period(TIMER_EXCHANGE), kExchangePeriodMs);
 
@@ -158,7 +161,7 @@ TEST(EngineCycle, UpdateOnlyAnswerGreysThePanelAndKeepsPolling) {
     EXPECT_EQ(h.RunExchangeTicks(10), 10);
     EXPECT_TRUE(h.State().escConnected);
     EXPECT_FALSE(h.State().paramsLoaded);
-    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.Step(), ExchangeStep::Polling);
     EXPECT_EQ(h.LastSent(), kPoll);
     EXPECT_EQ(h.box.EscState().versionQueries, 0);
     for (int id : {ids::kReadButton, ids::kSendButton, ids::kMotorTimingList, ids::kBrakeList,
@@ -184,7 +187,7 @@ TEST(EngineCycle, RemovalOfTheBoxStopsEverything) {
 
     // Plugged in again, the engine starts over at link identification.
     h.box.Replug();
-    ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == kStepPolling; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == ExchangeStep::Polling; }));
     EXPECT_TRUE(h.State().linkReady);
 }
 

@@ -82,7 +82,7 @@ void StartUpdate(SessionHarness& h, const Bytes& file) {
     h.session.EscUpdate();
     ASSERT_FALSE(h.sent.empty());
     ASSERT_EQ(h.sent[0].bytes, kUpdateRequest);
-    ASSERT_EQ(h.Step(), kStepUpdateHandshake);
+    ASSERT_TRUE(h.InUpdateStep(UpdateStep::Handshake));
     ASSERT_EQ(h.timers.Period(TIMER_EXCHANGE), kUpdatePeriodMs);
 }
 
@@ -101,7 +101,7 @@ TEST_P(ImageTransfer, SendsTheBlocksAndReadsTheNewFirmware) {
     ASSERT_FALSE(h.Text("plswait").empty());
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("plswait"));
 
-    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == kStepPolling; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == ExchangeStep::Polling; }));
     const std::vector<Bytes> expected = ExpectedTransfer(Keyed(file));
     EXPECT_EQ(FramesOf(h, 1, expected.size()), expected);
     EXPECT_EQ(h.box.EscState().image, Keyed(file));
@@ -172,7 +172,7 @@ TEST(FirmwareUpdate, AcknowledgementsSplitOverTwoTicksAreRecognised) {
     h.box.SetAckOneBytePerRead(true);
     StartUpdate(h, file);
     // The first block's ack: after "o" alone nothing shows, after "k" the bar at 0.
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepBlockAck; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.InUpdateStep(UpdateStep::BlockAck); }));
     EXPECT_EQ(h.RunExchangeTicks(1), 1);
     EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
     EXPECT_EQ(h.RunExchangeTicks(1), 1);
@@ -181,7 +181,7 @@ TEST(FirmwareUpdate, AcknowledgementsSplitOverTwoTicksAreRecognised) {
     EXPECT_EQ(h.panel.ProgressFill(ids::kProgressBar), 0);
     EXPECT_EQ(h.panel.Text(ids::kPercentLabel), "0%");
 
-    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == kStepPolling; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == ExchangeStep::Polling; }));
     const std::vector<Bytes> expected = ExpectedTransfer(Keyed(file));
     EXPECT_EQ(FramesOf(h, 1, expected.size()), expected);
     EXPECT_TRUE(h.host.messages.empty());
@@ -192,11 +192,11 @@ TEST(FirmwareUpdate, AcknowledgementsSplitOverTwoTicksAreRecognised) {
 TEST(FirmwareUpdate, SpoiledAcknowledgementEndsInUpdateFail) {
     SessionHarness h;
     StartUpdate(h, ImageFile(1025));
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepBlockData; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.InUpdateStep(UpdateStep::BlockData); }));
     h.box.InjectStrayBytes({0x55});
     EXPECT_EQ(h.RunExchangeTicks(1), 1);  // the block's data goes out
     EXPECT_EQ(h.RunExchangeTicks(1), 1);  // 55 6F 6B arrives
-    EXPECT_EQ(h.Step(), kStepBlockAck);
+    EXPECT_TRUE(h.InUpdateStep(UpdateStep::BlockAck));
     EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
     EXPECT_EQ(h.RunExchangeTicks(20), 20);
     EXPECT_TRUE(h.host.messages.empty());
@@ -231,7 +231,7 @@ TEST(FirmwareUpdate, SilentEscAfterTheThirdBlockFailsInThe21stSilentTick) {
     EXPECT_FALSE(connectedDuringMessage);
 
     EXPECT_EQ(h.LastSent(), kAbandon);
-    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.Step(), ExchangeStep::Polling);
     EXPECT_EQ(h.State().retryCount, 0);
     EXPECT_TRUE(h.State().paramsLoaded);  // keeps its value
     EXPECT_EQ(h.timers.Period(TIMER_EXCHANGE), kExchangePeriodMs);
@@ -271,7 +271,7 @@ TEST(FirmwareUpdate, ReadSettingCutsAnUpdateShort) {
     h.session.ReadSetting();
     ASSERT_EQ(h.sent.size(), 1u);
     EXPECT_EQ(h.sent[0].bytes, Bytes{CMD_READ_PARAMS});
-    EXPECT_EQ(h.Step(), kStepParamRead);
+    EXPECT_EQ(h.Step(), ExchangeStep::ParamRead);
     EXPECT_EQ(h.timers.Period(TIMER_EXCHANGE), kExchangePeriodMs);
     EXPECT_TRUE(h.panel.IsVisible(ids::kStatusField));
     EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
@@ -305,7 +305,7 @@ TEST_P(RefusedImage, NothingIsSentAndPollingResumes) {
     EXPECT_FALSE(h.host.messages[0].exchangeTimerRunning);
     ASSERT_EQ(h.sent.size(), 1u);
     EXPECT_EQ(h.sent[0].bytes, kPoll);
-    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.Step(), ExchangeStep::Polling);
     EXPECT_EQ(h.timers.Period(TIMER_EXCHANGE), kExchangePeriodMs);
     EXPECT_EQ(h.RunExchangeTicks(5), 5);
     EXPECT_EQ(h.box.EscState().updateRequests, 0);
@@ -324,12 +324,12 @@ INSTANTIATE_TEST_SUITE_P(Images, RefusedImage,
 TEST(FirmwareUpdate, RefusalsWithoutTheirTextsStillExplain) {
     SessionHarness h;
     ASSERT_TRUE(h.Connect());
-    const std::string language = h.session.Language().Path();
-    std::ofstream(language, std::ios::trunc) << "[set]\nlang_sel=0\n";
-    h.session.Language().Reload();  // texts are read once; an edit shows after a reload
-    ASSERT_TRUE(h.Text("imageEmpty").empty());
+    ASSERT_FALSE(h.Text("imageEmpty").empty());
+    std::ofstream(h.TempPath("language.ini"), std::ios::trunc) << "[set]\nlang_sel=0\n";
 
+    // Every command reads the language file afresh before its texts are used.
     EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("empty.bin", {})), CommandResult::ImageEmpty);
+    ASSERT_TRUE(h.Text("imageEmpty").empty());
     EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("big.bin", ImageFile(65536))),
               CommandResult::ImageTooLarge);
     h.host.SetNextFileName(h.TempPath("no-such-folder/abc.cfg"));
@@ -384,7 +384,7 @@ TEST(FirmwareUpdate, SilentLoaderEndsTheUpdateWithTheMessageAndTheAbandon) {
         EXPECT_EQ(h.host.messages[0].text, h.Text("UpdateFail"));
         EXPECT_LE(h.clock.NowMs() - h.sent.front().atMs, 12000u);
         EXPECT_EQ(h.LastSent(), kAbandon);
-        EXPECT_EQ(h.Step(), kStepPolling);
+        EXPECT_EQ(h.Step(), ExchangeStep::Polling);
     }
 }
 
@@ -419,7 +419,7 @@ TEST(FirmwareUpdate, CancelledDialogOrUnreadableFileResumesPollingSilently) {
         EXPECT_TRUE(h.host.messages.empty());
         ASSERT_EQ(h.sent.size(), 1u);
         EXPECT_EQ(h.sent[0].bytes, kPoll);
-        EXPECT_EQ(h.Step(), kStepPolling);
+        EXPECT_EQ(h.Step(), ExchangeStep::Polling);
         EXPECT_EQ(h.timers.Period(TIMER_EXCHANGE), kExchangePeriodMs);
         EXPECT_EQ(h.panel.Text(ids::kStatusField), status);
     }
@@ -507,7 +507,7 @@ TEST(FirmwareUpdate, EscWithoutLoadedParametersNeedsNoBackup) {
     ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", file)), CommandResult::Started);
     EXPECT_TRUE(h.session.LastBackupPath().empty());
     EXPECT_TRUE(h.host.questions.empty());  // a loader holds no settings to lose
-    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == kStepPolling; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == ExchangeStep::Polling; }));
     EXPECT_EQ(h.box.EscState().image, Keyed(file));
     ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded; }));
 }

@@ -26,11 +26,11 @@ TEST_P(ShortParamReply, RepeatsTheReadAndAcceptsTheRightLength) {
     SessionHarness h(EscWithKind(c.kind));
     h.box.NextParamReplyLength(c.replyLength);
     h.Start();
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepParamRead; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::ParamRead; }));
     const int reads = h.box.EscState().paramReads;
 
     ASSERT_EQ(h.RunExchangeTicks(1), 1);
-    EXPECT_EQ(h.Step(), kStepParamRead);
+    EXPECT_EQ(h.Step(), ExchangeStep::ParamRead);
     EXPECT_FALSE(h.State().paramsLoaded);
     EXPECT_EQ(h.LastSent(), kRead);
     EXPECT_EQ(h.sent.back().atMs - h.TickStartMs(), c.pause);
@@ -39,7 +39,7 @@ TEST_P(ShortParamReply, RepeatsTheReadAndAcceptsTheRightLength) {
     ASSERT_EQ(h.RunExchangeTicks(1), 1);
     EXPECT_TRUE(h.State().paramsLoaded);
     EXPECT_EQ(h.State().paramReplyLength, ParamReplyLengthFor(c.kind));
-    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.Step(), ExchangeStep::Polling);
     EXPECT_EQ(h.LastSent(), kPoll);
 }
 
@@ -70,7 +70,7 @@ TEST(ParamExchange, UnknownKindAcceptsAnyReplyButRefusesWrites) {
     EXPECT_EQ(h.session.RestoreDefaults(), CommandResult::NoDefaults);
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("noDefaults"));
     EXPECT_TRUE(h.sent.empty());
-    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.Step(), ExchangeStep::Polling);
     EXPECT_TRUE(h.host.messages.empty());
     EXPECT_TRUE(h.box.EscState().paramWrites.empty());
 }
@@ -81,20 +81,20 @@ TEST(ParamExchange, SettleStepWaits20TicksAndOneSecondThenReadsBack) {
     h.session.SendSetting();
     ASSERT_FALSE(h.Text("sending").empty());
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("sending"));
-    EXPECT_EQ(h.Step(), kStepSettle);
+    EXPECT_EQ(h.Step(), ExchangeStep::Settle);
     EXPECT_EQ(h.RunExchangeTicks(19), 19);
-    EXPECT_EQ(h.Step(), kStepSettle);
+    EXPECT_EQ(h.Step(), ExchangeStep::Settle);
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("sending"));
 
     EXPECT_EQ(h.RunExchangeTicks(1), 1);  // the 20th
-    EXPECT_EQ(h.Step(), kStepParamRead);
+    EXPECT_EQ(h.Step(), ExchangeStep::ParamRead);
     EXPECT_EQ(h.LastSent(), kRead);
     EXPECT_EQ(h.sent.back().atMs - h.TickStartMs(), 1000u);
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
     EXPECT_EQ(h.State().settleTicks, 0);
 
     EXPECT_EQ(h.RunExchangeTicks(1), 1);
-    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.Step(), ExchangeStep::Polling);
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
 }
 
@@ -115,13 +115,13 @@ TEST(ParamExchange, SendWithEmptyListsSendsNothing) {
         } else if (why == Empty::FailedReadBack) {
             h.box.SetParamReplyLength(10);
             EXPECT_EQ(h.RunExchangeTicks(40), 40);
-            ASSERT_EQ(h.Step(), kStepParamRead);
+            ASSERT_EQ(h.Step(), ExchangeStep::ParamRead);
         } else {
-            ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+            ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
             const std::string file = h.WriteTempFile("unset.cfg", std::vector<std::uint8_t>(15, 0xFF));
             ASSERT_EQ(h.session.ImportParamsFrom(file), ParamFileRead::Ok);
         }
-        const std::uint8_t step = h.Step();
+        const ExchangeStep step = h.Step();
         EXPECT_EQ(h.session.SendSetting(), CommandResult::NoParamSet);
         EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("noParamsShown"));
         EXPECT_EQ(h.Step(), step);
@@ -152,12 +152,12 @@ TEST(ParamExchange, ReadSettingShowsReadingThenOkey) {
     h.session.ReadSetting();
     ASSERT_FALSE(h.Text("reading").empty());
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("reading"));
-    EXPECT_EQ(h.Step(), kStepParamRead);
+    EXPECT_EQ(h.Step(), ExchangeStep::ParamRead);
     ASSERT_EQ(h.sent.size(), 1u);
     EXPECT_EQ(h.sent[0].bytes, kRead);
     EXPECT_TRUE(h.timers.IsRunning(TIMER_EXCHANGE));
     EXPECT_EQ(h.RunExchangeTicks(1), 1);
-    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.Step(), ExchangeStep::Polling);
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
 }
 
@@ -183,7 +183,7 @@ TEST_P(RefusedCommand, OnlyShowsTheMessage) {
     if (linkOpen) {
         ASSERT_TRUE(h.RunUntil([&] { return h.State().linkReady; }));
     }
-    const std::uint8_t step = h.Step();
+    const ExchangeStep step = h.Step();
     const bool timerRunning = h.timers.IsRunning(TIMER_EXCHANGE);
     const std::string status = h.panel.Text(ids::kStatusField);
     h.ClearSent();
@@ -247,7 +247,7 @@ TEST_P(KindEndToEnd, SendReadBackAndRestore) {
     h.panel.ListSelect(ids::kBrakeList, changed);
     h.session.SendSetting();
     EXPECT_EQ(h.panel.ListCount(ids::kBrakeList), 0);  // emptied until the read-back
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
     ASSERT_EQ(h.box.EscState().paramWrites.size(), 1u);
     EXPECT_EQ(h.box.EscState().paramWrites[0], expected);
     EXPECT_EQ(h.panel.ListSelection(ids::kBrakeList), changed);
@@ -255,7 +255,7 @@ TEST_P(KindEndToEnd, SendReadBackAndRestore) {
 
     h.session.RestoreDefaults();
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("sending"));
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
     ASSERT_EQ(h.box.EscState().paramWrites.size(), 2u);
     EXPECT_EQ(h.box.EscState().paramWrites[1], c.defaults);
     EXPECT_EQ(h.panel.ListSelection(ids::kBrakeList), selected);  // back to the defaults

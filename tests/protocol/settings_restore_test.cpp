@@ -35,7 +35,8 @@ TEST(SettingsRestore, YesWritesTheSavedSettingsBackAndChecksThem) {
     SessionHarness h(ResettingEsc());
     h.host.SetAnswer(Question::RestoreSettings, true);
     const std::vector<std::uint8_t> before = UpdateWithChangedSettings(h);
-    ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 2 && h.Step() == kStepPolling; }));
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return h.session.LastWriteCheck().serial == 2 && h.Step() == ExchangeStep::Polling; }));
     ASSERT_EQ(h.host.questions.size(), 1u);
     EXPECT_EQ(h.host.questions[0].question, Question::RestoreSettings);
     EXPECT_FALSE(h.host.questions[0].exchangeTimerRunning);
@@ -49,7 +50,7 @@ TEST(SettingsRestore, YesWritesTheSavedSettingsBackAndChecksThem) {
     EXPECT_TRUE(h.host.messages.empty());
     // Offered once: later reads do not ask again.
     h.session.ReadSetting();
-    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == kStepPolling; }));
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
     EXPECT_EQ(h.host.questions.size(), 1u);
 }
 
@@ -60,7 +61,7 @@ TEST(SettingsRestore, NoLeavesTheNewFirmwaresSettings) {
     EXPECT_EQ(h.RunExchangeTicks(60), 60);
     EXPECT_EQ(h.box.EscState().params[3], 4);  // the kind's default
     EXPECT_EQ(h.session.LastWriteCheck().serial, 1);
-    EXPECT_EQ(h.Step(), kStepPolling);
+    EXPECT_EQ(h.Step(), ExchangeStep::Polling);
 }
 
 TEST(SettingsRestore, StoredDifferentlyIsReported) {

@@ -30,7 +30,7 @@ SessionHarness::SessionHarness(const sim::EscConfig& esc)
     std::filesystem::copy_file(std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
                                temp_ + "/language.ini");
     setenv("XDG_DATA_HOME", (temp_ + "/data").c_str(), 1);
-    session.GetLink().SetTrace([this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
+    session.SetTrace([this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
         if (outgoing) {
             sent.push_back({std::vector<std::uint8_t>(bytes, bytes + count), clock.NowMs(), tickStartMs_});
         }
@@ -38,7 +38,7 @@ SessionHarness::SessionHarness(const sim::EscConfig& esc)
 }
 
 SessionHarness::~SessionHarness() {
-    session.GetLink().SetTrace(nullptr);
+    session.SetTrace(nullptr);
 }
 
 void SessionHarness::Start() {
@@ -50,7 +50,7 @@ void SessionHarness::Start() {
 
 bool SessionHarness::Connect(int maxEvents) {
     Start();
-    return RunUntil([this] { return State().paramsLoaded && Step() == kStepPolling; }, maxEvents);
+    return RunUntil([this] { return State().paramsLoaded && Step() == ExchangeStep::Polling; }, maxEvents);
 }
 
 void SessionHarness::Fire(int id) {

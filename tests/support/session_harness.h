@@ -4,7 +4,7 @@
 //     SessionHarness h;                 // or SessionHarness h(EscWithKind(3));
 //     ASSERT_TRUE(h.Connect());         // start-up, then run until parameters are read
 //     h.session.SendSetting();
-//     h.RunUntil([&] { return h.Step() == kStepPolling; });
+//     h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; });
 //     EXPECT_EQ(h.box.EscState().paramWrites.size(), 1u);
 //
 // Nothing runs by itself: timers fire only inside RunTicks / RunExchangeTicks /
@@ -76,9 +76,11 @@ public:
     bool RunUntil(const std::function<bool()>& pred, int maxEvents = 5000);
 
     // Shortcuts.
-    std::uint8_t Step() const { return session.State().exchangeStep; }
+    ExchangeStep Step() const { return session.State().exchangeStep; }
+    // Whether a firmware update is under way and in step s.
+    bool InUpdateStep(UpdateStep s) const { return session.UpdateUnderWay() && session.Update().step == s; }
     const EngineState& State() const { return session.State(); }
-    std::string Text(const std::string& key) { return session.Language().Text(key); }
+    std::string Text(const std::string& key) { return session.LanguageText(key); }
     const std::vector<std::uint8_t>& LastSent() const;  // empty when nothing was sent
     void ClearSent() { sent.clear(); }
     std::uint32_t TickStartMs() const { return tickStartMs_; }  // clock when the last tick began

@@ -65,7 +65,7 @@ bool DialogRig::ConnectEsc(int maxTicks) {
         ExchangeTicks(1);
         const EngineState& state = dialog->GetSession().State();
         if (state.linkReady && state.escConnected && state.paramsLoaded &&
-            state.exchangeStep == kStepPolling)
+            state.exchangeStep == ExchangeStep::Polling)
             return true;
     }
     return false;

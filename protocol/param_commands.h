@@ -1,0 +1,58 @@
+// The user commands that start a parameter exchange: Read Setting, Send
+// Setting and Restore Default Data.  Each prepares the exchange and sends its
+// first frame; the engine carries it on and ends in polling.  An accepted
+// parameter reply is put on the panel here, and a write is checked against
+// the read-back that follows it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "protocol/exchange_engine.h"
+#include "protocol/outcomes.h"
+#include "protocol/session_context.h"
+#include "protocol/session_language.h"
+
+namespace quorvex {
+
+class ParamCommands {
+public:
+    ParamCommands(SessionContext& ctx, ExchangeEngine& engine, SessionLanguage& language)
+        : ctx_(ctx), engine_(engine), language_(language) {}
+
+    void ReadSetting();  // ids::kReadButton
+    // ids::kSendButton.  Refused, with the reason in the status field, while the
+    // panel shows no whole parameter set.
+    CommandResult SendSetting();
+    // ids::kCmdRestore; refused for a kind without a default block.
+    CommandResult RestoreDefaults();
+
+    // Sends the parameter frame already in the buffer: lists emptied, Settle
+    // from its first tick, "sending".  restore: the frame puts back the
+    // settings saved before an update.
+    void StartWrite(bool restore = false);
+    // Forgets a write still awaiting its read-back.
+    void CancelWrite() { pending_ = {}; }
+    bool WritePending() const { return pending_.active; }
+    // Completes the pending write with the last accepted reply and reports it.
+    const WriteCheck& FinishWriteCheck();
+    // The last parameter write with its read-back; serial 0 before the first.
+    const WriteCheck& LastWriteCheck() const { return writeCheck_; }
+
+    // Puts an accepted parameter reply on the panel (layout, texts, values, "okey").
+    void ShowReply(const std::uint8_t* reply);
+
+private:
+    SessionContext& ctx_;
+    ExchangeEngine& engine_;
+    SessionLanguage& language_;
+    // A parameter write awaiting its read-back.
+    struct PendingWrite {
+        bool active = false;
+        bool restore = false;
+        std::vector<std::uint8_t> sent;
+    } pending_;
+    WriteCheck writeCheck_;
+};
+
+}  // namespace quorvex

@@ -1,0 +1,63 @@
+#include "protocol/param_files.h"
+
+#include <optional>
+
+namespace quorvex {
+namespace {
+
+constexpr const char* kFileErrorText = "File Error!";
+
+FileDialogRequest ExportDialog() {
+    FileDialogRequest request;
+    request.save = true;
+    request.filters = {{"config Files (*.cfg)", "*.cfg"}};
+    return request;
+}
+
+FileDialogRequest ImportDialog() {
+    FileDialogRequest request;
+    request.save = false;
+    request.filters = {{"config Files (*.cfg)", "*.cfg"}, {"all file  (*.*)", "*.*"}};
+    request.initialName = "*.cfg";
+    return request;
+}
+
+}  // namespace
+
+void ParamFiles::ExportData() {
+    if (!engine_.BeginCommand()) return;
+    const std::optional<std::string> chosen = ctx_.host.AskFilePath(ExportDialog());
+    if (!chosen) return;
+    const std::string path = ExportFileName(*chosen);
+    if (path.empty()) return;  // a folder without a file name: nothing to write
+    std::string error;
+    if (!ExportTo(path, error)) {
+        // Unlike a silent failure, the user learns the file was not saved.
+        ctx_.ShowMessage(language_.MessageText("exportFail") + "\n" + error, MessageIcon::Exclamation);
+    }
+}
+
+void ParamFiles::ImportData() {
+    if (!engine_.BeginCommand()) return;
+    const std::optional<std::string> chosen = ctx_.host.AskFilePath(ImportDialog());
+    if (!chosen) return;
+    if (ImportFrom(*chosen) == ParamFileRead::WrongSize) {
+        ctx_.ShowMessage(kFileErrorText, MessageIcon::None);
+    }
+}
+
+bool ParamFiles::ExportTo(const std::string& path, std::string& error) {
+    return WriteParamFile(path, CollectParamFile(ctx_.view), error);
+}
+
+ParamFileRead ParamFiles::ImportFrom(const std::string& path) {
+    ParamFile file{};
+    const ParamFileRead result = ReadParamFile(path, file);
+    if (result == ParamFileRead::Ok) {
+        const EngineState& state = engine_.State();
+        ApplyParamFile(file, ctx_.view, state.escType, state.paramReplyLength);
+    }
+    return result;
+}
+
+}  // namespace quorvex
