@@ -92,7 +92,7 @@ void PrintParamTable(std::ostream& out, const ParamSet& s) {
 int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set) {
     Session& session = runner.session();
     const int before = runner.reported().writeChecks;
-    const CommandResult result = set ? runner.Send(*set) : session.RestoreDefaults();
+    const CommandResult result = set ? session.SendParamSet(*set) : session.RestoreDefaults();
     switch (result) {
     case CommandResult::Started:
         break;

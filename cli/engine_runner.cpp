@@ -143,10 +143,9 @@ bool EngineRunner::AnsweredYes(Question question) const {
                        [&](const auto& answer) { return answer.first == question && answer.second; });
 }
 
-void EngineRunner::ParamsRead(std::uint8_t kind, const std::vector<std::uint8_t>& reply) {
+void EngineRunner::ParamsRead(const ParamSet& set) {
     ++reported_.paramReads;
-    reported_.kind = kind;
-    reported_.reply = reply;
+    reported_.params = set;
 }
 void EngineRunner::WriteChecked(const WriteCheck&) { ++reported_.writeChecks; }
 void EngineRunner::UpdateProgress(int percent) { reported_.percent = percent; }
@@ -156,17 +155,5 @@ void EngineRunner::QuestionAnswered(Question question, bool yes) {
     reported_.answers.emplace_back(question, yes);
 }
 
-ParamSet EngineRunner::Current() {
-    ParamSet set = DecodeParamSet(session_->Language(), reported_.kind, reported_.reply,
-                                  session_->Gearing().Max());
-    set.escVersion = panel_.Text(ids::kEscVersionField);
-    set.linkVersion = panel_.Text(ids::kLinkVersionField);
-    return set;
-}
-
-CommandResult EngineRunner::Send(const ParamSet& set) {
-    ShowParamSet(set, panel_);
-    return session_->SendSetting();
-}
 
 }  // namespace quorvex::cli

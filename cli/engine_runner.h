@@ -1,6 +1,8 @@
 // One run of the core Session for a command: the backend, the clock (virtual
-// for the simulated box, real for the real one), the timers, the in-memory
-// panel and the console host, with waits for the engine's conditions.
+// for the simulated box, real for the real one), the timers, the console host
+// and an in-memory panel the session shows on (the command line never reads
+// it: it learns what happened from the session's reports), with waits for
+// the engine's conditions.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +39,7 @@ struct RunnerOptions {
 // What the engine reported during the run, as it happened.
 struct Reported {
     int paramReads = 0;    // accepted parameter replies
-    std::uint8_t kind = 0;               // of the last accepted parameter reply
-    std::vector<std::uint8_t> reply;     // its bytes
+    ParamSet params;       // what the last accepted parameter reply stands for
     int writeChecks = 0;   // read-backs after parameter writes
     int percent = -1;      // the last update progress, -1 before any
     std::optional<UpdateOutcome> updateEnd;
@@ -74,12 +75,9 @@ public:
     bool AnsweredYes(Question question) const;
 
     // The parameters of the last accepted reply, decoded (what the ESC stores).
-    ParamSet Current();
-    // Writes set to the ESC through Send Setting, the panel showing it first.
-    CommandResult Send(const ParamSet& set);
+    const ParamSet& Current() const { return reported_.params; }
 
     Session& session() { return *session_; }
-    PanelModel& panel() { return panel_; }
     ConsoleHost& host() { return host_; }
     HidLibrary& hid() { return *backend_.hid; }
     sim::SimLinkBox* simulated() { return backend_.sim; }
@@ -89,7 +87,7 @@ public:
 private:
     void OnTimer(int id);
     // SessionEvents.
-    void ParamsRead(std::uint8_t kind, const std::vector<std::uint8_t>& reply) override;
+    void ParamsRead(const ParamSet& set) override;
     void WriteChecked(const WriteCheck& check) override;
     void UpdateProgress(int percent) override;
     void UpdateFinished(UpdateOutcome outcome) override;
@@ -103,7 +101,7 @@ private:
     std::unique_ptr<Clock> clock_;
     Backend backend_;
     std::unique_ptr<TimerScheduler> timers_;
-    PanelModel panel_;
+    PanelModel panel_;  // where the session shows; never read here
     ConsoleHost host_;
     std::unique_ptr<Session> session_;
     std::uint32_t startMs_ = 0;

@@ -151,7 +151,8 @@ void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t coun
     hooks_->ShowParamReply(reply);
     ctx_.SendCommand(CMD_POLL);
     state_.exchangeStep = ExchangeStep::Polling;
-    ctx_.Events().ParamsRead(state_.escType, lastReply_);
+    ctx_.Events().ParamsRead(
+        DecodeParamSet(language_.File(), ctx_.view, state_.escType, lastReply_, ctx_.gearing.Max()));
     hooks_->ParamReplyDone();
 }
 

@@ -1,5 +1,6 @@
 #include "protocol/param_commands.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "files/param_set.h"
@@ -26,6 +27,26 @@ CommandResult ParamCommands::SendSetting() {
     }
     ctx_.timers.StopTimer(TIMER_EXCHANGE);
     EncodePanel(kind, ctx_.view, ctx_.gearing.Max(), ctx_.frame);
+    StartWrite();
+    return CommandResult::Started;
+}
+
+CommandResult ParamCommands::SendParamSet(const ParamSet& set) {
+    if (!engine_.BeginCommand()) return CommandResult::NotConnected;
+    const std::uint8_t kind = engine_.State().escType;
+    const bool whole = set.kind == kind && !set.values.empty() &&
+                       std::none_of(set.values.begin(), set.values.end(), [](const ParamValue& v) {
+                           return v.spec->form == ParamForm::List && v.index < 0;
+                       });
+    if (!whole) {
+        ctx_.view.SetText(ids::kStatusField, language_.MessageText("noParamsShown"));
+        return ctx_.Refuse(CommandResult::NoParamSet);
+    }
+    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    ShowParamSet(set, ctx_.view);
+    ParamSet sent = set;
+    sent.gearingMax = ctx_.gearing.Max();  // the speed ratio relates to the panel's maximum
+    EncodeParamSet(sent, ctx_.frame);
     StartWrite();
     return CommandResult::Started;
 }

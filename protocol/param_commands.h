@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "files/param_set.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/outcomes.h"
 #include "protocol/session_context.h"
@@ -26,6 +27,10 @@ public:
     CommandResult SendSetting();
     // ids::kCmdRestore; refused for a kind without a default block.
     CommandResult RestoreDefaults();
+    // Writes set as Send Setting writes the panel, the panel showing it first;
+    // refused (NoParamSet) for a set of another kind or with a list without a
+    // position.
+    CommandResult SendParamSet(const ParamSet& set);
 
     // Sends the parameter frame already in the buffer: lists emptied, Settle
     // from its first tick, "sending".  restore: the frame puts back the

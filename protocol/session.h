@@ -69,6 +69,9 @@ public:
     CommandResult SendSetting() { return params_.SendSetting(); }
     // ids::kCmdRestore; refused for a kind without a default block.
     CommandResult RestoreDefaults() { return params_.RestoreDefaults(); }
+    // Writes a parameter set of the connected kind (the one ParamsRead
+    // reported, changed) as Send Setting writes the panel; the panel shows it.
+    CommandResult SendParamSet(const ParamSet& set) { return params_.SendParamSet(set); }
     // ids::kUpdateButton: asks for an image file, then BeginFirmwareUpdate.
     void EscUpdate() { update_.EscUpdate(); }
     // Loads the image at path and starts the transfer, after the same checks as

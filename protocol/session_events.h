@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/param_set.h"
 #include "protocol/host.h"
 #include "protocol/outcomes.h"
 
@@ -18,8 +19,9 @@ public:
     virtual ~SessionEvents() = default;
     // Either lamp changed: the link box answered or went, the ESC came or went.
     virtual void ConnectionChanged(bool /*linkReady*/, bool /*escConnected*/) {}
-    // A parameter reply was accepted and shown (kind and the reply's bytes).
-    virtual void ParamsRead(std::uint8_t /*kind*/, const std::vector<std::uint8_t>& /*reply*/) {}
+    // A parameter reply was accepted and shown: the set it stands for (kind,
+    // the reply's bytes, the named values in the window's language, versions).
+    virtual void ParamsRead(const ParamSet& /*set*/) {}
     // The read-back after a parameter write came.
     virtual void WriteChecked(const WriteCheck& /*check*/) {}
     // A block of the image was acknowledged: percent of the image sent (100 at the end).

@@ -130,6 +130,44 @@ TEST(ParamExchange, SendWithEmptyListsSendsNothing) {
     }
 }
 
+// The set the engine reports, changed and handed back, is what the ESC stores;
+// a set the connected ESC cannot take sends nothing.
+TEST(ParamExchange, ReportedSetChangedAndSentIsStored) {
+    struct Recorder final : SessionEvents {
+        ParamSet last;
+        void ParamsRead(const ParamSet& set) override { last = set; }
+    };
+    enum class Set { Changed, OtherKind, ListWithoutPosition };
+    for (Set which : {Set::Changed, Set::OtherKind, Set::ListWithoutPosition}) {
+        SCOPED_TRACE(static_cast<int>(which));
+        SessionHarness h(EscWithKind(ESC_CAR));
+        Recorder events;
+        h.session.SetEvents(&events);
+        ASSERT_TRUE(h.Connect());
+        ParamSet set = events.last;
+        ASSERT_EQ(set.kind, ESC_CAR);
+        ASSERT_EQ(set.values[3].key, "brakeitems");
+        SetParamValue(set.values[3], 6);
+        if (which == Set::OtherKind) set.kind = ESC_CAR_TURBO;
+        if (which == Set::ListWithoutPosition) SetParamValue(set.values[0], -1);
+        const std::vector<std::uint8_t> before = h.box.EscState().params;
+        if (which != Set::Changed) {
+            EXPECT_EQ(h.session.SendParamSet(set), CommandResult::NoParamSet);
+            EXPECT_EQ(h.RunExchangeTicks(40), 40);
+            EXPECT_EQ(h.box.EscState().params, before);
+            continue;
+        }
+        ASSERT_EQ(h.session.SendParamSet(set), CommandResult::Started);
+        ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
+        EXPECT_EQ(h.panel.ListSelection(ids::kBrakeList), 6);
+        std::vector<std::uint8_t> expected = before;
+        expected[3] = 6;
+        EXPECT_EQ(h.box.EscState().params, expected);
+        EXPECT_TRUE(h.session.LastWriteCheck().Differing().empty());
+        EXPECT_EQ(events.last.values[3].index, 6);  // the read-back is reported too
+    }
+}
+
 TEST(ParamExchange, WriteIsCheckedAgainstItsReadBack) {
     SessionHarness h(EscWithKind(ESC_CAR));
     ASSERT_TRUE(h.Connect());

@@ -11,11 +11,13 @@ namespace {
 struct Recorder final : SessionEvents {
     std::vector<std::string> log;
     std::vector<int> percents;
+    ParamSet lastSet;
     void ConnectionChanged(bool link, bool esc) override {
         log.push_back(std::string("lamps ") + (link ? "1" : "0") + (esc ? "1" : "0"));
     }
-    void ParamsRead(std::uint8_t kind, const std::vector<std::uint8_t>& reply) override {
-        log.push_back("read " + std::to_string(kind) + "/" + std::to_string(reply.size()));
+    void ParamsRead(const ParamSet& set) override {
+        log.push_back("read " + std::to_string(set.kind) + "/" + std::to_string(set.reply.size()));
+        lastSet = set;
     }
     void WriteChecked(const WriteCheck& check) override {
         log.push_back("checked " + std::to_string(check.Differing().size()));
