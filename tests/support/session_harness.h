@@ -26,6 +26,7 @@
 #include "protocol/session.h"
 #include "protocol/timer_scheduler.h"
 #include "sim/sim_link_box.h"
+#include "support/step_names.h"
 #include "support/temp_folder.h"
 #include "support/hid_tap.h"
 #include "support/recording_host.h"
