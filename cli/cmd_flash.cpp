@@ -63,28 +63,10 @@ bool Confirmed(CliIo& io, const std::string& image, std::uintmax_t size) {
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES" || answer == "Yes";
 }
 
-}  // namespace
-
-int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash) {
-    const std::string& image = flash.image;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(image, ec);
-    if (ec || !std::filesystem::is_regular_file(image, ec)) {
-        io.err << "quorvex-cli: Cannot read the image " << image << ".\n";
-        return kExitBadInput;
-    }
-    if (!flash.yes && !Confirmed(io, image, size)) {
-        io.err << "quorvex-cli: The firmware update was not confirmed, so nothing was sent (add "
-                  "--yes to skip the question).\n";
-        return kExitNotConfirmed;
-    }
-
-    EngineRunner runner(options, io.err);
-    int code = runner.Connect(false);
-    if (code != kExitOk) return code;
-    Session& session = runner.session();
-    const EngineState& st = session.State();
-
+// Before anything is sent: whether the ESC's parameters can be saved, shown
+// with the ESC; kExitOk to go on.
+int CheckBackupPossible(EngineRunner& runner, CliIo& io, const FlashOptions& flash) {
+    const EngineState& st = runner.session().State();
     if (st.paramsLoaded) {
         PrintEscHeader(io.out, runner.Current());
     } else if (st.escLoaderOnly) {
@@ -95,13 +77,17 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
                   "--no-backup to update it anyway, losing its parameters).\n";
         return kExitEscSilent;
     }
+    return kExitOk;
+}
+
+// Starts the update; kExitOk when the image is on its way.
+int StartUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash) {
+    Session& session = runner.session();
     // The core asks before it updates without a backup, and after a confirmed
     // update whether to write the saved parameters back: the options answer.
     runner.host().SetAnswer(Question::UpdateWithoutBackup, flash.noBackup);
     runner.host().SetAnswer(Question::RestoreSettings, flash.restore);
-    const std::uint8_t kindBefore = st.escType;
-    const std::vector<std::uint8_t> replyBefore = session.LastParamReply();
-    switch (session.BeginFirmwareUpdate(image)) {
+    switch (session.BeginFirmwareUpdate(flash.image)) {
     case CommandResult::Started:
         break;
     case CommandResult::BackupDeclined:
@@ -115,11 +101,15 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     }
     if (!session.LastBackupPath().empty())
         io.out << "Saved the ESC's parameters to " << session.LastBackupPath() << '\n';
-    else if (st.paramsLoaded)
+    else if (session.State().paramsLoaded)
         io.out << "Updating without a backup of the parameters (--no-backup).\n";
+    return kExitOk;
+}
 
+// Shows the progress until the update ends; kExitOk when the ESC confirmed it.
+int FollowUpdate(EngineRunner& runner, CliIo& io, std::uintmax_t imageSize) {
     ProgressPrinter progress(io);
-    const std::uint32_t blocks = static_cast<std::uint32_t>(size / kImageBlockSize + 1);
+    const std::uint32_t blocks = static_cast<std::uint32_t>(imageSize / kImageBlockSize + 1);
     // From here on the outcome is explained in the command's own words.
     runner.host().SetQuiet(true);
     const Reported& reported = runner.reported();
@@ -146,6 +136,15 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     }
     progress.Show("100%");
     progress.End();
+    return kExitOk;
+}
+
+// After the image: the new firmware read, and the saved parameters written
+// back (--restore) or where they are.
+int ReportAfterUpdate(EngineRunner& runner, CliIo& io, std::uint8_t kindBefore,
+                      const std::vector<std::uint8_t>& replyBefore) {
+    Session& session = runner.session();
+    const Reported& reported = runner.reported();
     io.out << "Image sent; waiting for the ESC to report its new firmware.\n";
     const int writesBefore = reported.writeChecks;
     if (!runner.WaitForParamRead(reported.paramReads, kNewVersionWaitMs)) {
@@ -182,6 +181,34 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     io.out << "The ESC's parameters changed with the update. To write the saved ones back: "
               "quorvex-cli write --from " << backup << '\n';
     return kExitOk;
+}
+
+}  // namespace
+
+int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash) {
+    const std::string& image = flash.image;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(image, ec);
+    if (ec || !std::filesystem::is_regular_file(image, ec)) {
+        io.err << "quorvex-cli: Cannot read the image " << image << ".\n";
+        return kExitBadInput;
+    }
+    if (!flash.yes && !Confirmed(io, image, size)) {
+        io.err << "quorvex-cli: The firmware update was not confirmed, so nothing was sent (add "
+                  "--yes to skip the question).\n";
+        return kExitNotConfirmed;
+    }
+
+    EngineRunner runner(options, io.err);
+    int code = runner.Connect(false);
+    if (code == kExitOk) code = CheckBackupPossible(runner, io, flash);
+    if (code != kExitOk) return code;
+    const std::uint8_t kindBefore = runner.session().State().escType;
+    const std::vector<std::uint8_t> replyBefore = runner.session().LastParamReply();
+    code = StartUpdate(runner, io, flash);
+    if (code == kExitOk) code = FollowUpdate(runner, io, size);
+    if (code != kExitOk) return code;
+    return ReportAfterUpdate(runner, io, kindBefore, replyBefore);
 }
 
 }  // namespace quorvex::cli
