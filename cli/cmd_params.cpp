@@ -156,11 +156,14 @@ int CmdRead(const RunnerOptions& options, CliIo& io, bool json) {
     return kExitOk;
 }
 
-int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::string>& args,
-             const std::string& fromFile) {
-    std::vector<Assignment> wanted;
+namespace {
+
+// The assignments of a write: those of the document (with its kind) first,
+// then those of the command line; kExitOk, or kExitBadInput after saying why.
+int GatherAssignments(CliIo& io, const std::vector<std::string>& args,
+                      const std::string& fromFile, std::vector<Assignment>& wanted,
+                      std::optional<int>& documentKind) {
     std::string error;
-    std::optional<int> documentKind;
     if (!fromFile.empty()) {
         std::string text;
         ParsedDocument doc;
@@ -184,6 +187,17 @@ int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::str
         io.err << "quorvex-cli: Name at least one NAME=VALUE, or a document with --from.\n";
         return kExitBadInput;
     }
+    return kExitOk;
+}
+
+}  // namespace
+
+int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::string>& args,
+             const std::string& fromFile) {
+    std::vector<Assignment> wanted;
+    std::optional<int> documentKind;
+    if (const int code = GatherAssignments(io, args, fromFile, wanted, documentKind); code != kExitOk)
+        return code;
 
     EngineRunner runner(options, io.err);
     const int code = runner.Connect();
@@ -197,6 +211,7 @@ int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::str
         return kExitBadInput;
     }
     std::vector<Change> changes;
+    std::string error;
     bool refused = false;
     for (const Assignment& a : wanted) {
         Change c;
