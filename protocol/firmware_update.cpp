@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/file_path.h"
 #include "files/param_document_text.h"
 #include "files/param_set.h"
 #include "files/update_backup.h"
@@ -37,8 +38,9 @@ enum class ImageRead { Ok, Unreadable, TooLarge, Empty };
 ImageRead ReadImageFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     std::error_code ec;
     // A named pipe or a device would block the window or never end.
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return ImageRead::Unreadable;
-    std::ifstream in(path, std::ios::binary);
+    const std::filesystem::path name = PathFromUtf8(path);
+    if (path.empty() || !std::filesystem::is_regular_file(name, ec)) return ImageRead::Unreadable;
+    std::ifstream in(name, std::ios::binary);
     if (!in) return ImageRead::Unreadable;
     bytes.clear();
     char c = 0;
