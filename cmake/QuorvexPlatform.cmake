@@ -1,10 +1,12 @@
 # Platform files: a source named *_posix.cpp, *_linux.cpp or *_windows.cpp
 # holds the calls of that platform only and is built only there, so a new
-# platform comes as new files instead of #ifdefs through the core.
+# platform comes as new files instead of #ifdefs through the core.  Tests
+# follow the same rule (*_posix_test.cpp).
 function(quorvex_platform_filter out_var)
     set(_kept)
     foreach(_file ${ARGN})
         get_filename_component(_name ${_file} NAME_WE)
+        string(REGEX REPLACE "_test$" "" _name ${_name})
         if(_name MATCHES "_windows$")
             if(WIN32)
                 list(APPEND _kept ${_file})

@@ -1,4 +1,5 @@
 #include "support/session_harness.h"
+#include "support/test_platform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,13 +11,6 @@ namespace quorvex::test {
 namespace {
 
 constexpr std::uint32_t kMaxWaitMs = 10000;  // longest gap between two timer fires looked for
-
-std::string MakeTempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quorvex-session-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
 
 }  // namespace
 
@@ -33,10 +27,10 @@ SessionHarness::SessionHarness(const sim::EscConfig& esc)
       view(panel),
       host(&timers),
       session(hid, clock, timers, host, view, &box.Notifier()),
-      temp_(MakeTempFolder()) {
+      temp_(MakeTempFolder("quorvex-session")) {
     std::filesystem::copy_file(std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
                                temp_ + "/language.ini");
-    setenv("XDG_DATA_HOME", (temp_ + "/data").c_str(), 1);
+    SetEnvironment("XDG_DATA_HOME", temp_ + "/data");
     session.GetLink().SetTrace([this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
         if (outgoing) {
             sent.push_back({std::vector<std::uint8_t>(bytes, bytes + count), clock.NowMs(), tickStartMs_});
