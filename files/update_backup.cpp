@@ -13,7 +13,8 @@ namespace quorvex {
 
 std::string BackupFolder() {
     const std::string data = UserDataFolder();
-    return data.empty() ? std::string() : data + "/backups";
+    // Joined with the platform's own separator: the path is shown to the user.
+    return data.empty() ? std::string() : Utf8FromPath(PathFromUtf8(data) / "backups");
 }
 
 bool SaveUpdateBackup(const std::string& text, std::uint8_t kind, std::string& path,
@@ -34,7 +35,8 @@ bool SaveUpdateBackup(const std::string& text, std::uint8_t kind, std::string& p
     std::tm local{};
     char stamp[32] = "00000000-000000";
     if (LocalTime(std::time(nullptr), local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = folder + "/esc-kind" + std::to_string(kind) + "-" + stamp;
+    const std::string base =
+        Utf8FromPath(PathFromUtf8(folder) / ("esc-kind" + std::to_string(kind) + "-" + stamp));
     std::string candidate = base + ".json";
     // A second update within the same second gets a name of its own.
     for (int n = 2; std::filesystem::exists(PathFromUtf8(candidate), ec) && n < 1000; ++n)
