@@ -72,8 +72,9 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     auto* languageFile =
         app.add_option("--language-file", options.languageFile,
                        "The language file (default: language.ini in the working directory if "
-                       "there is one, else the per-user copy of the installed one, "
-                       "$XDG_CONFIG_HOME/quorvex/language.ini or ~/.config/quorvex/language.ini)")
+                       "there is one, else the per-user copy of the installed one: "
+                       "$XDG_CONFIG_HOME/quorvex/language.ini or ~/.config/quorvex/language.ini, "
+                       "on Windows %APPDATA%\\quorvex\\language.ini)")
             ->option_text("PATH");
     app.add_flag("--trace", options.trace,
                  "Print every frame sent and every reply received, in hex with a time stamp, "
