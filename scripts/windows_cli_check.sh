@@ -56,10 +56,14 @@ cmp -s "$work/read.win" "$work/read_after_write.win" && fail "write: the read-ba
 cfg_w="$work/esc.cfg"
 same export --simulate 2 export "$cfg_w"
 first=$(od -An -tx1 "$work/esc.cfg" | tr -d ' \n')
+first_inode=$(stat -c %i "$work/esc.cfg")
 [ "$(stat -c %s "$work/esc.cfg")" -eq 15 ] || fail "export: not 15 bytes"
 win --simulate 2 --sim-state "$state_w" export "$cfg_w" >/dev/null || fail "second export: $(cat "$work/err")"
 second=$(od -An -tx1 "$work/esc.cfg" | tr -d ' \n')
 [ "$first" != "$second" ] || fail "second export: the existing file was not replaced"
+# Replaced by a rename, not rewritten in place: a new file took the name.
+[ "$(stat -c %i "$work/esc.cfg")" != "$first_inode" ] ||
+  fail "second export: the file was rewritten in place, not replaced"
 [ "$(stat -c %s "$work/esc.cfg")" -eq 15 ] || fail "second export: not 15 bytes"
 ls "$work" | grep -q '\.tmp-' && fail "export: a temporary file was left behind"
 # A read-only file stays as it is.
