@@ -36,8 +36,12 @@ fs::path TempPathBeside(const fs::path& target, long processId) {
     return temp;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+namespace {
+
+bool Place(const std::string& path, std::string_view bytes, bool replace, bool& taken,
+           std::string& error) {
     error.clear();
+    taken = false;
     if (path.empty()) {
         error = "No file name was given.";
         return false;
@@ -48,7 +52,19 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         error = "Cannot write " + Utf8FromPath(target) + ": it is a folder.";
         return false;
     }
-    return ReplaceFileAtomically(target, bytes, error);
+    return PlaceFileAtomically(target, bytes, replace, taken, error);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+    bool taken = false;
+    return Place(path, bytes, true, taken, error);
+}
+
+bool WriteNewFileAtomically(const std::string& path, std::string_view bytes, bool& taken,
+                            std::string& error) {
+    return Place(path, bytes, false, taken, error);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {

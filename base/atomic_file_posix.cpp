@@ -69,9 +69,38 @@ bool KeepOwnerAndMode(int fd, const struct stat& old, const fs::path& target, st
     return true;
 }
 
-bool WriteAtomicallyPosix(const fs::path& target, std::string_view bytes, std::string& error) {
+// Gives temp the name target unless something holds that name: link()
+// refuses an existing name, so two writers never take the same one.  A file
+// system without hard links gets the check-then-rename instead.
+int PlaceWithoutReplacing(const std::string& temp, const fs::path& target, bool& taken) {
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    const int err = errno;
+    if (err == EEXIST) {
+        taken = true;
+        return err;
+    }
+    if (err != EPERM && err != ENOTSUP && err != EOPNOTSUPP && err != EMLINK) return err;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+        taken = true;
+        return EEXIST;
+    }
+    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+bool WriteAtomicallyPosix(const fs::path& target, std::string_view bytes, bool replace, bool& taken,
+                          std::string& error) {
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (!replace && (replacing || errno != ENOENT)) {
+        taken = replacing || errno == EEXIST;
+        error = taken ? "Cannot write " + target.string() + ": it exists already"
+                      : Reason("Cannot write", target.string(), errno);
+        return false;
+    }
     if (!replacing && errno != ENOENT) {
         error = Reason("Cannot write", target.string(), errno);
         return false;
@@ -104,10 +133,12 @@ bool WriteAtomicallyPosix(const fs::path& target, std::string_view bytes, std::s
     }
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err == 0 && replace && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+    if (err == 0 && !replace) err = PlaceWithoutReplacing(temp, target, taken);
     if (err != 0) {
         ::unlink(temp.c_str());
-        error = Reason("Cannot write", target.string(), err);
+        error = taken ? "Cannot write " + target.string() + ": it exists already"
+                      : Reason("Cannot write", target.string(), err);
         return false;
     }
     SyncFolder(target.parent_path());
@@ -116,8 +147,10 @@ bool WriteAtomicallyPosix(const fs::path& target, std::string_view bytes, std::s
 
 }  // namespace
 
-bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::string& error) {
-    return WriteAtomicallyPosix(target, bytes, error);
+bool PlaceFileAtomically(const fs::path& target, std::string_view bytes, bool replace, bool& taken,
+                         std::string& error) {
+    taken = false;
+    return WriteAtomicallyPosix(target, bytes, replace, taken, error);
 }
 
 }  // namespace quorvex

@@ -40,9 +40,16 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::string& error) {
+bool PlaceFileAtomically(const fs::path& target, std::string_view bytes, bool replace, bool& taken,
+                         std::string& error) {
+    taken = false;
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!replace && replacing) {
+        taken = true;
+        error = "Cannot write " + Utf8FromPath(target) + ": it exists already.";
+        return false;
+    }
     if (replacing && !IsDiskFile(target)) {
         error = "Cannot write " + Utf8FromPath(target) + ": it is not a regular file.";
         return false;
@@ -63,11 +70,13 @@ bool ReplaceFileAtomically(const fs::path& target, std::string_view bytes, std::
     DWORD code = 0;
     if (!WriteAll(file, bytes) || !::FlushFileBuffers(file)) code = ::GetLastError();
     if (!::CloseHandle(file) && code == 0) code = ::GetLastError();
-    if (code == 0 && !::MoveFileExW(temp.c_str(), target.c_str(),
-                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        code = ::GetLastError();
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that another
+    // writer took meanwhile.
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (code == 0 && !::MoveFileExW(temp.c_str(), target.c_str(), flags)) code = ::GetLastError();
     if (code != 0) {
         ::DeleteFileW(temp.c_str());
+        taken = !replace && (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS);
         error = Reason("Cannot write", target, code);
         return false;
     }

@@ -1,6 +1,7 @@
-// The platform half of WriteFileAtomically (atomic_file_<platform>.cpp):
-// replaces target, a path that is no folder, by a file holding bytes, so that
-// a reader sees either the old or the new file.
+// The platform half of WriteFileAtomically and WriteNewFileAtomically
+// (atomic_file_<platform>.cpp): puts a file holding bytes at target, a path
+// that is no folder, so that a reader sees either the old or the new file.
+// With replace false an existing name is left alone: false with taken set.
 #pragma once
 
 #include <filesystem>
@@ -9,8 +10,8 @@
 
 namespace quorvex {
 
-bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           std::string& error);
+bool PlaceFileAtomically(const std::filesystem::path& target, std::string_view bytes, bool replace,
+                         bool& taken, std::string& error);
 
 // A name beside target that no other writer picks: the process id and a
 // counter of this process.

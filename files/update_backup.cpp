@@ -37,13 +37,18 @@ bool SaveUpdateBackup(const std::string& text, std::uint8_t kind, std::string& p
     if (LocalTime(std::time(nullptr), local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base =
         Utf8FromPath(PathFromUtf8(folder) / ("esc-kind" + std::to_string(kind) + "-" + stamp));
-    std::string candidate = base + ".json";
-    // A second update within the same second gets a name of its own.
-    for (int n = 2; std::filesystem::exists(PathFromUtf8(candidate), ec) && n < 1000; ++n)
-        candidate = base + "-" + std::to_string(n) + ".json";
-    if (!WriteFileAtomically(candidate, text, error)) return false;
-    path = candidate;
-    return true;
+    // A second update within the same second, also of another process, gets
+    // a name of its own: a backup never replaces another.
+    for (int n = 1; n < 1000; ++n) {
+        const std::string candidate = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".json";
+        bool taken = false;
+        if (WriteNewFileAtomically(candidate, text, taken, error)) {
+            path = candidate;
+            return true;
+        }
+        if (!taken) return false;
+    }
+    return false;
 }
 
 }  // namespace quorvex

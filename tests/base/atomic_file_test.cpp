@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "base/atomic_file.h"
 #include "base/file_path.h"
@@ -44,6 +45,42 @@ TEST(AtomicFile, FailuresLeaveNothingBehind) {
     EXPECT_FALSE(WriteFileAtomically(folder.Path(), "data", error));  // the target is a folder
     EXPECT_FALSE(WriteFileAtomically("", "data", error));
     EXPECT_EQ(CountEntries(folder.Path()), 0);
+}
+
+// A file that must be new never replaces one, whoever took the name first.
+TEST(AtomicFile, NewFileLeavesAnExistingOneAlone) {
+    TempFolder folder;
+    const std::string path = folder.File("backup.json");
+    bool taken = true;
+    std::string error;
+    ASSERT_TRUE(WriteNewFileAtomically(path, "first", taken, error)) << error;
+    EXPECT_FALSE(taken);
+    EXPECT_FALSE(WriteNewFileAtomically(path, "second", taken, error));
+    EXPECT_TRUE(taken);
+    EXPECT_NE(error.find("exists already"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(path), "first");
+    EXPECT_EQ(CountEntries(folder.Path()), 1);
+
+    EXPECT_FALSE(WriteNewFileAtomically(folder.File("no/such/folder/x.json"), "x", taken, error));
+    EXPECT_FALSE(taken);  // a failure of another kind
+}
+
+// Two writers after the same new name: one gets it, the other is told.
+TEST(AtomicFile, NewFileNameGoesToOneOfTwoWriters) {
+    for (int round = 0; round < 20; ++round) {
+        TempFolder folder;
+        const std::string path = folder.File("same.json");
+        bool taken[2] = {false, false};
+        bool written[2] = {false, false};
+        std::string errors[2];
+        std::thread other([&] { written[1] = WriteNewFileAtomically(path, "B", taken[1], errors[1]); });
+        written[0] = WriteNewFileAtomically(path, "A", taken[0], errors[0]);
+        other.join();
+        ASSERT_NE(written[0], written[1]) << errors[0] << " / " << errors[1];
+        EXPECT_TRUE(written[0] ? taken[1] : taken[0]);
+        EXPECT_EQ(ReadBytes(path), written[0] ? "A" : "B");
+        EXPECT_EQ(CountEntries(folder.Path()), 1);
+    }
 }
 
 // A name with non-ASCII characters is the same file for writer and reader.
