@@ -43,7 +43,7 @@ wine=$(command -v wine || echo /usr/lib/wine/wine64)
 # started apart from any output pipe: a service that inherited ctest's
 # pipe would keep ctest waiting after the tests are done.
 mkdir -p "$WINEPREFIX"
-wineserver -p 60 >/dev/null 2>&1 </dev/null
+wineserver -p 60 >/dev/null 2>&1 </dev/null || true  # a running server serves as well
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 if [ -f "$WINEPREFIX/system.reg" ]; then
   "$wine" cmd /c exit >/dev/null 2>&1 </dev/null
