@@ -9,7 +9,7 @@ namespace quorvex {
 namespace {
 
 // $<variable>/quorvex when the variable holds an absolute path (the base
-// directory specification ignores a relative one), else $HOME/<fallback>/quorvex.
+// directory rules ignore a relative one), else $HOME/<fallback>/quorvex.
 std::string XdgFolder(const char* variable, const char* fallback) {
     const char* xdg = std::getenv(variable);
     if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/quorvex";
