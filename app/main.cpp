@@ -13,8 +13,7 @@
 #include "app/quorvex_dlg.h"
 #include "files/data_location.h"
 #include "link/clock.h"
-#include "link/platform/hidapi_library.h"
-#include "link/platform/udev_monitor.h"
+#include "link/platform/real_link.h"
 #include "sim/sim_link_box.h"
 
 namespace {
@@ -110,8 +109,8 @@ int main(int argc, char** argv) {
         notifier = &box->Notifier();
         hid = std::move(box);
     } else {
-        hid = std::make_unique<quorvex::HidapiLibrary>();
-        monitor = std::make_unique<quorvex::UdevMonitor>();
+        hid = quorvex::MakeRealHidLibrary();
+        monitor = quorvex::MakeRealDeviceNotifier();
         notifier = monitor.get();
     }
 

@@ -15,6 +15,11 @@ namespace quorvex {
 // file keeps owner, group and access rights.  A symbolic link is followed:
 // the file it names is replaced.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+// The same for a file that must be new: nothing of that name is ever
+// replaced, also when another writer takes the name meanwhile; false with
+// taken set when the name was taken.
+bool WriteNewFileAtomically(const std::string& path, std::string_view bytes, bool& taken,
+                            std::string& error);
 // Generous for any document the tool reads whole, yet bounded: a huge or
 // endless file is refused instead of filling the memory.
 constexpr std::size_t kMaxWholeFileBytes = 64 * 1024 * 1024;

@@ -29,7 +29,11 @@ bool IsSimFault(const std::string& fault);
 // Applies the faults that hold from the start; false for an unknown one.
 bool ApplySimFault(sim::SimLinkBox& box, const std::string& fault);
 
-// The real link box through hidapi, with a libudev monitor for plugging.
+constexpr const char* kNoRealLinkReason =
+    "this build has the simulated link box only (it was built without hidapi); use --simulate KIND";
+// Whether this build can reach a real link box (it was built with hidapi).
+bool RealLinkAvailable();
+// The real link box through hidapi, with the platform's device notices.
 Backend MakeRealBackend();
 
 }  // namespace quorvex::cli

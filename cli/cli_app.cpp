@@ -6,6 +6,7 @@
 #include <functional>
 #include <system_error>
 
+#include "base/file_path.h"
 #include "cli/backends.h"
 #include "cli/exit_codes.h"
 #include "cli/sim_state.h"
@@ -31,15 +32,15 @@ void FindLanguageFile(RunnerOptions& options) {
 // The language file must exist; the engine looks for "language.ini" in its folder.
 bool CheckLanguageFile(const std::string& path, CliIo& io) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::is_regular_file(PathFromUtf8(path), ec)) {
         io.err << "quorvex-cli: The language file " << path
                << " does not exist; run in the folder that holds language.ini or name it with "
                   "--language-file.\n";
         return false;
     }
-    if (std::filesystem::path(path).filename() != "language.ini") {
+    if (PathFromUtf8(path).filename() != "language.ini") {
         io.err << "quorvex-cli: The language file must be named language.ini, not "
-               << std::filesystem::path(path).filename().string() << ".\n";
+               << Utf8FromPath(PathFromUtf8(path).filename()) << ".\n";
         return false;
     }
     return true;
@@ -71,8 +72,9 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     auto* languageFile =
         app.add_option("--language-file", options.languageFile,
                        "The language file (default: language.ini in the working directory if "
-                       "there is one, else the per-user copy of the installed one, "
-                       "$XDG_CONFIG_HOME/quorvex/language.ini or ~/.config/quorvex/language.ini)")
+                       "there is one, else the per-user copy of the installed one: "
+                       "$XDG_CONFIG_HOME/quorvex/language.ini or ~/.config/quorvex/language.ini, "
+                       "on Windows %APPDATA%\\quorvex\\language.ini)")
             ->option_text("PATH");
     app.add_flag("--trace", options.trace,
                  "Print every frame sent and every reply received, in hex with a time stamp, "
@@ -92,6 +94,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
 
     std::function<int()> run;
     bool needsLanguage = true;
+    bool needsLink = true;
 
     auto* list = app.add_subcommand("list", "List the link boxes attached, with their device paths");
     list->callback([&] {
@@ -102,6 +105,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         "udev-rule", "Print the udev rule that lets the logged-in user open the link box");
     udev->callback([&] {
         needsLanguage = false;
+        needsLink = false;
         run = [&] { return CmdUdevRule(io); };
     });
     app.add_subcommand("info", "Show the link box's and the ESC's versions and the ESC's kind")
@@ -164,6 +168,10 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     if (!options.simFaults.empty() && !options.simulateKind) {
         io.err << "quorvex-cli: --sim-fault needs --simulate.\n";
         return kExitBadInput;
+    }
+    if (needsLink && !options.simulateKind && !RealLinkAvailable()) {
+        io.err << "quorvex-cli: No link box can be reached: " << kNoRealLinkReason << ".\n";
+        return kExitNoLinkBox;
     }
     if (needsLanguage && !*languageFile) FindLanguageFile(options);
     if (needsLanguage && !CheckLanguageFile(options.languageFile, io)) return kExitBadInput;

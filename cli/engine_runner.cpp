@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/file_path.h"
 #include "cli/exit_codes.h"
 #include "cli/udev_rule.h"
 #include "params/control_ids.h"
@@ -58,8 +59,8 @@ EngineRunner::~EngineRunner() {
 
 void EngineRunner::Start() {
     session_->InitGearingCalculator();
-    const std::filesystem::path file = std::filesystem::absolute(options_.languageFile);
-    session_->SetBaseFolder(file.parent_path().string());
+    const std::filesystem::path file = std::filesystem::absolute(PathFromUtf8(options_.languageFile));
+    session_->SetBaseFolder(Utf8FromPath(file.parent_path()));
     session_->SetFallbackLanguageFile(options_.fallbackLanguageFile);
     session_->ApplyLanguage();
     if (options_.langFlag) session_->SetLangFlagForRun(*options_.langFlag);

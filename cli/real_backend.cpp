@@ -1,13 +1,14 @@
 #include "cli/backends.h"
-#include "link/platform/hidapi_library.h"
-#include "link/platform/udev_monitor.h"
+#include "link/platform/real_link.h"
 
 namespace quorvex::cli {
 
+bool RealLinkAvailable() { return true; }
+
 Backend MakeRealBackend() {
     Backend b;
-    b.hid = std::make_unique<HidapiLibrary>();
-    b.ownedNotifier = std::make_unique<UdevMonitor>();
+    b.hid = MakeRealHidLibrary();
+    b.ownedNotifier = MakeRealDeviceNotifier();
     b.notifier = b.ownedNotifier.get();
     return b;
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/atomic_file.h"
+#include "base/file_path.h"
 #include "sim/sim_esc.h"
 
 namespace quorvex::cli {
@@ -97,14 +98,14 @@ bool ParseSimState(const std::string& text, std::uint8_t kind, SimEscMemory& mem
 bool LoadSimState(SimStateFile& state, std::ostream& err) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::file_status status = fs::status(state.path, ec);
+    const fs::file_status status = fs::status(PathFromUtf8(state.path), ec);
     if (status.type() == fs::file_type::not_found) return true;  // a fresh ESC; written at the end
     const std::string prefix = "quorvex-cli: The simulator state " + state.path + " ";
     if (ec || !fs::is_regular_file(status)) {
         err << prefix << "is not a readable file.\n";
         return false;
     }
-    const std::uintmax_t size = fs::file_size(state.path, ec);
+    const std::uintmax_t size = fs::file_size(PathFromUtf8(state.path), ec);
     if (ec || size > kMaxStateFileBytes) {
         err << prefix << "is too large to be a simulator state.\n";
         return false;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/atomic_file.h"
+#include "base/file_path.h"
 #include "files/user_folders.h"
 
 #ifndef QUORVEX_DATA_FROM_BIN
@@ -24,12 +25,12 @@ std::string LanguageFileIn(const std::string& folder) { return folder + "/" + kL
 // Any directory entry counts, even a dangling link: it is the user's.
 bool HasEntry(const std::string& path) {
     std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
+    return fs::exists(fs::symlink_status(PathFromUtf8(path), error));
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
     std::error_code error;
-    return fs::equivalent(a, b, error) && !error;
+    return fs::equivalent(PathFromUtf8(a), PathFromUtf8(b), error) && !error;
 }
 
 // Copies the installed language file into the user folder unless the user
@@ -39,7 +40,7 @@ bool SeedUserCopy(const std::string& installedFile, const std::string& userFolde
     const std::string copy = LanguageFileIn(userFolder);
     if (HasEntry(copy)) return true;
     std::error_code error;
-    fs::create_directories(userFolder, error);
+    fs::create_directories(PathFromUtf8(userFolder), error);
     if (error) return false;
     std::string bytes;
     std::string reason;
@@ -58,7 +59,7 @@ DataLocation ResolveDataLocation(const DataFolders& folders) {
 
     std::error_code error;
     const std::string installedFile = LanguageFileIn(folders.installed);
-    if (folders.installed.empty() || !fs::is_regular_file(installedFile, error))
+    if (folders.installed.empty() || !fs::is_regular_file(PathFromUtf8(installedFile), error))
         return InFolder(folders.working);
 
     DataLocation location;
@@ -75,16 +76,16 @@ DataLocation ResolveDataLocation(const DataFolders& folders) {
 
 std::string InstalledDataFolder(const std::string& executableFolder) {
     if (executableFolder.empty()) return {};
-    fs::path folder = (fs::path(executableFolder) / QUORVEX_DATA_FROM_BIN).lexically_normal();
+    fs::path folder = (PathFromUtf8(executableFolder) / QUORVEX_DATA_FROM_BIN).lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();  // no trailing '/'
-    return folder.string();
+    return Utf8FromPath(folder);
 }
 
 DataFolders CurrentDataFolders() {
     DataFolders folders;
     std::error_code error;
     const fs::path working = fs::current_path(error);
-    if (!error) folders.working = working.string();
+    if (!error) folders.working = Utf8FromPath(working);
     folders.installed = InstalledDataFolder(ExecutableFolder());
     folders.user = UserConfigFolder();
     return folders;

@@ -5,6 +5,7 @@
 
 #include "base/atomic_file.h"
 #include "base/bounded_read.h"
+#include "base/file_path.h"
 #include "i18n/language_file.h"
 #include "params/control_ids.h"
 
@@ -68,10 +69,10 @@ void ApplyParamFile(const ParamFile& file, ParamSet& set) {
 }
 
 std::string ExportFileName(const std::string& chosenPath) {
-    std::filesystem::path path(chosenPath);
+    std::filesystem::path path = PathFromUtf8(chosenPath);
     if (!path.has_filename()) return {};
     path.replace_extension(".cfg");
-    return path.string();
+    return Utf8FromPath(path);
 }
 
 ParamFileRead ReadParamFile(const std::string& path, ParamFile& file) {

@@ -7,8 +7,9 @@
 
 namespace quorvex {
 
-// $XDG_DATA_HOME/quorvex/backups (an absolute XDG_DATA_HOME only), else
-// $HOME/.local/share/quorvex/backups; "" when neither variable helps.
+// UserDataFolder()/backups: $XDG_DATA_HOME/quorvex/backups (an absolute
+// XDG_DATA_HOME only), else $HOME/.local/share/quorvex/backups on POSIX,
+// %LOCALAPPDATA%\quorvex\backups on Windows; "" when none is known.
 std::string BackupFolder();
 // Writes text atomically as a new file "esc-kind<kind>-<YYYYMMDD-HHMMSS>.json"
 // (a suffix -2, -3 ... when taken) in BackupFolder, creating the folder.

@@ -1,8 +1,4 @@
 // XDG folders and the executable's place on Linux and other POSIX systems.
-#include "base/posix_files.h"
-
-#if defined(QUORVEX_POSIX_FILES)
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -10,15 +6,25 @@
 #include "files/user_folders.h"
 
 namespace quorvex {
+namespace {
 
-std::string UserConfigFolder() {
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+// $<variable>/quorvex when the variable holds an absolute path (the base
+// directory rules ignore a relative one), else $HOME/<fallback>/quorvex.
+std::string XdgFolder(const char* variable, const char* fallback) {
+    const char* xdg = std::getenv(variable);
     if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/quorvex";
     const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/quorvex";
+    if (home != nullptr && home[0] != '\0') return std::string(home) + "/" + fallback + "/quorvex";
     return {};
 }
+
+}  // namespace
+
+std::string UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::string UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+
+std::string UserDataFolderSource() { return "XDG_DATA_HOME or HOME"; }
 
 std::string ExecutableFolder() {
 #if defined(__linux__)
@@ -30,5 +36,3 @@ std::string ExecutableFolder() {
 }
 
 }  // namespace quorvex
-
-#endif

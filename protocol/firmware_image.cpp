@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/file_path.h"
 #include "base/frames.h"
 
 namespace quorvex {
@@ -11,8 +12,9 @@ namespace quorvex {
 ImageRead ReadImageFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     std::error_code ec;
     // A named pipe or a device would block the window or never end.
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return ImageRead::Unreadable;
-    std::ifstream in(path, std::ios::binary);
+    const std::filesystem::path name = PathFromUtf8(path);
+    if (path.empty() || !std::filesystem::is_regular_file(name, ec)) return ImageRead::Unreadable;
+    std::ifstream in(name, std::ios::binary);
     if (!in) return ImageRead::Unreadable;
     bytes.clear();
     char c = 0;

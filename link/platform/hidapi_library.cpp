@@ -1,25 +1,16 @@
 #include "link/platform/hidapi_library.h"
 
-#include <fcntl.h>
-#include <hidapi/hidapi.h>
-#include <linux/hidraw.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <hidapi.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
-#include "link/platform/report_descriptor.h"
+#include "link/platform/hid_node.h"
 #include "link/platform/report_slots.h"
 
 namespace quorvex {
 
 namespace {
-
-// hidraw refuses reports above this size (the kernel's HID buffer size).
-constexpr std::uint32_t kMaxHidrawReport = 4096;
 
 // hid_init/hid_exit are process-wide; count the libraries that need them.
 int g_hidapiUsers = 0;
@@ -31,38 +22,19 @@ std::string Narrow(const wchar_t* text) {
     return out;
 }
 
-// The report length of the hidraw node's descriptor, if it can be read.
-std::optional<std::uint16_t> DescriptorReportLength(int fd) {
-    if (fd < 0) return std::nullopt;
-    int size = 0;
-    if (::ioctl(fd, HIDIOCGRDESCSIZE, &size) < 0 || size <= 0 || size > HID_MAX_DESCRIPTOR_SIZE) {
-        return std::nullopt;
-    }
-    hidraw_report_descriptor descriptor{};
-    descriptor.size = static_cast<std::uint32_t>(size);
-    if (::ioctl(fd, HIDIOCGRDESC, &descriptor) < 0) return std::nullopt;
-    const std::optional<std::uint16_t> length = LargestOutputReportLength(descriptor.value, descriptor.size);
-    // A report that hidraw could not carry means the descriptor is not to be trusted.
-    if (length && *length > kMaxHidrawReport) return std::nullopt;
-    return length;
-}
-
 }  // namespace
-
-static_assert(kHidrawMaxReportRequest == HIDRAW_BUFFER_SIZE, "one read drains the kernel queue");
 
 struct HidapiLibrary::Device {
     hid_device* hid = nullptr;
-    int ioctlFd = -1;           // second handle on the node, for the descriptor and control reports
-    bool controlIoctl = true;   // false once the kernel turned the output-report ioctl down
-    std::string path;           // kept: still readable after an unplug
+    std::unique_ptr<HidNode> node;  // our own handle: report length and control reports
+    std::string path;               // kept: still readable after an unplug
     std::uint16_t reportLength = kFallbackReportLength;
     std::uint32_t getReportMs = 0;
     std::uint32_t setReportMs = 1000;
 
     ~Device() {
+        node.reset();
         if (hid != nullptr) hid_close(hid);
-        if (ioctlFd >= 0) ::close(ioctlFd);
     }
 };
 
@@ -108,7 +80,7 @@ HidStatus HidapiLibrary::GetHidString(std::uint32_t index, std::uint16_t vid, st
 }
 
 HidStatus HidapiLibrary::Open(HidHandle& handle, std::uint32_t index, std::uint16_t vid,
-                              std::uint16_t pid, std::uint32_t /*inputReportBuffers: the kernel queues*/) {
+                              std::uint16_t pid, std::uint32_t inputReportBuffers) {
     handle = 0;
     lastOpenError_.clear();
     const std::vector<std::string> paths = ListPaths(vid, pid);
@@ -122,19 +94,14 @@ HidStatus HidapiLibrary::Open(HidHandle& handle, std::uint32_t index, std::uint1
     device->path = path;
     device->hid = hid_open_path(path.c_str());
     if (device->hid == nullptr) {
-        // hidapi keeps no errno; opening the node ourselves tells why.
-        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) {
-            lastOpenError_ = path + ": " + std::strerror(errno);
-        } else {
-            ::close(fd);
-            const std::string reason = Narrow(hid_error(nullptr));
-            lastOpenError_ = path + ": " + (reason.empty() ? "hidapi could not open it" : reason);
-        }
+        // hidapi keeps no error code; opening the device ourselves tells why.
+        std::string reason = HidNode::OpenFailure(path);
+        if (reason.empty()) reason = Narrow(hid_error(nullptr));
+        lastOpenError_ = path + ": " + (reason.empty() ? "hidapi could not open it" : reason);
         return kHidNotOpened;
     }
-    device->ioctlFd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    device->reportLength = DescriptorReportLength(device->ioctlFd).value_or(kFallbackReportLength);
+    device->node = std::make_unique<HidNode>(path, inputReportBuffers);
+    device->reportLength = device->node->ReportLength().value_or(kFallbackReportLength);
 
     handle = nextHandle_++;
     devices_[handle] = std::move(device);
@@ -151,7 +118,7 @@ void HidapiLibrary::SetTimeouts(HidHandle handle, std::uint32_t getReportMs,
                                 std::uint32_t setReportMs) {
     if (Device* device = Find(handle)) {
         device->getReportMs = getReportMs;
-        // hidraw writes block until the kernel has taken the report; hidapi
+        // Writes block until the system has taken the report; hidapi
         // offers no write time-out, so the set-report time-out is only kept.
         device->setReportMs = setReportMs;
     }
@@ -163,7 +130,7 @@ std::uint16_t HidapiLibrary::GetOutputReportBufferLength(HidHandle handle) {
 }
 
 std::uint32_t HidapiLibrary::GetMaxReportRequest(HidHandle handle) {
-    return Find(handle) != nullptr ? kHidrawMaxReportRequest : 0;
+    return Find(handle) != nullptr ? kMaxReportRequest : 0;
 }
 
 HidStatus HidapiLibrary::SetOutputReportInterrupt(HidHandle handle, const std::uint8_t* buffer,
@@ -179,15 +146,12 @@ HidStatus HidapiLibrary::SetOutputReportControl(HidHandle handle, const std::uin
                                                 std::uint32_t length) {
     Device* device = Find(handle);
     if (device == nullptr) return kHidInvalidHandle;
-    if (buffer == nullptr || length == 0 || length > kMaxHidrawReport) return kHidInvalidBuffer;
-#ifdef HIDIOCSOUTPUT
-    if (device->controlIoctl && device->ioctlFd >= 0) {
-        std::vector<std::uint8_t> report(buffer, buffer + length);
-        if (::ioctl(device->ioctlFd, HIDIOCSOUTPUT(length), report.data()) >= 0) return kHidSuccess;
-        if (errno != ENOTTY && errno != EINVAL) return kHidTransferFailed;
-        device->controlIoctl = false;  // kernel before 5.11: fall back to a plain write
+    if (buffer == nullptr || length == 0 || length > kMaxReportBytes) return kHidInvalidBuffer;
+    switch (device->node->SendControlOutputReport(buffer, length)) {
+        case HidNode::ControlSend::Sent: return kHidSuccess;
+        case HidNode::ControlSend::Failed: return kHidTransferFailed;
+        case HidNode::ControlSend::Unsupported: break;
     }
-#endif
     const int written = hid_write(device->hid, buffer, length);
     return written == static_cast<int>(length) ? kHidSuccess : kHidTransferFailed;
 }

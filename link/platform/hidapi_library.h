@@ -1,17 +1,20 @@
-// The vendor HID library calls over hidapi (hidraw backend) for a real link
-// box.  hidapi is used in hidapi_library.cpp only; callers see HidLibrary.
+// The vendor HID library calls over hidapi for a real link box.  hidapi is
+// used in hidapi_library.cpp only; callers see HidLibrary.  What hidapi does
+// not offer is the platform's (hid_node_<platform>.cpp):
 //
-// What stands in for the vendor library's behaviour:
-// - Device path (string type 3) = the hidraw node, e.g. "/dev/hidraw2".
-// - The 512 input-report buffers asked for at open: the kernel's hidraw queue
-//   of the open node keeps the reports that arrive between reads (64 per
-//   reader; the oldest are dropped beyond that), so nothing is allocated here.
-// - Report length L: from the report descriptor that the hidraw node hands
-//   out (largest output report + the report id byte); 65 when it cannot be read.
-// - Control output report: the hidraw output-report ioctl (Linux 5.11 and
-//   later, a SET_REPORT on the control pipe); on older kernels an ordinary
-//   hidraw write, which the kernel sends on the control pipe when the device
-//   has no interrupt-out endpoint.
+// - Device path (string type 3) = hidapi's path: the hidraw node on Linux
+//   ("/dev/hidraw2"), the HID interface path on Windows.
+// - The 512 input-report buffers asked for at open: on Linux the kernel's
+//   hidraw queue of the open node keeps the reports that arrive between reads
+//   (64 per reader; the oldest are dropped beyond that); on Windows they are
+//   asked for with HidD_SetNumInputBuffers.
+// - Report length L: on Linux from the report descriptor the hidraw node
+//   hands out (largest output report + the report id byte), on Windows the
+//   output report length of the HID capabilities; 65 when it cannot be read.
+// - Control output report: a SET_REPORT on the control pipe, through the
+//   hidraw output-report ioctl (Linux 5.11 and later; on older kernels an
+//   ordinary write, which the kernel sends on the control pipe when the
+//   device has no interrupt-out endpoint) or HidD_SetOutputReport.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +28,8 @@
 namespace quorvex {
 
 constexpr std::uint16_t kFallbackReportLength = 65;  // report id + 64 bytes, the box's usual size
-constexpr std::uint32_t kHidrawMaxReportRequest = 64;  // the kernel queues 64 reports per reader
+constexpr std::uint32_t kMaxReportRequest = 64;  // hidraw queues 64 reports per reader
+constexpr std::uint32_t kMaxReportBytes = 4096;   // hidraw's largest report (the kernel's HID buffer)
 
 class HidapiLibrary final : public HidLibrary {
 public:
@@ -43,7 +47,7 @@ public:
     HidStatus Close(HidHandle handle) override;
     void SetTimeouts(HidHandle handle, std::uint32_t getReportMs, std::uint32_t setReportMs) override;
     std::uint16_t GetOutputReportBufferLength(HidHandle handle) override;
-    // kHidrawMaxReportRequest for an open device, 0 otherwise.
+    // kMaxReportRequest for an open device, 0 otherwise.
     std::uint32_t GetMaxReportRequest(HidHandle handle) override;
     HidStatus SetOutputReportInterrupt(HidHandle handle, const std::uint8_t* buffer,
                                        std::uint32_t length) override;
@@ -62,7 +66,7 @@ public:
 
 private:
     struct Device;
-    // hidraw paths of the attached devices with these ids, enumerated afresh.
+    // Paths of the attached devices with these ids, enumerated afresh.
     std::vector<std::string> ListPaths(std::uint16_t vid, std::uint16_t pid);
     Device* Find(HidHandle handle);
 

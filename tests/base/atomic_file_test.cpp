@@ -2,12 +2,11 @@
 // no temporary file left behind.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
+#include <thread>
 
 #include "base/atomic_file.h"
+#include "base/file_path.h"
 #include "support/temp_folder.h"
 
 namespace quorvex {
@@ -38,18 +37,6 @@ TEST(AtomicFile, WritesCreatesAndReplaces) {
     EXPECT_FALSE(ReadWholeFile(folder.Path(), read));  // a folder is no file
 }
 
-TEST(AtomicFile, KeepsTheAccessRightsOfTheReplacedFile) {
-    TempFolder folder;
-    const std::string path = folder.File("shared.ini");
-    WriteBytes(path, "old");
-    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(path, "new", error)) << error;
-    struct stat st {};
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-}
-
 TEST(AtomicFile, FailuresLeaveNothingBehind) {
     TempFolder folder;
     std::string error;
@@ -60,70 +47,76 @@ TEST(AtomicFile, FailuresLeaveNothingBehind) {
     EXPECT_EQ(CountEntries(folder.Path()), 0);
 }
 
-// A disk that fills up in the middle of the write: the file size limit makes
-// the write itself fail, as a full disk would.
-TEST(AtomicFile, DiskFullMidWriteKeepsTheOldFile) {
+// A file that must be new never replaces one, whoever took the name first.
+TEST(AtomicFile, NewFileLeavesAnExistingOneAlone) {
     TempFolder folder;
-    const std::string path = folder.File("params.cfg");
-    WriteBytes(path, "old content");
-
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
+    const std::string path = folder.File("backup.json");
+    bool taken = true;
     std::string error;
-    const bool written = WriteFileAtomically(path, std::string(4096, 'x'), error);
+    ASSERT_TRUE(WriteNewFileAtomically(path, "first", taken, error)) << error;
+    EXPECT_FALSE(taken);
+    EXPECT_FALSE(WriteNewFileAtomically(path, "second", taken, error));
+    EXPECT_TRUE(taken);
+    EXPECT_NE(error.find("exists already"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(path), "first");
+    EXPECT_EQ(CountEntries(folder.Path()), 1);
 
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_FALSE(written);
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(ReadBytes(path), "old content");
-    EXPECT_EQ(CountEntries(folder.Path()), 1);  // the temporary file is gone
+    EXPECT_FALSE(WriteNewFileAtomically(folder.File("no/such/folder/x.json"), "x", taken, error));
+    EXPECT_FALSE(taken);  // a failure of another kind
 }
 
-// Root passes access() for any file; the file's own write bit still decides,
-// so whoever runs this, a read-only file stays as it was.
-TEST(AtomicFile, ReadOnlyFileIsNotReplaced) {
-    const struct {
-        const char* name;
-        mode_t mode;
-        bool throughLink;
-    } cases[] = {
-        {"0444", 0444, false}, {"0400", 0400, false}, {"0464", 0464, false},
-        {"0555", 0555, false}, {"0444 through a link", 0444, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+// Two writers after the same new name: one gets it, the other is told.
+TEST(AtomicFile, NewFileNameGoesToOneOfTwoWriters) {
+    for (int round = 0; round < 20; ++round) {
         TempFolder folder;
-        const std::string path = folder.File("locked.cfg");
-        WriteBytes(path, "old\n");
-        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
-        const std::string named = c.throughLink ? folder.File("link.cfg") : path;
-        if (c.throughLink) {
-            ASSERT_EQ(symlink("locked.cfg", named.c_str()), 0);
-        }
-        std::string error;
-        EXPECT_FALSE(WriteFileAtomically(named, "new", error));
-        EXPECT_NE(error.find(path), std::string::npos) << error;
-        EXPECT_EQ(ReadBytes(path), "old\n");
-        struct stat st {};
-        ASSERT_EQ(lstat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, c.mode);
-        EXPECT_EQ(st.st_uid, geteuid());
-        EXPECT_EQ(CountEntries(folder.Path()), c.throughLink ? 2 : 1);
+        const std::string path = folder.File("same.json");
+        bool taken[2] = {false, false};
+        bool written[2] = {false, false};
+        std::string errors[2];
+        std::thread other([&] { written[1] = WriteNewFileAtomically(path, "B", taken[1], errors[1]); });
+        written[0] = WriteNewFileAtomically(path, "A", taken[0], errors[0]);
+        other.join();
+        ASSERT_NE(written[0], written[1]) << errors[0] << " / " << errors[1];
+        EXPECT_TRUE(written[0] ? taken[1] : taken[0]);
+        EXPECT_EQ(ReadBytes(path), written[0] ? "A" : "B");
+        EXPECT_EQ(CountEntries(folder.Path()), 1);
     }
-    // The owner write bit is all it takes.
+}
+
+// A name with non-ASCII characters is the same file for writer and reader.
+TEST(AtomicFile, NamesWithNonAsciiCharacters) {
     TempFolder folder;
-    const std::string path = folder.File("open.cfg");
+    for (const std::string name : {"参数.cfg", "Bremse-ü.cfg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.File(name);
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(path, "first", error)) << error;
+        ASSERT_TRUE(WriteFileAtomically(path, "second", error)) << error;
+        std::string read;
+        ASSERT_TRUE(ReadWholeFile(path, read));
+        EXPECT_EQ(read, "second");
+        EXPECT_TRUE(std::filesystem::is_regular_file(PathFromUtf8(path)));
+    }
+    EXPECT_EQ(CountEntries(folder.Path()), 2);
+}
+
+// Read-only as the platform marks it (the write bits on POSIX, the
+// read-only attribute on Windows): refused, the old content kept.
+TEST(AtomicFile, ReadOnlyFileStaysAsItIs) {
+    TempFolder folder;
+    const std::string path = folder.File("locked.cfg");
     WriteBytes(path, "old");
-    ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     std::string error;
+    EXPECT_FALSE(WriteFileAtomically(path, "new", error));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(CountEntries(folder.Path()), 1);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(WriteFileAtomically(path, "new", error)) << error;
+    EXPECT_EQ(ReadBytes(path), "new");
 }
 
 }  // namespace

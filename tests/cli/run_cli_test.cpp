@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
 
 #include "cli/cli_app.h"
 #include "cli/exit_codes.h"
+#include "support/test_platform.h"
 
 namespace quorvex::cli {
 namespace {
@@ -40,16 +40,14 @@ TEST(RunCli, TerminalProgressIsABar) {
     CliIo io{out, err, in, true};
     // 600 bytes: one full block and a last block of 88 bytes.
     // A folder of its own, removed afterwards: the flash writes a backup under it.
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      ("quorvex-run-cli-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = test::MakeTempFolder("quorvex-run-cli");
     struct Cleanup {
         std::filesystem::path dir;
         ~Cleanup() { std::error_code ec; std::filesystem::remove_all(dir, ec); }
     } cleanup{dir};
     const std::string image = (dir / "image.bin").string();
     { std::ofstream(image, std::ios::binary) << std::string(600, 'x'); }
-    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    test::SetEnvironment("XDG_DATA_HOME", dir.string());
     const int code = RunCli({"--language-file", std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
                              "--simulate", "2", "flash", "--yes", image},
                             io);

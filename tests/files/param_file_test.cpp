@@ -83,6 +83,8 @@ TEST(ParamFile, ExportNameReplacesOnlyTheLastExtension) {
         {"/d/abc.txt", "/d/abc.cfg"},   {"/d/abc.tar.gz", "/d/abc.tar.cfg"},
         {"/d.x/abc", "/d.x/abc.cfg"},   {"abc", "abc.cfg"},
         {"/d/abc.", "/d/abc.cfg"},      {"/d/", ""},
+        // UTF-8 names keep every character (Windows reads wide paths).
+        {"/d/参数.txt", "/d/参数.cfg"},  {"/d/Bremse-ü", "/d/Bremse-ü.cfg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);

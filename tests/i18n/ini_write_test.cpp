@@ -4,9 +4,6 @@
 
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "i18n/ini_file.h"
 #include "support/temp_folder.h"
 #include "i18n/text_encoding.h"

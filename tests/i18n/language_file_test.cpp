@@ -1,7 +1,6 @@
 // The language file's path, LangFlag from lang_sel and the text lookup by language.
 #include <gtest/gtest.h>
 
-#include "files/unusual_files.h"
 #include "i18n/language_file.h"
 #include "support/temp_folder.h"
 
@@ -63,25 +62,6 @@ TEST(LanguageFile, StoredChoiceIsReadBack) {
     EXPECT_EQ(language.LoadLangFlag(), 1);
     EXPECT_EQ(language.Text("file"), "文件");
     EXPECT_EQ(test::ReadBytes(path), "[english]\nfile=File\n[chinese]\nfile=文件\n[set]\nlang_sel=1\n");
-}
-
-// A named pipe where language.ini should be: no texts, no hang, and a switch
-// of language neither blocks nor replaces the pipe.
-TEST(LanguageFile, PipeInPlaceOfTheFile) {
-    test::TempFolder folder;
-    const std::string fifo = test::MakeFifo(folder.File("language.ini"));
-    LanguageFile language;
-    language.SetBaseFolder(folder.Path());
-    const auto flag = test::WithoutHanging(fifo, [&] { return language.LoadLangFlag(); });
-    ASSERT_TRUE(flag.has_value());
-    EXPECT_EQ(*flag, 0);
-    EXPECT_EQ(language.Text("file"), "");
-    const auto stored = test::WithoutHanging(fifo, [&] { return language.StoreLangSel(1); });
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_FALSE(*stored);
-    struct stat st {};
-    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

@@ -9,11 +9,14 @@
 #include <regex>
 
 #include "base/atomic_file.h"
+#include "base/file_path.h"
+#include "files/update_backup.h"
 #include "files/param_file.h"
 #include "params/control_ids.h"
 #include "protocol/firmware_image.h"
 #include "base/frames.h"
 #include "support/session_harness.h"
+#include "support/test_platform.h"
 
 namespace quorvex::test {
 namespace {
@@ -438,7 +441,11 @@ TEST(FirmwareUpdate, EscSettingsAreBackedUpBeforeTheFirstByte) {
         const std::string backup = h.session.LastBackupPath();
         ASSERT_FALSE(backup.empty());
         const std::filesystem::path p(backup);
-        EXPECT_EQ(p.parent_path(), std::filesystem::path(h.TempPath("data/quorvex/backups")));
+        // The user's data folder: the harness's on POSIX, the shell's on Windows.
+        EXPECT_EQ(p.parent_path(), PathFromUtf8(BackupFolder()));
+        if (DataFolderFollowsEnvironment()) {
+            EXPECT_EQ(p.parent_path(), std::filesystem::path(h.TempPath("data/quorvex/backups")));
+        }
         EXPECT_TRUE(std::regex_match(p.filename().string(),
                                      std::regex(R"(esc-kind\d-\d{8}-\d{6}(-\d+)?\.json)")));
         std::string text;
@@ -466,6 +473,8 @@ TEST(FirmwareUpdate, EscSettingsAreBackedUpBeforeTheFirstByte) {
 TEST(FirmwareUpdate, NoBackupPossibleAsksFirst) {
     enum class Why { FolderBlocked, ParamsUnreadable };
     for (Why why : {Why::FolderBlocked, Why::ParamsUnreadable}) {
+        // Windows' data folder comes from the shell: no test can block it.
+        if (why == Why::FolderBlocked && !DataFolderFollowsEnvironment()) continue;
         for (bool yes : {false, true}) {
             SCOPED_TRACE(static_cast<int>(why) * 10 + yes);
             SessionHarness h;
@@ -476,7 +485,7 @@ TEST(FirmwareUpdate, NoBackupPossibleAsksFirst) {
             } else {
                 ASSERT_TRUE(h.Connect());
                 h.WriteTempFile("blocked", {1});  // a file where the backup folder should be
-                setenv("XDG_DATA_HOME", h.TempPath("blocked").c_str(), 1);
+                SetEnvironment("XDG_DATA_HOME", h.TempPath("blocked"));
             }
             h.host.SetAnswer(Question::UpdateWithoutBackup, yes);
             h.ClearSent();

@@ -1,4 +1,5 @@
 #include "support/session_harness.h"
+#include "support/test_platform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +30,7 @@ SessionHarness::SessionHarness(const sim::EscConfig& esc)
       temp_(folder_.Path()) {
     std::filesystem::copy_file(std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
                                temp_ + "/language.ini");
-    setenv("XDG_DATA_HOME", (temp_ + "/data").c_str(), 1);
+    SetEnvironment("XDG_DATA_HOME", temp_ + "/data");
     session.SetTrace([this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
         if (outgoing) {
             sent.push_back({std::vector<std::uint8_t>(bytes, bytes + count), clock.NowMs(), tickStartMs_});

@@ -1,0 +1,46 @@
+# Platform files: a source named *_posix.cpp, *_linux.cpp or *_windows.cpp
+# holds the calls of that platform only and is built only there, so a new
+# platform comes as new files instead of #ifdefs through the core.  Tests
+# follow the same rule (*_posix_test.cpp).
+function(quorvex_platform_filter out_var)
+    set(_kept)
+    foreach(_file ${ARGN})
+        get_filename_component(_name ${_file} NAME_WE)
+        string(REGEX REPLACE "_test$" "" _name ${_name})
+        if(_name MATCHES "_windows$")
+            if(WIN32)
+                list(APPEND _kept ${_file})
+            endif()
+        elseif(_name MATCHES "_linux$")
+            if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+                list(APPEND _kept ${_file})
+            endif()
+        elseif(_name MATCHES "_posix$")
+            if(UNIX)
+                list(APPEND _kept ${_file})
+            endif()
+        else()
+            list(APPEND _kept ${_file})
+        endif()
+    endforeach()
+    set(${out_var} ${_kept} PARENT_SCOPE)
+endfunction()
+
+# Header-only libraries of the build machine (nlohmann-json, CLI11) for a
+# cross build: their folder alone is staged, so that the host's
+# /usr/include never comes before the cross compiler's own headers.
+function(quorvex_host_header_target target header)
+    if(TARGET ${target})
+        return()
+    endif()
+    find_path(_dir_${target} ${header} PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT _dir_${target})
+        message(FATAL_ERROR "${header} not found on the build machine")
+    endif()
+    string(REGEX REPLACE "/.*" "" _top ${header})
+    set(_staged ${CMAKE_BINARY_DIR}/host-headers/${target})
+    file(MAKE_DIRECTORY ${_staged})
+    file(CREATE_LINK ${_dir_${target}}/${_top} ${_staged}/${_top} SYMBOLIC)
+    add_library(${target} INTERFACE IMPORTED GLOBAL)
+    target_include_directories(${target} SYSTEM INTERFACE ${_staged})
+endfunction()

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# CI stage: cross-builds the core, the simulator, quorvex-cli and their tests
+# for 64-bit Windows with mingw-w64, then runs the tests and the CLI's file
+# commands against the simulated box under wine.  Installs what it needs
+# (Debian 12 packages, only those missing).
+#   scripts/windows_check.sh            build into build-windows/ and check
+set -euo pipefail
+cd "$(dirname "$0")/.."
+started=$(date +%s)
+
+packages=(
+  cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine
+  libgtest-dev nlohmann-json3-dev libcli11-dev libhidapi-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+build=build-windows
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+# -O2: GCC 12's -O3 raises a false -Wrestrict inside libstdc++ here.
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DQUORVEX_BUILD_WINDOW=OFF -DQUORVEX_BUILD_BENCH=OFF -DQUORVEX_WERROR="$werror" >/dev/null
+cmake --build "$build" -j 2
+built=$(date +%s)
+
+# A wine of its own, without a display or questions: mono and gecko are
+# not wanted, and the prefix lives in the build folder.
+export WINEPREFIX="$PWD/$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+wine=$(command -v wine || echo /usr/lib/wine/wine64)
+# One server and one set of wine's own services for every start below,
+# started apart from any output pipe: a service that inherited ctest's
+# pipe would keep ctest waiting after the tests are done.
+mkdir -p "$WINEPREFIX"
+wineserver -p 60 >/dev/null 2>&1 </dev/null || true  # a running server serves as well
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+if [ -f "$WINEPREFIX/system.reg" ]; then
+  "$wine" cmd /c exit >/dev/null 2>&1 </dev/null
+else
+  "$wine" wineboot --init >/dev/null 2>&1 </dev/null
+fi
+
+ctest --test-dir "$build" --output-on-failure -j 2 -E '^layers$'
+
+scripts/windows_cli_check.sh "$wine" "$build/cli/quorvex-cli.exe" "$build/cli-check" build/cli/quorvex-cli
+done_at=$(date +%s)
+echo "Windows stage: build $((built - started)) s, tests under wine $((done_at - built)) s," \
+     "$((done_at - started)) s in all"
