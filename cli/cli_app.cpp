@@ -46,6 +46,153 @@ bool CheckLanguageFile(const std::string& path, CliIo& io) {
     return true;
 }
 
+// What the command line asked for: the options, the chosen command's values
+// and the command itself, ready to run.
+struct Request {
+    RunnerOptions options;
+    int simulateKind = 0;
+    CLI::Option* simulate = nullptr;
+    CLI::Option* languageFile = nullptr;
+    std::string lang;
+    std::string simStatePath;
+    std::function<int()> run;
+    bool needsLanguage = true;
+    bool needsLink = true;
+    // Values of the commands.
+    bool json = false;
+    std::vector<std::string> assignments;
+    std::string from;
+    std::string file;
+    bool send = false;
+    FlashOptions flash;
+};
+
+void AddGlobalOptions(CLI::App& app, Request& r) {
+    r.simulate = app.add_option("--simulate", r.simulateKind,
+                                "Use the simulated link box with an ESC of kind KIND (1..5); "
+                                "it runs in virtual time and keeps nothing between runs "
+                                "unless --sim-state names a file")
+                     ->option_text("KIND")
+                     ->check(CLI::Range(0, 255));
+    app.add_option("--lang", r.lang, "Texts in English (en) or Chinese (zh) for this run; "
+                                     "default: lang_sel of the language file")
+        ->check(CLI::IsMember({"en", "zh"}));
+    r.languageFile =
+        app.add_option("--language-file", r.options.languageFile,
+                       "The language file (default: language.ini in the working directory if "
+                       "there is one, else the per-user copy of the installed one: "
+                       "$XDG_CONFIG_HOME/quorvex/language.ini or ~/.config/quorvex/language.ini, "
+                       "on Windows %APPDATA%\\quorvex\\language.ini)")
+            ->option_text("PATH");
+    app.add_flag("--trace", r.options.trace,
+                 "Print every frame sent and every reply received, in hex with a time stamp, "
+                 "on standard error");
+    app.add_option("--sim-state", r.simStatePath,
+                   "With --simulate: the file that keeps the simulated ESC's parameters and "
+                   "firmware version between runs; read at the start if it exists, written at "
+                   "the end")
+        ->option_text("FILE");
+    app.add_option("--sim-fault", r.options.simFaults,
+                   "Scripted fault of the simulated box (for tests)")
+        ->group("")
+        ->check([](const std::string& fault) {
+            return IsSimFault(fault) ? std::string() : "unknown fault " + fault;
+        });
+}
+
+void AddDeviceCommands(CLI::App& app, Request& r, CliIo& io) {
+    app.add_subcommand("list", "List the link boxes attached, with their device paths")
+        ->callback([&] {
+            r.needsLanguage = false;
+            r.run = [&] { return CmdList(r.options, io); };
+        });
+    app.add_subcommand("udev-rule",
+                       "Print the udev rule that lets the logged-in user open the link box")
+        ->callback([&] {
+            r.needsLanguage = false;
+            r.needsLink = false;
+            r.run = [&] { return CmdUdevRule(io); };
+        });
+    app.add_subcommand("info", "Show the link box's and the ESC's versions and the ESC's kind")
+        ->callback([&] { r.run = [&] { return CmdInfo(r.options, io); }; });
+}
+
+void AddParamCommands(CLI::App& app, Request& r, CliIo& io) {
+    auto* read = app.add_subcommand("read", "Read the ESC's parameters");
+    read->add_flag("--json", r.json, "Print a JSON document that write --from accepts back");
+    read->callback([&] { r.run = [&] { return CmdRead(r.options, io, r.json); }; });
+
+    auto* write = app.add_subcommand(
+        "write", "Change parameters (by items key or label; VALUE an item text or index, a number "
+                 "for speed and end points), send them and check the read-back");
+    write->add_option("assignments", r.assignments, "NAME=VALUE ...")->option_text("NAME=VALUE...");
+    write->add_option("--from", r.from, "Write every parameter of a JSON document from read --json")
+        ->option_text("FILE.json");
+    write->callback([&] { r.run = [&] { return CmdWrite(r.options, io, r.assignments, r.from); }; });
+
+    app.add_subcommand("restore", "Write the default parameters of the ESC's kind, then show "
+                                  "the read-back")
+        ->callback([&] { r.run = [&] { return CmdRestore(r.options, io); }; });
+}
+
+void AddFileCommands(CLI::App& app, Request& r, CliIo& io) {
+    auto* exp = app.add_subcommand("export", "Save the parameters as the window's 15-byte "
+                                             "parameter file");
+    exp->add_option("file", r.file, "Parameter file (.cfg is put in place of any extension)")
+        ->required()
+        ->option_text("FILE.cfg");
+    exp->callback([&] { r.run = [&] { return CmdExport(r.options, io, r.file); }; });
+
+    auto* imp = app.add_subcommand("import", "Show what a parameter file would change; with "
+                                             "--send, write it to the ESC");
+    imp->add_option("file", r.file, "Parameter file of 15 bytes")->required()->option_text("FILE.cfg");
+    imp->add_flag("--send", r.send, "Send the imported values and check the read-back");
+    imp->callback([&] { r.run = [&] { return CmdImport(r.options, io, r.file, r.send); }; });
+
+    auto* flash = app.add_subcommand("flash", "Update the ESC's firmware, after saving its "
+                                              "parameters to a JSON backup");
+    flash->add_option("image", r.flash.image, "Firmware image file")->required()->option_text("IMAGE");
+    flash->add_flag("--yes,-y", r.flash.yes, "Do not ask for confirmation");
+    flash->add_flag("--restore", r.flash.restore,
+                    "Write the saved parameters back after the update (same ESC kind only)");
+    flash->add_flag("--no-backup", r.flash.noBackup,
+                    "Update even when the parameters cannot be read or saved");
+    flash->callback([&] { r.run = [&] { return CmdFlash(r.options, io, r.flash); }; });
+}
+
+// Checks what the parsed options need together, then runs the command with
+// the simulated ESC's memory loaded and saved around it when asked.
+int RunRequest(Request& r, CliIo& io) {
+    RunnerOptions& options = r.options;
+    if (*r.simulate) options.simulateKind = r.simulateKind;
+    if (!r.lang.empty()) options.langFlag = r.lang == "zh" ? 1 : 0;
+    if (!options.simFaults.empty() && !options.simulateKind) {
+        io.err << "quorvex-cli: --sim-fault needs --simulate.\n";
+        return kExitBadInput;
+    }
+    if (r.needsLink && !options.simulateKind && !RealLinkAvailable()) {
+        io.err << "quorvex-cli: No link box can be reached: " << kNoRealLinkReason << ".\n";
+        return kExitNoLinkBox;
+    }
+    if (r.needsLanguage && !*r.languageFile) FindLanguageFile(options);
+    if (r.needsLanguage && !CheckLanguageFile(options.languageFile, io)) return kExitBadInput;
+    if (!r.run) return kExitBadInput;
+    if (r.simStatePath.empty()) return r.run();
+    if (!options.simulateKind) {
+        io.err << "quorvex-cli: --sim-state needs --simulate.\n";
+        return kExitBadInput;
+    }
+    SimStateFile state;
+    state.path = r.simStatePath;
+    state.kind = static_cast<std::uint8_t>(*options.simulateKind);
+    if (!LoadSimState(state, io.err)) return kExitBadInput;
+    options.simState = &state;
+    const int code = r.run();
+    // Whatever the command's outcome, the ESC keeps what it stored.
+    if (!SaveSimState(state, io.err) && code == kExitOk) return kExitFailure;
+    return code;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, CliIo& io) {
@@ -57,104 +204,11 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     app.require_subcommand(1);
     app.fallthrough();
 
-    RunnerOptions options;
-    int simulateKind = 0;
-    std::string lang;
-    auto* simulate = app.add_option("--simulate", simulateKind,
-                                    "Use the simulated link box with an ESC of kind KIND (1..5); "
-                                    "it runs in virtual time and keeps nothing between runs "
-                                    "unless --sim-state names a file")
-                         ->option_text("KIND")
-                         ->check(CLI::Range(0, 255));
-    app.add_option("--lang", lang, "Texts in English (en) or Chinese (zh) for this run; "
-                                   "default: lang_sel of the language file")
-        ->check(CLI::IsMember({"en", "zh"}));
-    auto* languageFile =
-        app.add_option("--language-file", options.languageFile,
-                       "The language file (default: language.ini in the working directory if "
-                       "there is one, else the per-user copy of the installed one: "
-                       "$XDG_CONFIG_HOME/quorvex/language.ini or ~/.config/quorvex/language.ini, "
-                       "on Windows %APPDATA%\\quorvex\\language.ini)")
-            ->option_text("PATH");
-    app.add_flag("--trace", options.trace,
-                 "Print every frame sent and every reply received, in hex with a time stamp, "
-                 "on standard error");
-    std::string simStatePath;
-    app.add_option("--sim-state", simStatePath,
-                   "With --simulate: the file that keeps the simulated ESC's parameters and "
-                   "firmware version between runs; read at the start if it exists, written at "
-                   "the end")
-        ->option_text("FILE");
-    app.add_option("--sim-fault", options.simFaults,
-                   "Scripted fault of the simulated box (for tests)")
-        ->group("")
-        ->check([](const std::string& fault) {
-            return IsSimFault(fault) ? std::string() : "unknown fault " + fault;
-        });
-
-    std::function<int()> run;
-    bool needsLanguage = true;
-    bool needsLink = true;
-
-    auto* list = app.add_subcommand("list", "List the link boxes attached, with their device paths");
-    list->callback([&] {
-        needsLanguage = false;
-        run = [&] { return CmdList(options, io); };
-    });
-    auto* udev = app.add_subcommand(
-        "udev-rule", "Print the udev rule that lets the logged-in user open the link box");
-    udev->callback([&] {
-        needsLanguage = false;
-        needsLink = false;
-        run = [&] { return CmdUdevRule(io); };
-    });
-    app.add_subcommand("info", "Show the link box's and the ESC's versions and the ESC's kind")
-        ->callback([&] { run = [&] { return CmdInfo(options, io); }; });
-
-    bool json = false;
-    auto* read = app.add_subcommand("read", "Read the ESC's parameters");
-    read->add_flag("--json", json, "Print a JSON document that write --from accepts back");
-    read->callback([&] { run = [&] { return CmdRead(options, io, json); }; });
-
-    std::vector<std::string> assignments;
-    std::string from;
-    auto* write = app.add_subcommand(
-        "write", "Change parameters (by items key or label; VALUE an item text or index, a number "
-                 "for speed and end points), send them and check the read-back");
-    write->add_option("assignments", assignments, "NAME=VALUE ...")->option_text("NAME=VALUE...");
-    write->add_option("--from", from, "Write every parameter of a JSON document from read --json")
-        ->option_text("FILE.json");
-    write->callback([&] { run = [&] { return CmdWrite(options, io, assignments, from); }; });
-
-    app.add_subcommand("restore", "Write the default parameters of the ESC's kind, then show "
-                                  "the read-back")
-        ->callback([&] { run = [&] { return CmdRestore(options, io); }; });
-
-    std::string file;
-    auto* exp = app.add_subcommand("export", "Save the parameters as the window's 15-byte "
-                                             "parameter file");
-    exp->add_option("file", file, "Parameter file (.cfg is put in place of any extension)")
-        ->required()
-        ->option_text("FILE.cfg");
-    exp->callback([&] { run = [&] { return CmdExport(options, io, file); }; });
-
-    bool send = false;
-    auto* imp = app.add_subcommand("import", "Show what a parameter file would change; with "
-                                             "--send, write it to the ESC");
-    imp->add_option("file", file, "Parameter file of 15 bytes")->required()->option_text("FILE.cfg");
-    imp->add_flag("--send", send, "Send the imported values and check the read-back");
-    imp->callback([&] { run = [&] { return CmdImport(options, io, file, send); }; });
-
-    FlashOptions flashOptions;
-    auto* flash = app.add_subcommand("flash", "Update the ESC's firmware, after saving its "
-                                              "parameters to a JSON backup");
-    flash->add_option("image", flashOptions.image, "Firmware image file")->required()->option_text("IMAGE");
-    flash->add_flag("--yes,-y", flashOptions.yes, "Do not ask for confirmation");
-    flash->add_flag("--restore", flashOptions.restore,
-                    "Write the saved parameters back after the update (same ESC kind only)");
-    flash->add_flag("--no-backup", flashOptions.noBackup,
-                    "Update even when the parameters cannot be read or saved");
-    flash->callback([&] { run = [&] { return CmdFlash(options, io, flashOptions); }; });
+    Request request;
+    AddGlobalOptions(app, request);
+    AddDeviceCommands(app, request, io);
+    AddParamCommands(app, request, io);
+    AddFileCommands(app, request, io);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -163,33 +217,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
         const int code = app.exit(e, io.out, io.err);
         return code == 0 ? kExitOk : kExitBadInput;
     }
-    if (*simulate) options.simulateKind = simulateKind;
-    if (!lang.empty()) options.langFlag = lang == "zh" ? 1 : 0;
-    if (!options.simFaults.empty() && !options.simulateKind) {
-        io.err << "quorvex-cli: --sim-fault needs --simulate.\n";
-        return kExitBadInput;
-    }
-    if (needsLink && !options.simulateKind && !RealLinkAvailable()) {
-        io.err << "quorvex-cli: No link box can be reached: " << kNoRealLinkReason << ".\n";
-        return kExitNoLinkBox;
-    }
-    if (needsLanguage && !*languageFile) FindLanguageFile(options);
-    if (needsLanguage && !CheckLanguageFile(options.languageFile, io)) return kExitBadInput;
-    if (!run) return kExitBadInput;
-    if (simStatePath.empty()) return run();
-    if (!options.simulateKind) {
-        io.err << "quorvex-cli: --sim-state needs --simulate.\n";
-        return kExitBadInput;
-    }
-    SimStateFile state;
-    state.path = simStatePath;
-    state.kind = static_cast<std::uint8_t>(*options.simulateKind);
-    if (!LoadSimState(state, io.err)) return kExitBadInput;
-    options.simState = &state;
-    const int code = run();
-    // Whatever the command's outcome, the ESC keeps what it stored.
-    if (!SaveSimState(state, io.err) && code == kExitOk) return kExitFailure;
-    return code;
+    return RunRequest(request, io);
 }
 
 }  // namespace quorvex::cli
