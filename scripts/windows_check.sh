@@ -8,21 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 
-packages=(
-  cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine64 wine
-  libgtest-dev nlohmann-json3-dev libcli11-dev libhidapi-dev
-)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/ensure_packages.sh cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
+  wine64 wine libgtest-dev nlohmann-json3-dev libcli11-dev libhidapi-dev
 
 build=build-windows
 werror=OFF
