@@ -52,6 +52,29 @@ std::vector<ParamSpec> ParamsFromCodec(std::uint8_t kind) {
     return params;
 }
 
+// A set of kind for reply, without values yet.
+ParamSet SetFor(std::uint8_t kind, const std::vector<std::uint8_t>& reply, std::int32_t gearingMax) {
+    ParamSet s;
+    s.kind = kind;
+    s.reply = reply;
+    s.replyLength = static_cast<std::uint8_t>(reply.size());
+    s.gearingMax = gearingMax;
+    return s;
+}
+
+// A parameter's value before its position: items key (Turbo variant under
+// the Turbo rule) and the reply bytes that carry it.
+ParamValue ValueFor(const ParamSpec& spec, const ParamSet& set) {
+    ParamValue v;
+    v.spec = &spec;
+    v.key = (UsesTurboLists(set.kind, set.replyLength) && spec.turboKey) ? spec.turboKey : spec.key;
+    for (int b = 0; b < ByteCount(spec); ++b) {
+        const std::size_t at = static_cast<std::size_t>(spec.replyByte + b);
+        if (at < set.reply.size()) v.raw.push_back(set.reply[at]);
+    }
+    return v;
+}
+
 }  // namespace
 
 const std::vector<ParamSpec>& ParamsOfKind(std::uint8_t kind) {
@@ -65,18 +88,11 @@ int ByteCount(const ParamSpec& spec) { return spec.form == ParamForm::Speed ? 2 
 
 ParamSet ReadParamSet(const ControlView& view, std::uint8_t kind,
                       const std::vector<std::uint8_t>& reply, std::int32_t gearingMax) {
-    ParamSet s;
-    s.kind = kind;
-    s.reply = reply;
-    s.replyLength = static_cast<std::uint8_t>(reply.size());
-    s.gearingMax = gearingMax;
+    ParamSet s = SetFor(kind, reply, gearingMax);
     s.escVersion = view.Text(kEscVersionField);
     s.linkVersion = view.Text(kLinkVersionField);
-    const bool turbo = UsesTurboLists(kind, s.replyLength);
     for (const ParamSpec& spec : ParamsOfKind(kind)) {
-        ParamValue v;
-        v.spec = &spec;
-        v.key = (turbo && spec.turboKey) ? spec.turboKey : spec.key;
+        ParamValue v = ValueFor(spec, s);
         v.label = Trim(view.Text(spec.label));
         if (v.label.empty()) v.label = v.key;
         if (spec.form == ParamForm::List) {
@@ -88,10 +104,6 @@ ParamSet ReadParamSet(const ControlView& view, std::uint8_t kind,
             v.text = view.Text(spec.control);
             v.index = DecimalTextValue(v.text);
         }
-        for (int b = 0; b < ByteCount(spec); ++b) {
-            const std::size_t at = static_cast<std::size_t>(spec.replyByte + b);
-            if (at < reply.size()) v.raw.push_back(reply[at]);
-        }
         s.values.push_back(std::move(v));
     }
     return s;
@@ -99,22 +111,15 @@ ParamSet ReadParamSet(const ControlView& view, std::uint8_t kind,
 
 ParamSet DecodeParamSet(const LanguageFile& language, std::uint8_t kind,
                         const std::vector<std::uint8_t>& reply, std::int32_t gearingMax) {
-    ParamSet s;
-    s.kind = kind;
-    s.reply = reply;
-    s.replyLength = static_cast<std::uint8_t>(reply.size());
-    s.gearingMax = gearingMax;
+    ParamSet s = SetFor(kind, reply, gearingMax);
     const std::vector<ParamRowText> rows = ParamRowTexts(language, kind, s.replyLength);
     const bool decodable = !reply.empty() && (ParamReplyLengthFor(kind) == 0 ||
                                               reply.size() == ParamReplyLengthFor(kind));
     const ParamValues decoded =
         decodable ? DecodeParamValues(kind, reply.data(), gearingMax) : ParamValues{};
     const std::vector<ParamPlace> places = ParamPlacesOfKind(kind);
-    const bool turbo = UsesTurboLists(kind, s.replyLength);
     for (const ParamSpec& spec : ParamsOfKind(kind)) {
-        ParamValue v;
-        v.spec = &spec;
-        v.key = (turbo && spec.turboKey) ? spec.turboKey : spec.key;
+        ParamValue v = ValueFor(spec, s);
         for (const ParamRowText& row : rows) {
             if (row.labelId == spec.label) v.label = Trim(row.label);
             if (row.listId == spec.control) v.items = row.items;
@@ -129,10 +134,6 @@ ParamSet DecodeParamSet(const LanguageFile& language, std::uint8_t kind,
             SetParamValue(v, *value);
         else
             v.index = 0;  // a field never filled reads as 0 with no text
-        for (int b = 0; b < ByteCount(spec); ++b) {
-            const std::size_t at = static_cast<std::size_t>(spec.replyByte + b);
-            if (at < reply.size()) v.raw.push_back(reply[at]);
-        }
         s.values.push_back(std::move(v));
     }
     return s;
