@@ -1,6 +1,9 @@
 #include "link/platform/device_change.h"
 
 #include <string>
+#include <string_view>
+
+#include "i18n/text_encoding.h"
 
 namespace quorvex {
 namespace {
@@ -10,42 +13,11 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
            std::uint32_t(p[3]) << 24;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // UTF-16LE up to the first NUL or the end; a lone surrogate becomes U+FFFD.
 std::string Utf8FromUtf16(const std::uint8_t* p, std::size_t units) {
-    std::string out;
-    for (std::size_t i = 0; i < units; ++i) {
-        std::uint32_t unit = p[2 * i] | p[2 * i + 1] << 8;
-        if (unit == 0) break;
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
-            const std::uint32_t low = p[2 * i + 2] | p[2 * i + 3] << 8;
-            if (low >= 0xDC00 && low < 0xE000) {
-                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        if (unit >= 0xD800 && unit < 0xE000) unit = 0xFFFD;
-        AppendUtf8(out, unit);
-    }
-    return out;
+    std::size_t length = 0;
+    while (length < units && (p[2 * length] | p[2 * length + 1]) != 0) ++length;
+    return text::Utf16LeToUtf8(std::string_view(reinterpret_cast<const char*>(p), 2 * length));
 }
 
 }  // namespace
