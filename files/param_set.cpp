@@ -164,20 +164,41 @@ std::string ShownText(const ParamValue& value, int position) {
     return value.items[static_cast<std::size_t>(position)];
 }
 
+bool ShowsItsBytes(const ParamValue& value, std::uint8_t kind, std::int32_t gearingMax) {
+    const std::optional<std::int32_t> decoded =
+        DecodeParamBytes(kind, value.spec->control, value.raw, gearingMax);
+    if (!decoded) return false;
+    if (value.spec->form != ParamForm::List)
+        return FieldValue(value.spec->control, value.text) == *decoded;
+    const bool inside = *decoded >= 0 && *decoded < static_cast<int>(value.items.size());
+    return value.index == (inside ? *decoded : -1);
+}
+
 void EncodeParamSet(const ParamSet& set, FrameBuffer& frame) {
+    EncodeParamSet(set, set.gearingMax, frame);
+}
+
+void EncodeParamSet(const ParamSet& set, std::int32_t gearingMax, FrameBuffer& frame) {
     ParamValues values;
+    std::vector<bool> keep;
+    std::vector<std::uint8_t> reply(ParamReplyLengthFor(set.kind), 0);
     for (const ParamPlace& place : ParamPlacesOfKind(set.kind)) {
         std::optional<std::int32_t> value;
+        bool kept = false;
         for (const ParamValue& v : set.values) {
             if (v.spec->control != place.control) continue;
             if (v.spec->form == ParamForm::List)
                 value = v.index < 0 ? std::nullopt : std::optional<std::int32_t>(v.index);
             else
                 value = FieldValue(place.control, v.text);
+            kept = ShowsItsBytes(v, set.kind, set.gearingMax);
+            for (std::size_t b = 0; kept && b < v.raw.size(); ++b)
+                reply.at(static_cast<std::size_t>(place.replyByte) + b) = v.raw[b];
         }
         values.push_back(value);
+        keep.push_back(kept);
     }
-    EncodeParamValues(set.kind, values, set.gearingMax, frame);
+    EncodeParamValues(set.kind, values, gearingMax, frame, reply, keep);
 }
 
 void ShowParamSet(const ParamSet& set, ControlView& view) {
@@ -189,11 +210,15 @@ void ShowParamSet(const ParamSet& set, ControlView& view) {
     }
 }
 
-bool PanelShowsParamSet(const ControlView& view, std::uint8_t kind) {
+bool PanelShowsParamSet(const ControlView& view, std::uint8_t kind,
+                        const std::vector<bool>& keep) {
     const std::vector<ParamSpec>& params = ParamsOfKind(kind);
     if (params.empty()) return false;
-    for (const ParamSpec& spec : params) {
-        if (spec.form == ParamForm::List && view.ListSelection(spec.control) < 0) return false;
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const ParamSpec& spec = params[i];
+        const bool kept = i < keep.size() && keep[i];
+        if (spec.form == ParamForm::List && !kept && view.ListSelection(spec.control) < 0)
+            return false;
     }
     return true;
 }

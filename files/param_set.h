@@ -74,13 +74,23 @@ ParamSet DecodeParamSet(const LanguageFile& language, std::uint8_t kind,
 // The same with the versions the panel shows.
 ParamSet DecodeParamSet(const LanguageFile& language, const ControlView& view, std::uint8_t kind,
                         const std::vector<std::uint8_t>& reply, std::int32_t gearingMax);
-// The parameter frame that writes set (positions it lacks go out as the kind's defaults).
+// Whether value still stands for its raw bytes (read under gearingMax): it
+// shows what a decode of them shows, so nobody changed it.
+bool ShowsItsBytes(const ParamValue& value, std::uint8_t kind, std::int32_t gearingMax);
+// The parameter frame that writes set: a value that shows its raw bytes goes
+// out as those bytes, any other through the codec (positions it lacks as the
+// kind's defaults).
 void EncodeParamSet(const ParamSet& set, FrameBuffer& frame);
+// The same with the changed values encoded against gearingMax, the maximum
+// of the panel that sends them (set.gearingMax is the one its values were read with).
+void EncodeParamSet(const ParamSet& set, std::int32_t gearingMax, FrameBuffer& frame);
 // Shows set's positions and field numbers on the panel (its lists filled already).
 void ShowParamSet(const ParamSet& set, ControlView& view);
 // Whether the panel shows a whole parameter set of kind: the kind has a
-// parameter block and each of its lists has a selection.  A list without one
-// would go out as the kind's default byte.
-bool PanelShowsParamSet(const ControlView& view, std::uint8_t kind);
+// parameter block and each of its lists has a selection or is one that keep
+// marks (ParamsOfKind order: still as read, its byte goes out as read).  Any
+// other list without one would go out as the kind's default byte.
+bool PanelShowsParamSet(const ControlView& view, std::uint8_t kind,
+                        const std::vector<bool>& keep = {});
 
 }  // namespace quorvex

@@ -18,8 +18,9 @@ constexpr SpinSpec kSpins[] = {
     {kKvSpin, kKvField, 200, 100000, 4000, 100},
     {kGearSpin, kGearField, 1, 255, 150, 1},
     {kPinionSpin, kPinionField, 1, 255, 13, 1},
-    {kLowEndSpin, kLowEndField, 1000, 1150, 1000, 4},
-    {kHighEndSpin, kHighEndField, 1820, 2100, 1820, 4},
+    // Only values the end-point byte (value - 1000) / 4 stores exactly.
+    {kLowEndSpin, kLowEndField, 1000, 1148, 1000, 4},
+    {kHighEndSpin, kHighEndField, 1820, 2020, 1820, 4},
 };
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();

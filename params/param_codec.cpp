@@ -107,7 +107,10 @@ void EncodeSpeed(std::optional<std::int32_t> value, std::int32_t gearingMax, std
     const std::int64_t max = gearingMax;
     std::int64_t v = std::max<std::int64_t>(*value, 0);
     if (v > max) v = max * 4 / 5;
-    const std::int64_t ratio = v * 255 / max;  // 0..255
+    std::int64_t ratio = v * 255 / max;  // 0..255
+    // A value some ratio shows goes out as that ratio: truncating twice would
+    // store the value below the one the field showed.
+    if (ratio < 255 && ratio * max / 255 != v && (ratio + 1) * max / 255 == v) ++ratio;
     out[0] = LowByte(ratio & 0x0F);
     out[1] = LowByte(ratio >> 4);
 }
@@ -169,15 +172,26 @@ void LoadDefaultBlock(std::uint8_t kind, FrameBuffer& frame) {
 
 void EncodeParamValues(std::uint8_t kind, const ParamValues& values, std::int32_t gearingMax,
                        FrameBuffer& frame) {
+    EncodeParamValues(kind, values, gearingMax, frame, {}, {});
+}
+
+void EncodeParamValues(std::uint8_t kind, const ParamValues& values, std::int32_t gearingMax,
+                       FrameBuffer& frame, const std::vector<std::uint8_t>& reply,
+                       const std::vector<bool>& keep) {
     const KindCodec codec = CodecFor(kind);
     if (codec.defaults.empty()) return;
     const std::size_t length = codec.defaults.size();
+    const bool haveReply = reply.size() + 2 == length;
     frame.bytes[0] = kParamLead;
     for (std::size_t i = 0; i < codec.params.size(); ++i) {
         const Param& p = codec.params[i];
         const std::optional<std::int32_t> value = i < values.size() ? values[i] : std::nullopt;
         std::uint8_t* at = &frame.bytes[static_cast<std::size_t>(p.blockByte)];
-        if (p.conv == Conv::SpeedRatio)
+        if (haveReply && i < keep.size() && keep[i]) {
+            const std::size_t from = static_cast<std::size_t>(p.blockByte) - 1;
+            at[0] = reply[from];
+            if (p.conv == Conv::SpeedRatio) at[1] = reply[from + 1];
+        } else if (p.conv == Conv::SpeedRatio)
             EncodeSpeed(value, gearingMax, at, codec.defaults, p.blockByte);
         else
             *at = EncodeParam(p, value, codec.defaults);
@@ -199,8 +213,27 @@ std::optional<std::int32_t> FieldValue(int control, const std::string& text) {
     return DecimalTextValue(text);
 }
 
-void EncodePanel(std::uint8_t kind, const ControlView& view, std::int32_t gearingMax,
-                 FrameBuffer& frame) {
+std::int32_t StoredSpeed(std::int32_t value, std::int32_t gearingMax) {
+    const KindCodec codec = CodecFor(ESC_AIR);
+    std::uint8_t bytes[2] = {};
+    EncodeSpeed(value, gearingMax, bytes, codec.defaults, 10);
+    return DecodeParam({1, kSpeedField, Conv::SpeedRatio}, bytes, gearingMax);
+}
+
+std::optional<std::int32_t> DecodeParamBytes(std::uint8_t kind, int control,
+                                             const std::vector<std::uint8_t>& bytes,
+                                             std::int32_t gearingMax) {
+    for (const Param& p : CodecFor(kind).params) {
+        if (p.control != control) continue;
+        if (bytes.size() != (p.conv == Conv::SpeedRatio ? 2u : 1u)) return std::nullopt;
+        // DecodeParam reads a reply: put the bytes where the parameter sits in one.
+        const Param at{1, p.control, p.conv};
+        return DecodeParam(at, bytes.data(), gearingMax);
+    }
+    return std::nullopt;
+}
+
+ParamValues PanelValues(std::uint8_t kind, const ControlView& view) {
     ParamValues values;
     for (const Param& p : CodecFor(kind).params) {
         if (IsField(p.conv)) {
@@ -210,7 +243,38 @@ void EncodePanel(std::uint8_t kind, const ControlView& view, std::int32_t gearin
             values.push_back(index < 0 ? std::nullopt : std::optional<std::int32_t>(index));
         }
     }
-    EncodeParamValues(kind, values, gearingMax, frame);
+    return values;
+}
+
+PanelRead RecordPanelRead(std::uint8_t kind, const std::vector<std::uint8_t>& reply,
+                          const ControlView& view, std::int32_t gearingMax) {
+    return {kind, reply, PanelValues(kind, view), gearingMax};
+}
+
+std::vector<bool> UnchangedSinceRead(std::uint8_t kind, const ParamValues& values,
+                                     std::int32_t gearingMax, const PanelRead& read) {
+    const KindCodec codec = CodecFor(kind);
+    std::vector<bool> keep(codec.params.size(), false);
+    if (read.kind != kind || codec.defaults.empty() ||
+        read.reply.size() + 2 != codec.defaults.size() || read.shown.size() != keep.size())
+        return keep;
+    for (std::size_t i = 0; i < keep.size() && i < values.size(); ++i) {
+        const bool sameMax = codec.params[i].conv != Conv::SpeedRatio || gearingMax == read.gearingMax;
+        keep[i] = sameMax && values[i] == read.shown[i];
+    }
+    return keep;
+}
+
+void EncodePanel(std::uint8_t kind, const ControlView& view, std::int32_t gearingMax,
+                 FrameBuffer& frame) {
+    EncodeParamValues(kind, PanelValues(kind, view), gearingMax, frame);
+}
+
+void EncodePanel(std::uint8_t kind, const ControlView& view, std::int32_t gearingMax,
+                 FrameBuffer& frame, const PanelRead& read) {
+    const ParamValues values = PanelValues(kind, view);
+    EncodeParamValues(kind, values, gearingMax, frame, read.reply,
+                      UnchangedSinceRead(kind, values, gearingMax, read));
 }
 
 void ApplyParamReply(std::uint8_t kind, const std::uint8_t* reply, ControlView& view,

@@ -23,6 +23,14 @@ void LoadDefaultBlock(std::uint8_t kind, FrameBuffer& frame);
 // Missing values (fewer than the kind has) go out as the kind's defaults.
 void EncodeParamValues(std::uint8_t kind, const ParamValues& values, std::int32_t gearingMax,
                        FrameBuffer& frame);
+// The same, except that the parameters keep[i] marks (ParamPlacesOfKind
+// order) go out as the bytes reply holds for them, untouched.  A reply not of
+// the kind's length keeps nothing.  Conversions lose information (two bytes
+// share a list position, the speed ratio truncates), so a value the user left
+// alone is only sent back unchanged through its bytes.
+void EncodeParamValues(std::uint8_t kind, const ParamValues& values, std::int32_t gearingMax,
+                       FrameBuffer& frame, const std::vector<std::uint8_t>& reply,
+                       const std::vector<bool>& keep);
 // The values a reply of the kind's length stands for (the caller has checked
 // the count); every value present, list positions not checked against any
 // list (a byte beyond its list gives a position past the items, or -1).
@@ -32,8 +40,41 @@ ParamValues DecodeParamValues(std::uint8_t kind, const std::uint8_t* reply,
 // whatever it holds; an end point without leading digits holds none.
 std::optional<std::int32_t> FieldValue(int control, const std::string& text);
 
+// The value the ESC stores for a typed speed, as a read shows it again: the
+// ratio the encode sends, decoded.  A value some ratio shows is stored exactly.
+std::int32_t StoredSpeed(std::int32_t value, std::int32_t gearingMax);
+// The value the bytes of the parameter carried by control stand for in a reply
+// of kind (two bytes for the speed ratio, else one); empty when the kind has
+// no such parameter or the byte count is wrong.
+std::optional<std::int32_t> DecodeParamBytes(std::uint8_t kind, int control,
+                                             const std::vector<std::uint8_t>& bytes,
+                                             std::int32_t gearingMax);
+
+// The panel's values of kind, as EncodePanel reads them.
+ParamValues PanelValues(std::uint8_t kind, const ControlView& view);
+
+// What the panel showed right after a reply was put on it, so that a later
+// encode can tell the values the user changed from those left alone.
+struct PanelRead {
+    std::uint8_t kind = 0;
+    std::vector<std::uint8_t> reply;
+    ParamValues shown;
+    std::int32_t gearingMax = 0;
+};
+// Records the panel after ApplyParamReply put reply on it.
+PanelRead RecordPanelRead(std::uint8_t kind, const std::vector<std::uint8_t>& reply,
+                          const ControlView& view, std::int32_t gearingMax);
+// Which of the panel's values still show what read put there (the speed also
+// needs the same gearing maximum); all false when read is of another kind or
+// holds no reply of the kind's length.
+std::vector<bool> UnchangedSinceRead(std::uint8_t kind, const ParamValues& values,
+                                     std::int32_t gearingMax, const PanelRead& read);
+
 void EncodePanel(std::uint8_t kind, const ControlView& view, std::int32_t gearingMax,
                  FrameBuffer& frame);
+// The panel, its values unchanged since read going out as read's bytes.
+void EncodePanel(std::uint8_t kind, const ControlView& view, std::int32_t gearingMax,
+                 FrameBuffer& frame, const PanelRead& read);
 // Selections and field texts from a reply of the kind's length (the caller
 // has checked the count and run the layout pass); nothing for other kinds.
 void ApplyParamReply(std::uint8_t kind, const std::uint8_t* reply, ControlView& view,

@@ -21,12 +21,14 @@ CommandResult ParamCommands::SendSetting() {
     const std::uint8_t kind = engine_.State().escType;
     // An empty list would go out as the kind's default byte: a second click
     // while the first write settles would overwrite the user's values.
-    if (!PanelShowsParamSet(ctx_.view, kind)) {
+    const std::vector<bool> keep = UnchangedSinceRead(kind, PanelValues(kind, ctx_.view),
+                                                      ctx_.gearing.Max(), panelRead_);
+    if (!PanelShowsParamSet(ctx_.view, kind, keep)) {
         ctx_.view.SetText(ids::kStatusField, language_.MessageText("noParamsShown"));
         return ctx_.Refuse(CommandResult::NoParamSet);
     }
     ctx_.timers.StopTimer(TIMER_EXCHANGE);
-    EncodePanel(kind, ctx_.view, ctx_.gearing.Max(), ctx_.frame);
+    EncodePanel(kind, ctx_.view, ctx_.gearing.Max(), ctx_.frame, panelRead_);
     StartWrite();
     return CommandResult::Started;
 }
@@ -35,8 +37,9 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set) {
     if (!engine_.BeginCommand()) return CommandResult::NotConnected;
     const std::uint8_t kind = engine_.State().escType;
     const bool whole = set.kind == kind && !set.values.empty() &&
-                       std::none_of(set.values.begin(), set.values.end(), [](const ParamValue& v) {
-                           return v.spec->form == ParamForm::List && v.index < 0;
+                       std::none_of(set.values.begin(), set.values.end(), [&](const ParamValue& v) {
+                           return v.spec->form == ParamForm::List && v.index < 0 &&
+                                  !ShowsItsBytes(v, set.kind, set.gearingMax);
                        });
     if (!whole) {
         ctx_.view.SetText(ids::kStatusField, language_.MessageText("noParamsShown"));
@@ -44,9 +47,8 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set) {
     }
     ctx_.timers.StopTimer(TIMER_EXCHANGE);
     ShowParamSet(set, ctx_.view);
-    ParamSet sent = set;
-    sent.gearingMax = ctx_.gearing.Max();  // the speed ratio relates to the panel's maximum
-    EncodeParamSet(sent, ctx_.frame);
+    // Changed speeds relate to the panel's maximum; the others go out as read.
+    EncodeParamSet(set, ctx_.gearing.Max(), ctx_.frame);
     StartWrite();
     return CommandResult::Started;
 }
@@ -69,6 +71,7 @@ void ParamCommands::StartWrite(bool restore) {
     pending_.active = true;
     pending_.restore = restore;
     pending_.sent.assign(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
+    panelRead_ = {};  // the lists are emptied: nothing on the panel is as read any more
     EmptyParamLists(ctx_.view, engine_.State().escType);  // refilled by the read-back
     engine_.StartSettle();
     ctx_.view.SetText(ids::kStatusField, language_.Text("sending"));
@@ -98,6 +101,9 @@ void ParamCommands::ShowReply(const std::uint8_t* reply) {
     FillParamTexts(language_.File(), view, state.escType, state.paramReplyLength);
     LayoutPass(view, state.escConnected, state.escType, ctx_.recordedBottom);
     ApplyParamReply(state.escType, reply, view, ctx_.gearing.Max());
+    const std::size_t count = reply == nullptr ? 0 : state.paramReplyLength;
+    panelRead_ = RecordPanelRead(state.escType, std::vector<std::uint8_t>(reply, reply + count),
+                                 view, ctx_.gearing.Max());
     view.SetText(ids::kStatusField, language_.Text("okey"));
 }
 

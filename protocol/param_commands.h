@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/param_set.h"
+#include "params/param_codec.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/outcomes.h"
 #include "protocol/session_context.h"
@@ -23,13 +24,14 @@ public:
 
     void ReadSetting();  // ids::kReadButton
     // ids::kSendButton.  Refused, with the reason in the status field, while the
-    // panel shows no whole parameter set.
+    // panel shows no whole parameter set.  Values the user left as the last
+    // read showed them go out as the bytes read.
     CommandResult SendSetting();
     // ids::kCmdRestore; refused for a kind without a default block.
     CommandResult RestoreDefaults();
     // Writes set as Send Setting writes the panel, the panel showing it first;
     // refused (NoParamSet) for a set of another kind or with a list without a
-    // position.
+    // position, unless that list still stands for its raw byte.
     CommandResult SendParamSet(const ParamSet& set);
 
     // Sends the parameter frame already in the buffer: lists emptied, Settle
@@ -58,6 +60,9 @@ private:
         std::vector<std::uint8_t> sent;
     } pending_;
     WriteCheck writeCheck_;
+    // What the panel showed after the last reply put on it; cleared when a
+    // write empties the lists.  Values still showing it go out as read.
+    PanelRead panelRead_;
 };
 
 }  // namespace quorvex

@@ -66,9 +66,9 @@ TEST_P(ParamSetValue, DecodedAsThePanelShowsIt) {
         EXPECT_EQ(a.items, b.items);
         EXPECT_EQ(a.raw, b.raw);
     }
-    // Panel and value encode to the same frame.
+    // Panel and value encode to the same frame, values as read going out as read.
     FrameBuffer fromPanel, fromSet;
-    EncodePanel(r.kind, panel, 4160, fromPanel);
+    EncodePanel(r.kind, panel, 4160, fromPanel, RecordPanelRead(r.kind, r.bytes, panel, 4160));
     EncodeParamSet(decoded, fromSet);
     EXPECT_EQ(Bytes(fromSet.bytes.begin(), fromSet.bytes.begin() + fromSet.length),
               Bytes(fromPanel.bytes.begin(), fromPanel.bytes.begin() + fromPanel.length));

@@ -10,12 +10,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <optional>
 
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "app/qt_timer_service.h"
+#include "app/spin_buttons.h"
 #include "params/control_ids.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
@@ -221,6 +223,8 @@ private slots:
     void firmwareUpdateShowsProgressAndNewVersion();
     void settingsSurviveAnUpdateThatResetsThem();
     void secondSendWhileSettlingKeepsTheUsersValue();
+    void untouchedSendsKeepWhatTheEscHolds();
+    void endPointSpinsOfferOnlyStoredValues();
     void chineseTurnsCaptionsAndSurvivesRestart();
 };
 
@@ -455,6 +459,57 @@ void SimulatedEscTest::secondSendWhileSettlingKeepsTheUsersValue() {
     QCOMPARE(int(rig.box.EscState().paramWrites.size()), 1);
     QCOMPARE(int(rig.box.EscState().params[3]), 2);
     QCOMPARE(rig.dialog->View().ListSelection(ids::kBrakeList), 2);
+}
+
+// Send Setting pressed again and again with nothing changed: the speed does
+// not walk down and the drag brake byte 0 does not become 1; a typed speed
+// the ratio cannot hold shows as stored once read back.
+void SimulatedEscTest::untouchedSendsKeepWhatTheEscHolds() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    sim::EscConfig esc;
+    esc.kind = ESC_AIR;
+    test::DialogRig rig(esc);
+    rig.dialog->show();
+    QVERIFY(rig.box.LoadEscParams({0, 1, 0, 0, 3, 1, 1, 1, 1, 0x0C, 0x0C}));
+    QVERIFY(rig.ConnectEsc());
+    app::QtControlView& view = rig.dialog->View();
+    view.SetText(ids::kSpeedField, "3000");
+    for (int send = 1; send <= 4; ++send) {
+        QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
+        QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().LastWriteCheck().serial == send &&
+                                            PollingWithParams(rig); }, 100) > 0);
+        QCOMPARE(Text(rig, ids::kSpeedField), QString("2985"));
+        QCOMPARE(int(rig.box.EscState().params[3]), 0);
+        QCOMPARE(int(rig.box.EscState().params[9]), 7);
+        QCOMPARE(int(rig.box.EscState().params[10]), 11);
+    }
+}
+
+// The end-point fields step only through values their byte stores exactly.
+void SimulatedEscTest::endPointSpinsOfferOnlyStoredValues() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    sim::EscConfig esc;
+    esc.kind = ESC_MULTI;
+    test::DialogRig rig(esc);
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    app::QtControlView& view = rig.dialog->View();
+    auto* low = qobject_cast<app::SpinButtons*>(view.Widget(ids::kLowEndSpin));
+    auto* high = qobject_cast<app::SpinButtons*>(view.Widget(ids::kHighEndSpin));
+    QVERIFY(low && high);
+    for (int i = 0; i < 60; ++i) {
+        low->UpButton()->click();
+        high->UpButton()->click();
+    }
+    QCOMPARE(Text(rig, ids::kLowEndField), QString("1148"));
+    QCOMPARE(Text(rig, ids::kHighEndField), QString("2020"));
+    QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
+    QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().LastWriteCheck().serial == 1 &&
+                                        PollingWithParams(rig); }, 100) > 0);
+    QCOMPARE(Text(rig, ids::kLowEndField), QString("1148"));
+    QCOMPARE(Text(rig, ids::kHighEndField), QString("2020"));
 }
 
 void SimulatedEscTest::chineseTurnsCaptionsAndSurvivesRestart() {

@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"PolesDoNotCount", kPoleSpin, +1, nullptr, "7", 0},
         ClickCase{"LowEndStepsByFour", kLowEndSpin, +1, nullptr, "1004", 0},
         ClickCase{"LowEndStaysAtBottom", kLowEndSpin, -1, nullptr, "1000", 0},
-        ClickCase{"HighEndStaysAtTop", kHighEndSpin, +1, "2100", "2100", 0}),
+        // the end points offer only values their byte stores exactly
+        ClickCase{"HighEndStaysAtTop", kHighEndSpin, +1, "2020", "2020", 0},
+        ClickCase{"LowEndStopsAtLastStoredValue", kLowEndSpin, +1, "1148", "1148", 0},
+        ClickCase{"HighEndAboveStoredRangeComesDown", kHighEndSpin, -1, "2100", "2016", 0}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(Gearing, AllInputsAtTheirTopsStayInRange) {

@@ -284,5 +284,59 @@ TEST(ParamCodec, EndPointsOfTheMultiKind) {
     }
 }
 
+// A speed the field shows after a read is stored as that very value when
+// typed again: every ratio, under maxima small and large.
+TEST(ParamCodec, EveryShownSpeedEncodesToItsOwnRatio) {
+    for (std::int32_t max : {3, 200, 255, 256, 1000, 4160, 5546, 612000000}) {
+        for (int ratio = 0; ratio <= 255; ++ratio) {
+            Bytes reply(11, 0);
+            reply[9] = static_cast<std::uint8_t>(ratio & 0x0F);
+            reply[10] = static_cast<std::uint8_t>(ratio >> 4);
+            const std::int32_t shown = *DecodeParamValues(1, reply.data(), max)[9];
+            ParamValues values(9, 0);
+            values.push_back(shown);
+            FrameBuffer frame;
+            EncodeParamValues(1, values, max, frame);
+            const int sent = frame.bytes[11] * 16 + frame.bytes[10];
+            EXPECT_EQ(*DecodeParamValues(1, frame.bytes.data() + 1, max)[9], shown)
+                << "max " << max << " ratio " << ratio;
+            EXPECT_EQ(StoredSpeed(shown, max), shown) << "max " << max << " ratio " << ratio;
+            if (max >= 255) {
+                EXPECT_EQ(sent, ratio) << "max " << max;  // one ratio per shown value
+            }
+        }
+    }
+    EXPECT_EQ(StoredSpeed(3000, 4160), 2985);
+    EXPECT_EQ(StoredSpeed(5000, 4160), 3328);  // above the maximum: 80 % of it
+}
+
+// Which panel values still show the read: a changed list, a changed speed
+// and a changed maximum each count as changed; another kind keeps nothing.
+TEST(ParamCodec, UnchangedSinceReadMarksOnlyUntouchedValues) {
+    PanelModel view = FilledPanel();
+    const Bytes reply{0, 1, 0, 0, 3, 0, 1, 1, 1, 0x07, 0x0B};
+    ApplyParamReply(1, reply.data(), view, 4160);
+    const PanelRead read = RecordPanelRead(1, reply, view, 4160);
+    const std::vector<bool> all(10, true);
+    EXPECT_EQ(UnchangedSinceRead(1, PanelValues(1, view), 4160, read), all);
+    view.ListSelect(kBrakeList, 2);
+    view.SetText(kSpeedField, "3000");
+    std::vector<bool> expected = all;
+    expected[0] = false;
+    expected[9] = false;
+    EXPECT_EQ(UnchangedSinceRead(1, PanelValues(1, view), 4160, read), expected);
+    view.ListSelect(kBrakeList, 0);
+    view.SetText(kSpeedField, "2985");
+    EXPECT_EQ(UnchangedSinceRead(1, PanelValues(1, view), 4160, read), all);
+    expected = all;
+    expected[9] = false;
+    EXPECT_EQ(UnchangedSinceRead(1, PanelValues(1, view), 5546, read), expected);
+    EXPECT_EQ(UnchangedSinceRead(4, PanelValues(4, view), 4160, read), std::vector<bool>(11, false));
+    // Kept values go out as read: drag brake 0, motor timing 0 (no item).
+    FrameBuffer frame;
+    EncodePanel(1, view, 4160, frame, read);
+    EXPECT_EQ(FrameBytes(frame), (Bytes{0xF2, 0, 1, 0, 0, 3, 0, 1, 1, 1, 0x07, 0x0B, 0xD1}));
+}
+
 }  // namespace
 }  // namespace quorvex
