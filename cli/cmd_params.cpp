@@ -8,6 +8,7 @@
 #include "cli/param_document.h"
 #include "base/bounded_read.h"
 #include "base/frames.h"
+#include "params/param_codec.h"
 
 namespace quorvex::cli {
 namespace {
@@ -55,6 +56,33 @@ std::string ShownValue(const ParamValue& v, const ParamSet& s) {
     if (v.spec->form == ParamForm::Speed)
         return std::to_string(v.index) + " (max " + std::to_string(s.gearingMax) + ")";
     return std::to_string(v.index);
+}
+
+// The parameter bytes a write of set sends (lead and trailer dropped).
+std::vector<std::uint8_t> SentBytes(const ParamSet& set) {
+    FrameBuffer frame;
+    EncodeParamSet(set, frame);
+    if (frame.length < 2) return {};
+    return std::vector<std::uint8_t>(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
+}
+
+// Whether change makes a write send other bytes than the set read holds.
+bool ChangesBytes(const ParamSet& read, const Change& change) {
+    ParamSet changed = read;
+    ApplyChanges(changed, {change});
+    return SentBytes(changed) != read.reply;
+}
+
+// The new value of a change as the ESC will hold it; a typed speed the ratio
+// cannot store exactly is shown with the value that will be stored.
+std::string ShownChange(const ParamValue& v, const Change& c, const ParamSet& s) {
+    if (v.spec->form == ParamForm::List && c.newValue < 0 && !c.raw.empty())
+        return "(none; byte " + Hex(c.raw[0]) + ")";
+    if (v.spec->form != ParamForm::Speed || !c.raw.empty()) return ShownText(v, c.newValue);
+    const std::int32_t stored = StoredSpeed(c.newValue, s.gearingMax);
+    if (stored == c.newValue) return std::to_string(c.newValue);
+    return std::to_string(c.newValue) + " (stored as " + std::to_string(stored) +
+           ", the nearest value the ESC can hold)";
 }
 
 // "NAME=VALUE" into assignments; false with the reason for a malformed one.
@@ -229,21 +257,23 @@ int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::str
         return kExitBadInput;
     }
     PrintEscHeader(io.out, before);
+    // A change counts when it changes the bytes the ESC holds: a value that
+    // only looks different (a speed the ratio cannot store) changes nothing.
     std::vector<Change> effective;
     for (const Change& c : changes) {
         for (const ParamValue& v : before.values) {
-            if (v.spec != c.spec || v.index == c.newValue) continue;
+            if (v.spec != c.spec || !ChangesBytes(before, c)) continue;
             io.out << "  " << v.label << ": " << ShownValue(v, before) << " → "
-                   << ShownText(v, c.newValue) << '\n';
+                   << ShownChange(v, c, before) << '\n';
             effective.push_back(c);
         }
     }
-    if (effective.empty()) {
+    ParamSet changed = before;
+    ApplyChanges(changed, effective);
+    if (effective.empty() || SentBytes(changed) == before.reply) {
         io.out << "Nothing to change: the ESC already holds these values; nothing was sent.\n";
         return kExitOk;
     }
-    ParamSet changed = before;
-    ApplyChanges(changed, effective);
     return SendAndVerify(runner, io, &changed);
 }
 

@@ -53,9 +53,15 @@ struct FieldRange {
 FieldRange RangeOf(const ParamSpec& spec, std::int32_t gearingMax) {
     switch (spec.form) {
         case ParamForm::Speed: return {0, gearingMax, 1};
-        // Only values that the byte (value - 1000) / 4 stores exactly.
-        case ParamForm::LowEnd: return {1000, 1148, 4};
-        case ParamForm::HighEnd: return {1820, 2020, 4};
+        // The window's spin ranges: only values the byte stores exactly.
+        case ParamForm::LowEnd: {
+            const SpinSpec* s = FindSpin(kLowEndSpin);
+            return {s->low, s->high, s->step};
+        }
+        case ParamForm::HighEnd: {
+            const SpinSpec* s = FindSpin(kHighEndSpin);
+            return {s->low, s->high, s->step};
+        }
         case ParamForm::List: break;
     }
     return {0, 0, 1};
@@ -77,6 +83,104 @@ const ParamValue* FindParam(const ParamSet& snapshot, const std::string& name) {
     return nullptr;
 }
 
+namespace {
+
+std::string Quoted(const Assignment& a) {
+    return "\"" + (a.index ? std::to_string(*a.index) : a.text) + "\"";
+}
+
+// A list's position from its item text (exact, then ignoring case and blanks
+// around it), or none.
+std::optional<int> ItemPosition(const std::vector<std::string>& items, const std::string& text) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] == text) return static_cast<int>(i);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (Lower(Trim(items[i])) == Lower(Trim(text))) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+bool ResolveList(const ParamSet& snapshot, const ParamValue& param, const Assignment& a,
+                 Change& change, std::string& error) {
+    const std::vector<std::string>& items = param.items;
+    const int count = static_cast<int>(items.size());
+    std::optional<int> index = a.index;
+    if (index && !a.text.empty()) {
+        // A document's item text must name the item at its index, when it names one.
+        const std::optional<int> named = ItemPosition(items, a.text);
+        const bool atIndex = *index >= 0 && *index < count &&
+                             Lower(Trim(items[static_cast<std::size_t>(*index)])) == Lower(Trim(a.text));
+        if (named && !atIndex) {
+            error = "The index " + std::to_string(*index) + " of " + param.key +
+                    " disagrees with its value \"" + a.text + "\", which is item " +
+                    std::to_string(*named) + "; change both, or leave one out.";
+            return false;
+        }
+    }
+    if (!index && !a.text.empty()) {
+        index = ItemPosition(items, a.text);
+        if (!index) index = ParseInt(a.text);
+    }
+    if (!a.raw.empty()) {
+        const std::optional<std::int32_t> held =
+            DecodeParamBytes(snapshot.kind, param.spec->control, a.raw, snapshot.gearingMax);
+        if (!held) {
+            error = "The \"raw\" of " + param.key + " is not one byte.";
+            return false;
+        }
+        // The byte goes out as it is unless the entry names another position:
+        // an index of -1, or a text that names no item, is a list whose texts
+        // were missing when the document was written.
+        if (!index || *index == -1 || *index == *held) {
+            change.newValue = *held >= 0 && *held < count ? *held : -1;
+            change.raw = a.raw;
+            return true;
+        }
+    }
+    if (!index || *index < 0 || *index >= count) {
+        std::string itemList;
+        for (int i = 0; i < count; ++i) itemList += (i ? "|" : "") + items[static_cast<std::size_t>(i)];
+        error = "Value " + Quoted(a) + " of " + param.key + " is neither one of its items (" +
+                itemList + ") nor an index from 0 to " + std::to_string(count - 1) + ".";
+        return false;
+    }
+    change.newValue = *index;
+    return true;
+}
+
+bool ResolveField(const ParamSet& snapshot, const ParamValue& param, const Assignment& a,
+                  Change& change, std::string& error) {
+    const ParamSpec& spec = *param.spec;
+    const std::optional<int> number = a.index ? a.index : ParseInt(a.text);
+    if (!a.raw.empty()) {
+        const std::optional<std::int32_t> held =
+            DecodeParamBytes(snapshot.kind, spec.control, a.raw, a.max.value_or(snapshot.gearingMax));
+        if (!held) {
+            error = "The \"raw\" of " + param.key + " does not hold its " +
+                    std::to_string(ByteCount(spec)) + " byte(s).";
+            return false;
+        }
+        // The number as read: its bytes go out as they are, whatever the
+        // maximum it was read with; shown as this panel's maximum shows them.
+        if (number && *number == *held) {
+            change.newValue = *DecodeParamBytes(snapshot.kind, spec.control, a.raw, snapshot.gearingMax);
+            change.raw = a.raw;
+            return true;
+        }
+    }
+    const FieldRange range = RangeOf(spec, snapshot.gearingMax);
+    if (!number || *number < range.low || *number > range.high ||
+        (*number - range.low) % range.step != 0) {
+        error = "Value " + Quoted(a) + " of " + param.key + " must be a whole number from " +
+                std::to_string(range.low) + " to " + std::to_string(range.high) +
+                (range.step > 1 ? " in steps of " + std::to_string(range.step) : std::string()) + ".";
+        return false;
+    }
+    change.newValue = *number;
+    return true;
+}
+
+}  // namespace
+
 bool ResolveAssignment(const ParamSet& snapshot, const Assignment& a, Change& change,
                        std::string& error) {
     const ParamValue* param = FindParam(snapshot, a.name);
@@ -87,48 +191,19 @@ bool ResolveAssignment(const ParamSet& snapshot, const Assignment& a, Change& ch
                 std::to_string(snapshot.kind) + " (known: " + known + ").";
         return false;
     }
-    const ParamSpec& spec = *param->spec;
-    change.spec = &spec;
-    if (spec.form == ParamForm::List) {
-        const std::vector<std::string>& items = param->items;
-        const int count = static_cast<int>(items.size());
-        std::optional<int> index = a.index;
-        if (!index) {
-            for (int i = 0; i < count && !index; ++i)
-                if (items[static_cast<std::size_t>(i)] == a.text) index = i;
-            for (int i = 0; i < count && !index; ++i)
-                if (Lower(Trim(items[static_cast<std::size_t>(i)])) == Lower(Trim(a.text))) index = i;
-            if (!index) index = ParseInt(a.text);
-        }
-        if (!index || *index < 0 || *index >= count) {
-            std::string itemList;
-            for (int i = 0; i < count; ++i) itemList += (i ? "|" : "") + items[static_cast<std::size_t>(i)];
-            error = "Value \"" + (a.index ? std::to_string(*a.index) : a.text) + "\" of " +
-                    param->key + " is neither one of its items (" + itemList +
-                    ") nor an index from 0 to " + std::to_string(count - 1) + ".";
-            return false;
-        }
-        change.newValue = *index;
-        return true;
-    }
-    const std::optional<int> number = a.index ? a.index : ParseInt(a.text);
-    const FieldRange range = RangeOf(spec, snapshot.gearingMax);
-    if (!number || *number < range.low || *number > range.high ||
-        (*number - range.low) % range.step != 0) {
-        error = "Value \"" + (a.index ? std::to_string(*a.index) : a.text) + "\" of " + param->key +
-                " must be a whole number from " + std::to_string(range.low) + " to " +
-                std::to_string(range.high) +
-                (range.step > 1 ? " in steps of " + std::to_string(range.step) : std::string()) + ".";
-        return false;
-    }
-    change.newValue = *number;
-    return true;
+    change = {};
+    change.spec = param->spec;
+    return param->spec->form == ParamForm::List ? ResolveList(snapshot, *param, a, change, error)
+                                                : ResolveField(snapshot, *param, a, change, error);
 }
 
 void ApplyChanges(ParamSet& set, const std::vector<Change>& changes) {
     for (const Change& c : changes)
-        for (ParamValue& v : set.values)
-            if (v.spec == c.spec) SetParamValue(v, c.newValue);
+        for (ParamValue& v : set.values) {
+            if (v.spec != c.spec) continue;
+            SetParamValue(v, c.newValue);
+            if (!c.raw.empty()) v.raw = c.raw;
+        }
 }
 
 std::vector<Mismatch> CompareReadBack(const ParamSet& after, const std::vector<std::uint8_t>& sentFrame) {

@@ -9,6 +9,35 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A byte of a document: a whole number from 0 to 255.
+bool ReadByte(const Json& value, std::uint8_t& out) {
+    if (!value.is_number_integer()) return false;
+    const auto n = value.get<long long>();
+    if (n < 0 || n > 255) return false;
+    out = static_cast<std::uint8_t>(n);
+    return true;
+}
+
+// The "raw" of an entry, when it has one: one byte, or a list of bytes.
+bool ReadRaw(const Json& entry, const std::string& name, std::vector<std::uint8_t>& raw,
+             std::string& error) {
+    if (!entry.is_object() || !entry.contains("raw")) return true;
+    const Json& r = entry["raw"];
+    std::uint8_t b = 0;
+    if (r.is_array()) {
+        for (const Json& item : r) {
+            if (!ReadByte(item, b)) break;
+            raw.push_back(b);
+        }
+        if (raw.size() == r.size() && !raw.empty()) return true;
+    } else if (ReadByte(r, b)) {
+        raw.push_back(b);
+        return true;
+    }
+    error = "The \"raw\" of " + name + " must be a byte (0 to 255) or a list of bytes.";
+    return false;
+}
+
 bool ReadField(const Json& doc, const char* name, std::vector<Assignment>& out, std::string& error) {
     if (!doc.contains(name)) return true;
     const Json& f = doc[name];
@@ -22,7 +51,18 @@ bool ReadField(const Json& doc, const char* name, std::vector<Assignment>& out, 
         error = std::string("The field \"") + name + "\" is out of range.";
         return false;
     }
-    out.push_back({name, std::to_string(n), static_cast<int>(n)});
+    Assignment a{name, std::to_string(n), static_cast<int>(n), {}, std::nullopt};
+    if (!ReadRaw(f, name, a.raw, error)) return false;
+    if (f.is_object() && f.contains("max")) {
+        const Json& max = f["max"];
+        if (!max.is_number_integer() || max.get<long long>() < 1 ||
+            max.get<long long>() > 2147483647LL) {
+            error = std::string("The \"max\" of ") + name + " must be a whole number above 0.";
+            return false;
+        }
+        a.max = static_cast<int>(max.get<long long>());
+    }
+    out.push_back(std::move(a));
     return true;
 }
 
@@ -61,17 +101,27 @@ bool ParseDocument(const std::string& text, ParsedDocument& out, std::string& er
         }
         Assignment a;
         a.name = p["key"].get<std::string>();
-        if (p.contains("index") && p["index"].is_number_integer()) {
+        if (!ReadRaw(p, a.name, a.raw, error)) return false;
+        if (p.contains("value") && !p["value"].is_string()) {
+            error = "The \"value\" of " + a.name + " must be a text.";
+            return false;
+        }
+        if (p.contains("value")) a.text = p["value"].get<std::string>();
+        if (p.contains("index")) {
+            // An index of another type is not guessed at from the text.
+            if (!p["index"].is_number_integer()) {
+                error = "The \"index\" of " + a.name + " must be a whole number.";
+                return false;
+            }
             const auto i = p["index"].get<long long>();
             if (i < -1 || i > 255) {
                 error = "The index of " + a.name + " is out of range.";
                 return false;
             }
-            if (i == -1) continue;  // a list that had no selection carries no value
+            // A list that showed no item: only its byte, when the document has it, says what it held.
+            if (i == -1 && a.raw.empty()) continue;
             a.index = static_cast<int>(i);
-        } else if (p.contains("value") && p["value"].is_string()) {
-            a.text = p["value"].get<std::string>();
-        } else {
+        } else if (a.text.empty() && a.raw.empty()) {
             error = "The entry " + a.name + " needs a whole-number \"index\" or a \"value\" text.";
             return false;
         }

@@ -152,6 +152,25 @@ const Case kCases[] = {
      {"--simulate", "2", "--sim-fault", "short-param-reply", "flash", "--yes", "--no-backup",
       "{dir}/fw.bin"},
      {{"fw.bin", Bytes(2000)}}, "", 5, {"Image sent"}, {"did not report its new firmware"}},
+    {"WriteSpeedShowsTheValueStored", {"--simulate", "1", "write", "speed=3000"}, {}, "", 0,
+     {"→ 3000 (stored as 2985, the nearest value the ESC can hold)",
+      "stored every parameter byte as sent"}, {}},
+    // A backup of a kind whose texts the language file lacked: bytes only.
+    {"WriteFromBytesOfListsWithoutText", {"--simulate", "2", "write", "--from", "{dir}/doc.json"},
+     {{"doc.json",
+       R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":[
+           {"key":"brakeitems","index":-1,"value":"","raw":6}]})"}},
+     "", 0, {"stored every parameter byte as sent"}, {}},
+    {"WriteFromIndexAgainstItsText", {"--simulate", "2", "write", "--from", "{dir}/doc.json"},
+     {{"doc.json",
+       R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":[
+           {"key":"brakeitems","index":2,"value":"100%","raw":2}]})"}},
+     "", 2, {}, {"disagrees", "Nothing was sent"}},
+    {"WriteFromIndexAsText", {"--simulate", "2", "write", "--from", "{dir}/doc.json"},
+     {{"doc.json",
+       R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":[
+           {"key":"brakeitems","index":"2","value":"37.5%"}]})"}},
+     "", 2, {}, {"must be a whole number"}},
     {"RestoreUnknownKind", {"--simulate", "7", "restore"}, {}, "", 1, {},
      {"No default parameters", "kind 7", "nothing was sent"}},
     {"ImportUnsetSend", {"--simulate", "2", "import", "--send", "{dir}/p.cfg"},
@@ -250,8 +269,12 @@ TEST(CliWrite, DocumentFromReadIsAcceptedBack) {
     EXPECT_EQ(same.exitCode, 0) << same.err;
     EXPECT_NE(same.out.find("Nothing to change"), std::string::npos) << same.out;
 
+    // An edited index goes without its old item text, which would contradict it.
     for (Json& param : doc["parameters"])
-        if (param["key"] == "brakeitems") param["index"] = param["index"] == 0 ? 1 : 0;
+        if (param["key"] == "brakeitems") {
+            param["index"] = param["index"] == 0 ? 1 : 0;
+            param.erase("value");
+        }
     doc["speed"]["value"] = 1000;
     p.Write("changed.json", doc.dump());
     const ProcessResult changed = p.Run({"--simulate", "4", "write", "--from", "{dir}/changed.json"});

@@ -44,7 +44,10 @@ TEST(CliSimState, WriteThenReadInTwoProcesses) {
     const int wanted = brake == 1 ? 2 : 1;
     Json doc = fresh;
     for (Json& param : doc["parameters"]) {
-        if (param["key"] == "brakeitems") param["index"] = wanted;
+        if (param["key"] == "brakeitems") {
+            param["index"] = wanted;
+            param.erase("value");  // the old item's text would contradict the new index
+        }
     }
     p.Write("wanted.json", doc.dump());
 
@@ -68,6 +71,39 @@ TEST(CliSimState, WriteThenReadInTwoProcesses) {
     EXPECT_EQ(state["esc_kind"], 3);
     ASSERT_EQ(state["params"].size(), 14u);
     EXPECT_EQ(state["params"][3], wanted);  // brake is reply byte 3 of a turbo car ESC
+}
+
+// Writes that do not touch the speed leave its ratio bytes as they were, and
+// a document of the read writes back the very bytes read.
+TEST(CliSimState, UntouchedValuesKeepTheirBytesAcrossWrites) {
+    CliProcess p;
+    p.Write("esc-state.json", StateDoc(1, {0, 1, 0, 0, 3, 1, 1, 1, 1, 0x0C, 0x0C}));
+    const ProcessResult speed =
+        p.Run({"--simulate", "1", "--sim-state", kState, "write", "speed=3000"});
+    ASSERT_EQ(speed.exitCode, 0) << speed.out << speed.err;
+    const Json typed = ReadJson(p, "1", true);
+    EXPECT_EQ(typed["speed"]["value"], 2985);
+    for (const char* brake : {"brakeitems=1", "brakeitems=0", "brakeitems=1"}) {
+        const ProcessResult write =
+            p.Run({"--simulate", "1", "--sim-state", kState, "write", brake});
+        ASSERT_EQ(write.exitCode, 0) << write.out << write.err;
+    }
+    const Json after = ReadJson(p, "1", true);
+    EXPECT_EQ(after["speed"], typed["speed"]);
+    // The drag brake byte 0 (shown as its first item, written as 1) stayed 0.
+    EXPECT_EQ(Param(after, "dragbrakeitems")["raw"], 0);
+
+    p.Write("backup.json", after.dump());
+    p.Write("esc-state.json", StateDoc(1, {0, 1, 0, 4, 3, 1, 1, 1, 1, 0x0C, 0x0C}));
+    const ProcessResult back =
+        p.Run({"--simulate", "1", "--sim-state", kState, "write", "--from", "{dir}/backup.json"});
+    ASSERT_EQ(back.exitCode, 0) << back.out << back.err;
+    const Json state = Json::parse(p.Read("esc-state.json"), nullptr, false);
+    std::vector<int> bytes;
+    for (const Json& param : after["parameters"]) bytes.push_back(param["raw"].get<int>());
+    bytes.push_back(after["speed"]["raw"][0].get<int>());
+    bytes.push_back(after["speed"]["raw"][1].get<int>());
+    EXPECT_EQ(state["params"], Json(bytes));
 }
 
 TEST(CliSimState, RestoreThenReadShowsTheDefaults) {

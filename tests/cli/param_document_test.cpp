@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/param_document.h"
+#include "i18n/language_file.h"
 #include "params/control_ids.h"
 #include "params/panel_model.h"
+#include "params/param_codec.h"
 #include "base/frames.h"
 
 namespace quorvex::cli {
@@ -107,6 +109,133 @@ TEST(ParamDocument, ListsWithoutSelectionAreSkippedAndTextsAccepted) {
     EXPECT_FALSE(doc.assignments[0].index.has_value());
     EXPECT_EQ(doc.assignments[1].name, "speed");
 }
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes DefaultReply(std::uint8_t kind) {
+    FrameBuffer frame;
+    LoadDefaultBlock(kind, frame);
+    return Bytes(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
+}
+
+Bytes SentBytes(const ParamSet& set) {
+    FrameBuffer frame;
+    EncodeParamSet(set, frame);
+    return Bytes(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
+}
+
+// write --from: the document's assignments resolved against the set read
+// from the ESC and applied; false with the reason when one is refused.
+bool ApplyDocument(const std::string& text, ParamSet& target, std::string& error) {
+    ParsedDocument doc;
+    if (!ParseDocument(text, doc, error)) return false;
+    std::vector<Change> changes;
+    for (const Assignment& a : doc.assignments) {
+        Change c;
+        if (!ResolveAssignment(target, a, c, error)) return false;
+        changes.push_back(c);
+    }
+    ApplyChanges(target, changes);
+    return true;
+}
+
+// Every byte value of every parameter of every kind, read: a write that
+// starts from the values read sends them back as read, and the document of
+// the read, written onto an ESC holding its defaults, sends exactly those
+// bytes too.  Both with the language file's texts and without them (every
+// list then shows no item and the document holds only bytes).
+TEST(ParamDocument, EveryByteReadGoesBackByWriteAndByDocument) {
+    LanguageFile withTexts;
+    withTexts.SetBaseFolder(QUORVEX_SOURCE_DIR);
+    LanguageFile withoutTexts;
+    withoutTexts.SetBaseFolder(QUORVEX_SOURCE_DIR "/no-such-folder");
+    for (const LanguageFile* language : {&withTexts, &withoutTexts}) {
+        for (std::uint8_t kind = 1; kind <= 5; ++kind) {
+            const Bytes defaults = DefaultReply(kind);
+            for (std::size_t at = 0; at < defaults.size(); ++at) {
+                for (int value = 0; value <= 255; ++value) {
+                    Bytes held = defaults;
+                    held[at] = static_cast<std::uint8_t>(value);
+                    const ParamSet read = DecodeParamSet(*language, kind, held, 4160);
+                    ASSERT_EQ(read.values.front().items.empty(), language == &withoutTexts);
+                    ASSERT_EQ(SentBytes(read), held)
+                        << "kind " << int(kind) << " byte " << at << " holding " << value;
+                    ParamSet target = DecodeParamSet(*language, kind, defaults, 4160);
+                    std::string error;
+                    ASSERT_TRUE(ApplyDocument(ParamDocumentText(read), target, error)) << error;
+                    ASSERT_EQ(SentBytes(target), held)
+                        << "document of kind " << int(kind) << " byte " << at << " holding " << value;
+                }
+            }
+        }
+    }
+}
+
+struct DocumentCase {
+    const char* name;
+    std::uint8_t kind;
+    std::string parameters;  // the "parameters" list
+    std::string fields;      // further members, each with a leading comma
+    bool accepted;
+    std::size_t at;          // reply byte checked when accepted
+    Bytes expected;          // the bytes sent there (one, or two for the speed)
+};
+
+// The ESC holds its kind's defaults; car brake default 4, air drag brake 4,
+// multi braking 3, air speed ratio 0x0C 0x0C.
+const DocumentCase kDocumentCases[] = {
+    // A backup taken while the language file lacked the kind's section.
+    {"ListWithoutTextKeepsItsByte", 2, R"([{"key":"brakeitems","index":-1,"value":"","raw":7}])",
+     "", true, 3, {7}},
+    {"AirDragBrakeZeroStaysZero", 1,
+     R"([{"key":"dragbrakeitems","index":0,"value":"Off","raw":0}])", "", true, 3, {0}},
+    {"MultiBrakingTwoStaysTwo", 5, R"([{"key":"brakeitems","index":1,"raw":2}])", "", true, 0, {2}},
+    {"ByteNoItemStandsFor", 2, R"([{"key":"brakeitems","index":-1,"value":"","raw":200}])", "",
+     true, 3, {200}},
+    {"EditedIndexWithoutTextIsEncoded", 2, R"([{"key":"brakeitems","index":2,"raw":6}])", "", true,
+     3, {2}},
+    {"SpeedAsReadKeepsItsRatio", 1, "[]", R"(,"speed":{"value":2985,"max":4160,"raw":[7,11]})", true,
+     9, {7, 11}},
+    {"SpeedReadWithAnotherMaximum", 1, "[]", R"(,"speed":{"value":3686,"max":5000,"raw":[12,11]})",
+     true, 9, {12, 11}},
+    {"EditedSpeedIsEncoded", 1, "[]", R"(,"speed":{"value":2080,"max":4160,"raw":[7,11]})", true, 9,
+     {15, 7}},
+    {"EndPointByteBeyondSpinRange", 5, "[]", R"(,"low_end_point":{"value":1800,"raw":200})", true,
+     4, {200}},
+    {"IndexAndTextDisagree", 2, R"([{"key":"brakeitems","index":2,"value":"100%","raw":2}])", "",
+     false, 0, {}},
+    {"IndexAsText", 2, R"([{"key":"brakeitems","index":"2","value":"37.5%"}])", "", false, 0, {}},
+    {"IndexAsFraction", 2, R"([{"key":"brakeitems","index":2.5,"value":"37.5%"}])", "", false, 0, {}},
+    {"RawNotAByte", 2, R"([{"key":"brakeitems","index":2,"raw":300}])", "", false, 0, {}},
+    {"SpeedRawOneByte", 1, "[]", R"(,"speed":{"value":2985,"raw":7})", false, 0, {}},
+};
+
+class DocumentWrite : public ::testing::TestWithParam<DocumentCase> {};
+
+TEST_P(DocumentWrite, SendsWhatTheDocumentHolds) {
+    const DocumentCase& c = GetParam();
+    LanguageFile language;
+    language.SetBaseFolder(QUORVEX_SOURCE_DIR);
+    const Bytes defaults = DefaultReply(c.kind);
+    ParamSet target = DecodeParamSet(language, c.kind, defaults, 4160);
+    const std::string text = R"({"format":"quorvex-params","version":1,"esc_kind":)" +
+                             std::to_string(c.kind) + R"(,"parameters":)" + c.parameters +
+                             c.fields + "}";
+    std::string error;
+    const bool accepted = ApplyDocument(text, target, error);
+    ASSERT_EQ(accepted, c.accepted) << error;
+    if (!accepted) {
+        EXPECT_FALSE(error.empty());
+        return;
+    }
+    const Bytes sent = SentBytes(target);
+    Bytes expected = defaults;
+    std::copy(c.expected.begin(), c.expected.end(), expected.begin() + static_cast<long>(c.at));
+    EXPECT_EQ(sent, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentWrite, ::testing::ValuesIn(kDocumentCases),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace quorvex::cli
