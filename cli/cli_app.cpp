@@ -69,7 +69,9 @@ struct Request {
 
 void AddGlobalOptions(CLI::App& app, Request& r) {
     r.simulate = app.add_option("--simulate", r.simulateKind,
-                                "Use the simulated link box with an ESC of kind KIND (1..5); "
+                                "Use the simulated link box with an ESC of kind KIND (1..5; "
+                                "any other kind up to 255 simulates an ESC this tool does not "
+                                "know, with 11 parameter bytes it can read but not write); "
                                 "it runs in virtual time and keeps nothing between runs "
                                 "unless --sim-state names a file")
                      ->option_text("KIND")

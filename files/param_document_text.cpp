@@ -176,6 +176,12 @@ std::string ParamDocumentText(const ParamSet& s) {
                                        {"raw", RawBytes(v)}}});
     }
     doc.emplace_back("parameters", Value{std::move(params)});
+    if (s.values.empty() && !s.reply.empty()) {
+        // A kind without known parameters: its reply is all there is to keep.
+        Items bytes;
+        for (std::uint8_t b : s.reply) bytes.push_back(Number(b));
+        doc.emplace_back("reply", Value{std::move(bytes)});
+    }
     for (const ParamValue& v : s.values) {
         if (v.spec->form == ParamForm::List) continue;
         Members field{{"label", Text(v.label)}, {"value", Number(v.index)}};

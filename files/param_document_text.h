@@ -14,6 +14,7 @@ constexpr int kDocumentVersion = 1;
 
 // The document of a parameter set: pretty-printed with a two-space indent,
 // UTF-8 (bytes that are not UTF-8 become U+FFFD), ending in a line break.
+// A set of a kind without known parameters keeps its reply's bytes in "reply".
 std::string ParamDocumentText(const ParamSet& set);
 
 }  // namespace quorvex

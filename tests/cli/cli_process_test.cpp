@@ -171,6 +171,7 @@ const Case kCases[] = {
        R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":[
            {"key":"brakeitems","index":"2","value":"37.5%"}]})"}},
      "", 2, {}, {"must be a whole number"}},
+    {"SimulateHelpNamesOtherKinds", {"--help"}, {}, "", 0, {"any other kind up to 255"}, {}, false},
     {"RestoreUnknownKind", {"--simulate", "7", "restore"}, {}, "", 1, {},
      {"No default parameters", "kind 7", "nothing was sent"}},
     {"ImportUnsetSend", {"--simulate", "2", "import", "--send", "{dir}/p.cfg"},
@@ -338,6 +339,26 @@ TEST(CliFlash, TwentyThousandByteImageEndsWithTheNewVersion) {
         const Json doc = Json::parse(in);
         EXPECT_EQ(doc["format"], "quorvex-params");
         EXPECT_EQ(doc["esc_kind"], 2);
+    }
+    EXPECT_EQ(documents, 1);
+}
+
+// An ESC of a kind the tool does not know: its backup keeps the reply's bytes.
+TEST(CliFlash, UnknownKindBackupHoldsTheReplyBytes) {
+    CliProcess p;
+    p.Write("fw.bin", Bytes(2000));
+    const ProcessResult r = p.Run({"--simulate", "7", "flash", "--yes", "{dir}/fw.bin"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const fs::path folder = p.Dir() + "/xdg/quorvex/backups";
+    int documents = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        ++documents;
+        EXPECT_NE(r.out.find("Saved the ESC's parameters to " + entry.path().string()),
+                  std::string::npos) << r.out;
+        std::ifstream in(entry.path());
+        const Json doc = Json::parse(in);
+        EXPECT_EQ(doc["esc_kind"], 7);
+        EXPECT_EQ(doc["reply"], Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     }
     EXPECT_EQ(documents, 1);
 }
