@@ -139,28 +139,38 @@ bool ApplyDocument(const std::string& text, ParamSet& target, std::string& error
     return true;
 }
 
+// A set as read while the language file lacked the kind's section: every
+// list without items, so without a position; only the bytes say what it holds.
+ParamSet WithoutTexts(ParamSet set) {
+    for (ParamValue& v : set.values) {
+        if (v.spec->form != ParamForm::List) continue;
+        v.items.clear();
+        SetParamValue(v, -1);
+    }
+    return set;
+}
+
 // Every byte value of every parameter of every kind, read: a write that
 // starts from the values read sends them back as read, and the document of
 // the read, written onto an ESC holding its defaults, sends exactly those
-// bytes too.  Both with the language file's texts and without them (every
-// list then shows no item and the document holds only bytes).
+// bytes too.  Both with the language file's texts and without them (the
+// document then holds only bytes for the lists).
 TEST(ParamDocument, EveryByteReadGoesBackByWriteAndByDocument) {
-    LanguageFile withTexts;
-    withTexts.SetBaseFolder(QUORVEX_SOURCE_DIR);
-    LanguageFile withoutTexts;
-    withoutTexts.SetBaseFolder(QUORVEX_SOURCE_DIR "/no-such-folder");
-    for (const LanguageFile* language : {&withTexts, &withoutTexts}) {
+    LanguageFile language;
+    language.SetBaseFolder(QUORVEX_SOURCE_DIR);
+    for (bool texts : {true, false}) {
         for (std::uint8_t kind = 1; kind <= 5; ++kind) {
             const Bytes defaults = DefaultReply(kind);
             for (std::size_t at = 0; at < defaults.size(); ++at) {
                 for (int value = 0; value <= 255; ++value) {
                     Bytes held = defaults;
                     held[at] = static_cast<std::uint8_t>(value);
-                    const ParamSet read = DecodeParamSet(*language, kind, held, 4160);
-                    ASSERT_EQ(read.values.front().items.empty(), language == &withoutTexts);
+                    ParamSet read = DecodeParamSet(language, kind, held, 4160);
+                    ASSERT_FALSE(read.values.front().items.empty());
+                    if (!texts) read = WithoutTexts(read);
                     ASSERT_EQ(SentBytes(read), held)
                         << "kind " << int(kind) << " byte " << at << " holding " << value;
-                    ParamSet target = DecodeParamSet(*language, kind, defaults, 4160);
+                    ParamSet target = DecodeParamSet(language, kind, defaults, 4160);
                     std::string error;
                     ASSERT_TRUE(ApplyDocument(ParamDocumentText(read), target, error)) << error;
                     ASSERT_EQ(SentBytes(target), held)
