@@ -431,9 +431,11 @@ int Run(const Options& o) {
         for (int i = 0; i < o.floodReports; ++i) {
             Report r(static_cast<std::size_t>(o.reportLength), 0x00);
             r[0] = kDataReportId;
-            r[1] = 1;
-            r[2] = static_cast<std::uint8_t>(i);
-            if (o.shortInput) r.resize(3);
+            // Numbered reports of 1 to 8 data bytes, short ones end there.
+            const std::size_t count = 1 + static_cast<std::size_t>(i) % 8;
+            r[1] = static_cast<std::uint8_t>(count);
+            std::fill_n(r.begin() + 2, count, static_cast<std::uint8_t>(i));
+            if (o.shortInput) r.resize(2 + count);
             device->Send(r);
         }
         log("flood reports=" + std::to_string(o.floodReports));
