@@ -14,10 +14,11 @@
 // - Report length L: on Linux from the report descriptor the hidraw node
 //   hands out (largest output report + the report id byte), on Windows the
 //   output report length of the HID capabilities; 65 when it cannot be read.
-// - Control output report: a SET_REPORT on the control pipe, through the
-//   hidraw output-report ioctl (Linux 5.11 and later; on older kernels an
-//   ordinary write, which the kernel sends on the control pipe when the
-//   device has no interrupt-out endpoint) or HidD_SetOutputReport.
+// - Control output report: through the hidraw output-report ioctl (Linux
+//   5.11 and later; on older kernels an ordinary write) or
+//   HidD_SetOutputReport.  On Linux the ioctl and a write take the same way:
+//   the interrupt-out endpoint when the device has one, else a SET_REPORT
+//   on the control pipe.
 #pragma once
 
 #include <cstdint>
