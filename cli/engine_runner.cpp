@@ -15,6 +15,7 @@ namespace {
 constexpr std::uint32_t kVirtualStartMs = 1000;
 // The box is tried every 500 ms; a few tries cover a slow enumeration.
 constexpr std::uint32_t kLinkWaitMs = 3000;
+constexpr std::uint32_t kNoticePollMs = 50;  // device notices looked at between ticks
 // Polling, the version query and the parameter read of a prompt ESC take well
 // under a second; the engine declares an ESC gone after 52 silent polls.
 constexpr std::uint32_t kEscWaitMs = 5000;
@@ -88,7 +89,17 @@ void EngineRunner::OnTimer(int id) {
 }
 
 bool EngineRunner::RunUntil(const std::function<bool()>& done, std::uint32_t timeoutMs) {
-    return timers_->RunUntil([this](int id) { OnTimer(id); }, done, timeoutMs);
+    // With no timer running (a box pulled out stops the exchange, and only an
+    // arrival restarts detection) nothing but the notices can move the engine
+    // on, so they are looked at every kNoticePollMs as well, not only at ticks.
+    const std::uint32_t start = clock_->NowMs();
+    while (!done()) {
+        const std::uint32_t elapsed = clock_->NowMs() - start;
+        if (elapsed >= timeoutMs) break;
+        const std::uint32_t slice = std::min(kNoticePollMs, timeoutMs - elapsed);
+        if (!timers_->RunNext([this](int id) { OnTimer(id); }, slice)) session_->PumpDeviceNotices();
+    }
+    return done();
 }
 
 int EngineRunner::Connect(bool requireParams) {

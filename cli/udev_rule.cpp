@@ -30,7 +30,8 @@ bool IsFile(const std::string& path) {
 const char* const kUdevRuleText =
     "# Quorvex link box (USB HID 10c4:8468): access for the logged-in user.\n"
     "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"10c4\", ATTRS{idProduct}==\"8468\", "
-    "TAG+=\"uaccess\"\n";
+    "TAG+=\"uaccess\"\n"
+    "SUBSYSTEM==\"hidraw\", KERNELS==\"0003:10C4:8468.*\", TAG+=\"uaccess\"\n";
 
 RulePlaces CurrentRulePlaces() {
     RulePlaces places;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,11 @@ namespace {
 
 // hidraw refuses reports above this size (the kernel's HID buffer size).
 constexpr std::uint32_t kMaxHidrawReport = 4096;
+
+// Test seam: the kernel check sets this to have the output-report ioctl
+// answer as a kernel without it does, so that the plain-write fallback runs
+// against a real hidraw node.  Nothing else sets it.
+bool OutputIoctlRefusedForTest() { return std::getenv("QUORVEX_TEST_REFUSE_OUTPUT_IOCTL") != nullptr; }
 
 }  // namespace
 
@@ -57,7 +63,11 @@ HidNode::ControlSend HidNode::SendControlOutputReport(const std::uint8_t* report
 #ifdef HIDIOCSOUTPUT
     if (state_->controlIoctl && state_->fd >= 0) {
         std::vector<std::uint8_t> copy(report, report + length);
-        if (::ioctl(state_->fd, HIDIOCSOUTPUT(length), copy.data()) >= 0) return ControlSend::Sent;
+        if (OutputIoctlRefusedForTest()) {
+            errno = ENOTTY;
+        } else if (::ioctl(state_->fd, HIDIOCSOUTPUT(length), copy.data()) >= 0) {
+            return ControlSend::Sent;
+        }
         if (errno != ENOTTY && errno != EINVAL) return ControlSend::Failed;
         state_->controlIoctl = false;  // kernel before 5.11: a plain write from now on
     }

@@ -6,15 +6,19 @@
 //   ("/dev/hidraw2"), the HID interface path on Windows.
 // - The 512 input-report buffers asked for at open: on Linux the kernel's
 //   hidraw queue of the open node keeps the reports that arrive between reads
-//   (64 per reader; the oldest are dropped beyond that); on Windows they are
-//   asked for with HidD_SetNumInputBuffers.
+//   (63 per reader; once it is full the newest are dropped, the queued ones
+//   kept); on Windows they are asked for with HidD_SetNumInputBuffers.
+// - An input report shorter than the descriptor's report never reaches a
+//   hidraw reader on Linux 6.1 (the kernel drops it with a warning); reads
+//   that do return fewer than L bytes still fill their whole slot.
 // - Report length L: on Linux from the report descriptor the hidraw node
 //   hands out (largest output report + the report id byte), on Windows the
 //   output report length of the HID capabilities; 65 when it cannot be read.
-// - Control output report: a SET_REPORT on the control pipe, through the
-//   hidraw output-report ioctl (Linux 5.11 and later; on older kernels an
-//   ordinary write, which the kernel sends on the control pipe when the
-//   device has no interrupt-out endpoint) or HidD_SetOutputReport.
+// - Control output report: through the hidraw output-report ioctl (Linux
+//   5.11 and later; on older kernels an ordinary write) or
+//   HidD_SetOutputReport.  On Linux the ioctl and a write take the same way:
+//   the interrupt-out endpoint when the device has one, else a SET_REPORT
+//   on the control pipe.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +32,7 @@
 namespace quorvex {
 
 constexpr std::uint16_t kFallbackReportLength = 65;  // report id + 64 bytes, the box's usual size
-constexpr std::uint32_t kMaxReportRequest = 64;  // hidraw queues 64 reports per reader
+constexpr std::uint32_t kMaxReportRequest = 64;  // at least what hidraw queues per reader (63)
 constexpr std::uint32_t kMaxReportBytes = 4096;   // hidraw's largest report (the kernel's HID buffer)
 
 class HidapiLibrary final : public HidLibrary {
