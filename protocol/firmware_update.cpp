@@ -107,6 +107,9 @@ void FirmwareUpdate::LinkLost() {
 
 CommandResult FirmwareUpdate::Abandon() {
     if (!engine_.UpdateUnderWay()) return ctx_.Refuse(CommandResult::NothingToStop);
+    // With a block's header out the loader takes the next bytes as that
+    // block's: they go out first, so that the abandon is read as a command.
+    if (update_.step == UpdateStep::BlockData) StepBlockData();
     ctx_.timers.StopTimer(TIMER_EXCHANGE);
     ctx_.link.Flush();  // a late ack must not be taken for a poll answer
     EndDisplay();

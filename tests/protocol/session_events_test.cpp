@@ -45,9 +45,9 @@ TEST(SessionEvents, ConnectWriteAndRefusalAreReportedInOrder) {
 
     events.log.clear();
     ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
-    EXPECT_EQ(h.session.SendSetting(), CommandResult::NoParamSet);  // lists emptied meanwhile
+    EXPECT_EQ(h.session.SendSetting(), CommandResult::NotNow);  // the first one settles
     ASSERT_TRUE(h.RunUntil([&] { return events.log.size() == 3; }));
-    EXPECT_EQ(events.log, (std::vector<std::string>{Refused(CommandResult::NoParamSet), "read 2/11",
+    EXPECT_EQ(events.log, (std::vector<std::string>{Refused(CommandResult::NotNow), "read 2/11",
                                                     "checked 0"}));
 }
 
