@@ -25,6 +25,7 @@
 #include "app/toolbar_items.h"
 #include "params/control_ids.h"
 #include "params/dialog_template.h"
+#include "protocol/command_table.h"
 #include "protocol/session.h"
 
 namespace quorvex::app {
@@ -113,7 +114,7 @@ void CQuorvexDlg::Initialise() {
     timers_ = new QtTimerService(backend_.manualTimers, this);
     session_ = std::make_unique<Session>(*backend_.hid, *backend_.clock, *timers_, *host_, *view_,
                                          backend_.notifier);
-    timers_->SetTickHandler([this](int id) { session_->OnTimer(id); });
+    timers_->SetTickHandler([this](int id) { OnTimer(id); });
     view_->SetSpeedAlertRule([this] { return session_ && session_->SpeedFieldAlert(); });
     view_->SetSpinHandler([this](int id, int direction) { session_->SpinClick(id, direction); });
     for (int id : {ids::kReadButton, ids::kSendButton, ids::kUpdateButton}) {
@@ -173,7 +174,11 @@ void CQuorvexDlg::Initialise() {
     lampOverlay_->setGeometry(lamps_.both);
     lampOverlay_->raise();
     lampOverlay_->show();
-    timers_->WatchDeviceNotices(backend_.notifier, [this] { session_->PumpDeviceNotices(); });
+    timers_->WatchDeviceNotices(backend_.notifier, [this] {
+        session_->PumpDeviceNotices();
+        RefreshCommands();
+    });
+    RefreshCommands();
 
     // 13. The logo.
     LoadLogo();
@@ -222,6 +227,7 @@ bool CQuorvexDlg::RunCommand(int id) {
     for (const CommandEntry& entry : kCommands) {
         if (entry.id == id) {
             (this->*entry.handler)();
+            RefreshCommands();
             return true;
         }
     }
@@ -238,6 +244,31 @@ LampFlags CQuorvexDlg::LampState() const {
 void CQuorvexDlg::RepaintLamps() {
     if (lampOverlay_ && lampOverlay_->Shows(LampState())) return;
     client_->update(lamps_.both);
+}
+
+void CQuorvexDlg::OnTimer(int id) {
+    session_->OnTimer(id);
+    RefreshCommands();
+}
+
+void CQuorvexDlg::RefreshCommands() {
+    if (!session_ || tornDown_) return;
+    const SessionMode mode = session_->Mode();
+    // Without an ESC a click still explains itself with the link message.
+    auto allowed = [mode](int id) {
+        const std::optional<UserCommand> command = CommandOfControl(id);
+        return !command || mode == SessionMode::NoEsc || CommandAllowed(mode, *command);
+    };
+    for (int id : {ids::kReadButton, ids::kSendButton, ids::kUpdateButton}) {
+        if (QWidget* button = view_->Widget(id)) button->setEnabled(allowed(id));
+    }
+    for (QMenu* menu : {view_->TopMenu(0), view_->TopMenu(1), view_->TopMenu(2)}) {
+        if (!menu) continue;
+        for (QAction* action : menu->actions()) action->setEnabled(allowed(action->data().toInt()));
+    }
+    if (toolbar_) {
+        for (QAction* action : toolbar_->actions()) action->setEnabled(allowed(action->data().toInt()));
+    }
 }
 
 void CQuorvexDlg::BringToFront() {
@@ -290,6 +321,17 @@ void CQuorvexDlg::showEvent(QShowEvent* event) {
 }
 
 void CQuorvexDlg::done(int result) {
+    // Close box, Esc and Exit all end here: an update under way is stopped
+    // only when the user insists, and then with the abandon frame.
+    if (session_ && !tornDown_ && session_->UpdateUnderWay()) {
+        std::string text = session_->LanguageText("stopUpdateAsk");
+        if (text.empty()) {
+            text = "A firmware update is under way. Stopping it leaves the ESC with only its "
+                   "loader until it is updated again. Stop the update and close?";
+        }
+        if (!host_->AskYesNo(Question::StopUpdate, text)) return;
+        session_->AbandonUpdate();
+    }
     QDialog::done(result);
     Teardown();
 }

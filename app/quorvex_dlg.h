@@ -52,6 +52,10 @@ public:
     // dispatch table binds nothing to it.
     bool RunCommand(int id);
 
+    // One fire of timer id, as the window's timers deliver it: the session's
+    // tick, then the commands greyed for the state it left.
+    void OnTimer(int id);
+
     Session& GetSession() { return *session_; }
     QtControlView& View() { return *view_; }
     QtDialogHost& Host() { return *host_; }
@@ -91,6 +95,9 @@ private:
     void LoadLogo();
     void BringToFront();
     void RepaintLamps();
+    // Greys the buttons, menu entries and toolbar pictures of the commands
+    // the session's state does not allow, and restores the others.
+    void RefreshCommands();
     void Teardown();
 
     // Command handlers.

@@ -65,10 +65,18 @@ public:
 
     void SetTrace(TraceSink sink) { trace_ = std::move(sink); }
 
+    // Transfers in a row that failed on an open handle: a write, or a read
+    // with an error status (a read that found nothing waiting is no failure).
+    // Any transfer that succeeds, and every Open and Close, starts it at 0.
+    int FailedTransfersInARow() const { return failedInARow_; }
+
 private:
+    void CountTransfer(bool ok) { failedInARow_ = ok ? 0 : failedInARow_ + 1; }
+
     HidLibrary& hid_;
     Clock& clock_;
     HidHandle handle_ = 0;
+    int failedInARow_ = 0;
     TraceSink trace_;
 };
 

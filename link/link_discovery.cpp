@@ -57,6 +57,7 @@ void Link::Open(std::uint32_t index) {
     HidHandle handle = 0;
     hid_.Open(handle, index, kLinkVendorId, kLinkProductId, kInputReportBuffers);
     handle_ = handle;
+    failedInARow_ = 0;
 }
 
 bool Link::SendConnect() {
@@ -76,6 +77,7 @@ bool Link::OpenDevicePath(std::string& path) {
 }
 
 void Link::Close() {
+    failedInARow_ = 0;
     if (handle_ == 0) return;
     hid_.Close(handle_);
     handle_ = 0;

@@ -42,6 +42,7 @@ bool Link::Write(const std::uint8_t* source, std::uint32_t length) {
         }
         sent += n;
     }
+    CountTransfer(sent == length);
     return sent == length;
 }
 
@@ -55,7 +56,11 @@ bool Link::Read(std::uint8_t* destination, std::uint32_t length, std::uint32_t& 
     std::uint32_t received = 0;
     const HidStatus status =
         hid_.GetInputReportInterrupt(handle_, buffer.data(), bufferSize, reports, received);
-    if (status != kHidSuccess && status != kHidTimeout) return false;
+    if (status != kHidSuccess && status != kHidTimeout) {
+        CountTransfer(false);
+        return false;
+    }
+    CountTransfer(true);
 
     // Never trust the library's byte count beyond the buffer it was given.
     received = std::min(received, bufferSize);

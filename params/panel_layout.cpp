@@ -101,13 +101,20 @@ void ShowMultiPanel(ControlView& view) {
     SetVisible(view, {kLowEndField, kHighEndField, kLowEndSpin, kHighEndSpin}, true);
 }
 
+// The panel of an ESC that holds only its loader: nothing there can be read or written.
+constexpr int kLoaderOnlyGreyed[] = {
+    kCutoffList, kRunModeList, kMotorTimingList, kStartAccList, kThrottlePercentList,
+    kThrottleLimitList, kBrakeList, kDragBrakeList, kMotorDirList, kNeutralList, kBattTypeList,
+    kMotorTimingLabel, kRunModeLabel, kCutoffLabel, kThrottlePercentLabel, kStartAccLabel,
+    kBrakeLabel, kMotorDirLabel, kDragBrakeLabel, kThrottleLimitLabel, kNeutralLabel,
+    kBattTypeLabel, kReadButton, kSendButton};
+
 void DisableParamPanel(ControlView& view) {
-    Disable(view, {kCutoffList, kRunModeList, kMotorTimingList, kStartAccList,
-                   kThrottlePercentList, kThrottleLimitList, kBrakeList, kDragBrakeList,
-                   kMotorDirList, kNeutralList, kBattTypeList, kMotorTimingLabel, kRunModeLabel,
-                   kCutoffLabel, kThrottlePercentLabel, kStartAccLabel, kBrakeLabel,
-                   kMotorDirLabel, kDragBrakeLabel, kThrottleLimitLabel, kNeutralLabel,
-                   kBattTypeLabel, kReadButton, kSendButton});
+    for (int id : kLoaderOnlyGreyed) view.SetEnabled(id, false);
+}
+
+void EnableParamPanel(ControlView& view) {
+    for (int id : kLoaderOnlyGreyed) view.SetEnabled(id, true);
 }
 
 void EmptyParamLists(ControlView& view, std::uint8_t escType) {

@@ -17,6 +17,9 @@ void LayoutPass(ControlView& view, bool escConnected, std::uint8_t escType, int&
 void ShowGearingCalculator(ControlView& view, std::uint8_t escType);
 void ShowMultiPanel(ControlView& view);
 void DisableParamPanel(ControlView& view);
+// Undoes DisableParamPanel once a normal ESC answers (the multi kind's
+// greyed lists are greyed again when its parameters are shown).
+void EnableParamPanel(ControlView& view);
 void EmptyParamLists(ControlView& view, std::uint8_t escType);
 
 }  // namespace quorvex

@@ -8,6 +8,9 @@ namespace quorvex {
 namespace {
 
 constexpr std::uint8_t kSilentPollsTolerated = 50;  // the 52nd silent poll declares the ESC gone
+// A lead moved to another ESC leaves at least this many polls (150 ms)
+// unanswered; the ESC that answers next is read anew before anything goes out.
+constexpr std::uint8_t kSilentPollsForReread = 5;
 constexpr std::uint8_t kVersionRetries = 20;         // repeats after the first version query
 constexpr std::uint8_t kSettleTickCount = 20;        // ticks after a parameter write
 constexpr std::uint32_t kReadBackPauseMs = 1000;     // then this pause before the read-back
@@ -66,6 +69,12 @@ void ExchangeEngine::StepPolling(const std::uint8_t* reply) {
     case RSP_PRESENT:
         ResetRetries();
         state_.escConnected = true;
+        if (state_.escLoaderOnly) {
+            // A normal ESC answers where a loader did: its panel comes back,
+            // and its version and parameters are read before anything else.
+            EnableParamPanel(ctx_.view);
+            state_.paramsLoaded = false;
+        }
         state_.escLoaderOnly = false;
         RepaintLamps();
         if (state_.paramsLoaded) {
@@ -95,6 +104,15 @@ void ExchangeEngine::StepPolling(const std::uint8_t* reply) {
             state_.escGone = true;
         }
         if (!state_.escGone) ++state_.retryCount;
+        if (state_.paramsLoaded && state_.retryCount >= kSilentPollsForReread) {
+            // ESCs carry no serial number: what answers after the silence may
+            // be another one.  Its set is read before any command goes out.
+            state_.paramsLoaded = false;
+            reread_.pending = true;
+            reread_.kind = state_.escType;
+            reread_.version = lastVersion_;
+            reread_.reply = lastReply_;
+        }
         ctx_.SendCommand(CMD_POLL);
         return;
     }
@@ -104,6 +122,7 @@ void ExchangeEngine::StepVersionQuery(const std::uint8_t* reply, std::uint32_t c
     if (count == kVersionReplyLength) {
         ResetRetries();
         state_.escType = reply[1];
+        lastVersion_.assign(reply, reply + count);
         ctx_.view.SetText(ids::kEscVersionField, EscVersionText(reply));
         ctx_.SendCommand(CMD_READ_PARAMS);
         state_.exchangeStep = ExchangeStep::ParamRead;
@@ -148,7 +167,15 @@ void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t coun
     state_.paramReplyLength = static_cast<std::uint8_t>(count);
     state_.paramsLoaded = true;
     lastReply_.assign(reply, reply + count);
-    hooks_->ShowParamReply(reply);
+    // After a silence: the same ESC (kind, version and set as the panel was
+    // read from) keeps the user's unsent changes on the panel; any other
+    // shows its own values, and the user learns the changes were not sent.
+    const bool reread = reread_.pending;
+    const bool sameEsc = reread && reread_.kind == state_.escType && reread_.version == lastVersion_ &&
+                         reread_.reply == lastReply_;
+    reread_ = {};
+    if (!sameEsc) hooks_->ShowParamReply(reply);
+    if (reread && !sameEsc) ctx_.view.SetText(ids::kStatusField, language_.MessageText("escChanged"));
     ctx_.SendCommand(CMD_POLL);
     state_.exchangeStep = ExchangeStep::Polling;
     ctx_.Events().ParamsRead(
@@ -182,6 +209,7 @@ void ExchangeEngine::LinkOpened() {
 }
 
 void ExchangeEngine::LinkLost() {
+    reread_ = {};
     state_.paramsLoaded = false;
     state_.escConnected = false;
     state_.escLoaderOnly = false;
@@ -214,6 +242,16 @@ void ExchangeEngine::TakeOverExchange(ExchangeStep step) {
 
 void ExchangeEngine::StartParamRead() {
     ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    if (reread_.pending) {
+        // After a silence the kind and version are read again first; the
+        // values read then replace the panel's, as a read does.
+        reread_ = {};
+        ResetRetries();
+        ctx_.frame.SetCommand(CMD_GET_VERSION);
+        TakeOverExchange(ExchangeStep::VersionQuery);
+        ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+        return;
+    }
     ctx_.frame.SetCommand(CMD_READ_PARAMS);
     TakeOverExchange(ExchangeStep::ParamRead);
     ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);

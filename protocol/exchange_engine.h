@@ -53,7 +53,10 @@ public:
     void LinkOpened();
     // The link box went: both lamps dark, no parameters (lamps not repainted).
     void LinkLost();
-    void ForgetParams() { state_.paramsLoaded = false; }
+    void ForgetParams() {
+        state_.paramsLoaded = false;
+        reread_ = {};
+    }
     // Asks the host to repaint the lamps; tells the events when either changed.
     void RepaintLamps();
     // The ESC fell silent during a wait of its own: lower lamp dark.
@@ -90,6 +93,14 @@ private:
     ExchangeHooks* hooks_ = nullptr;
     EngineState state_;
     std::vector<std::uint8_t> lastReply_;
+    std::vector<std::uint8_t> lastVersion_;  // the last accepted version reply
+    // The set the panel was read from, kept when a silence calls for a new read.
+    struct Reread {
+        bool pending = false;
+        std::uint8_t kind = 0;
+        std::vector<std::uint8_t> version;
+        std::vector<std::uint8_t> reply;
+    } reread_;
     std::array<bool, 2> lampsTold_{};  // link ready, ESC connected as last told
 };
 

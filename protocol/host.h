@@ -16,6 +16,7 @@ enum class MessageIcon { None, Exclamation };
 enum class Question {
     UpdateWithoutBackup,  // the ESC's settings cannot be saved: update anyway?
     RestoreSettings,      // after an update: write the saved settings back?
+    StopUpdate,           // closing during an update: stop it and close?
 };
 
 struct FileDialogRequest {

@@ -3,6 +3,8 @@
 // the session's view of the panel).
 #include "protocol/session.h"
 
+#include "params/control_ids.h"
+
 namespace quorvex {
 
 Session::Session(HidLibrary& hid, Clock& clock, TimerService& timers, DialogHost& host,
@@ -39,13 +41,62 @@ void Session::ParamReplyDone() {
     }
 }
 
+bool Session::Admit(UserCommand command) {
+    const SessionMode mode = Mode();
+    // Without an ESC the command's own check explains, as it always did.
+    if (mode == SessionMode::NoEsc || CommandAllowed(mode, command)) return true;
+    lastRefusal_ = {command, mode};
+    // During an update the status field is hidden behind the progress bar.
+    if (mode != SessionMode::Updating) ctx_.view.SetText(ids::kStatusField, RefusalText(mode));
+    ctx_.Refuse(CommandResult::NotNow);
+    return false;
+}
+
+std::string Session::RefusalText(SessionMode mode) const {
+    const std::string text = language_.Text(RefusalKey(mode));
+    return text.empty() ? RefusalFallbackText(mode) : text;
+}
+
+void Session::ReadSetting() {
+    if (Admit(UserCommand::Read)) params_.ReadSetting();
+}
+
+CommandResult Session::SendSetting() {
+    return Admit(UserCommand::Send) ? params_.SendSetting() : CommandResult::NotNow;
+}
+
+CommandResult Session::RestoreDefaults() {
+    return Admit(UserCommand::Restore) ? params_.RestoreDefaults() : CommandResult::NotNow;
+}
+
+CommandResult Session::SendParamSet(const ParamSet& set) {
+    return Admit(UserCommand::Send) ? params_.SendParamSet(set) : CommandResult::NotNow;
+}
+
+void Session::EscUpdate() {
+    if (Admit(UserCommand::Update)) update_.EscUpdate();
+}
+
+CommandResult Session::BeginFirmwareUpdate(const std::string& path) {
+    return Admit(UserCommand::Update) ? update_.Begin(path) : CommandResult::NotNow;
+}
+
+void Session::ExportData() {
+    if (Admit(UserCommand::Export)) files_.ExportData();
+}
+
+void Session::ImportData() {
+    if (Admit(UserCommand::Import)) files_.ImportData();
+}
+
 void Session::ChooseLanguage(std::uint8_t lang) {
+    const SessionMode mode = Mode();
     if (!language_.Choose(lang, engine_.State())) return;
     // The refilled lists lost their selections; read the ESC's values again.
-    // A firmware update under way is left to finish: its return to polling
-    // reads the parameters anyway, and cutting it short for a caption change
-    // would leave the ESC without firmware.
-    if (engine_.State().escConnected && !engine_.UpdateUnderWay()) {
+    // An update or a write's read-back is left to finish: each ends in a read
+    // of its own, and cutting an update short for a caption change would
+    // leave the ESC without firmware.
+    if (mode == SessionMode::Ready || mode == SessionMode::Reading) {
         engine_.StartParamRead();  // no status text: only the lists change
     }
 }

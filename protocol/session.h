@@ -17,6 +17,7 @@
 #include "link/link.h"
 #include "params/control_view.h"
 #include "params/gearing.h"
+#include "protocol/command_table.h"
 #include "protocol/engine_state.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/firmware_update.h"
@@ -56,31 +57,45 @@ public:
     // Timer id 1 runs OpenLinkTick, id 0 one engine Tick; others are ignored.
     void OnTimer(int id);
     void OpenLinkTick();
-    void Tick() { engine_.Tick(); }
+    // One engine tick, then the link is closed and looked for again when it
+    // failed too often in a row or its handle went.
+    void Tick() {
+        engine_.Tick();
+        CheckLinkAlive();
+    }
     void OnDeviceChange(const DeviceNotice& notice);
     // Hands every notice waiting at the notifier to OnDeviceChange.
     void PumpDeviceNotices();
 
-    // --- User commands.
-    void ReadSetting() { params_.ReadSetting(); }  // ids::kReadButton
+    // --- User commands.  Each is first checked against the table of states
+    // and commands (command_table.h): one the session's state does not allow
+    // sends nothing, says why in the status field and returns NotNow (the
+    // state in LastRefusal).  Without an ESC the command's own check shows
+    // the link message, as always.
+    void ReadSetting();  // ids::kReadButton
     // ids::kSendButton.  Refused, with the reason in the status field, while the
     // panel shows no whole parameter set (lists emptied for a read-back, a
     // failed read, an import that left a list without a selection).
-    CommandResult SendSetting() { return params_.SendSetting(); }
+    CommandResult SendSetting();
     // ids::kCmdRestore; refused for a kind without a default block.
-    CommandResult RestoreDefaults() { return params_.RestoreDefaults(); }
+    CommandResult RestoreDefaults();
     // Writes a parameter set of the connected kind (the one ParamsRead
     // reported, changed) as Send Setting writes the panel; the panel shows it.
-    CommandResult SendParamSet(const ParamSet& set) { return params_.SendParamSet(set); }
+    CommandResult SendParamSet(const ParamSet& set);
     // ids::kUpdateButton: asks for an image file, then BeginFirmwareUpdate.
-    void EscUpdate() { update_.EscUpdate(); }
+    void EscUpdate();
     // Loads the image at path and starts the transfer, after the same checks as
     // ESC Update (connection, image size, parameter backup).  Started, or why
     // nothing was sent (the reason shown as a message, or the user's No to a
     // question) with polling resumed.
-    CommandResult BeginFirmwareUpdate(const std::string& path) { return update_.Begin(path); }
-    void ExportData() { files_.ExportData(); }  // ids::kCmdExportData
-    void ImportData() { files_.ImportData(); }  // ids::kCmdImportData
+    CommandResult BeginFirmwareUpdate(const std::string& path);
+    // Stops a firmware update under way: the transfer stops, the ESC is sent
+    // the abandon frame, UpdateFinished(Abandoned) is reported and polling
+    // resumes.  Started when an update was stopped; NothingToStop (nothing
+    // sent) when none was under way.
+    CommandResult AbandonUpdate() { return update_.Abandon(); }
+    void ExportData();  // ids::kCmdExportData
+    void ImportData();  // ids::kCmdImportData
     // Export and import without the dialogs and without the connection check:
     // the panel's positions written to exactly path (atomically; false with
     // the reason in error), or the file at path applied to the panel (Ok, or
@@ -100,6 +115,14 @@ public:
     bool LinkOpen() { return link_.IsOpen(); }
 
     // --- Queries.
+    // What the session is doing, for the table of states and commands.
+    SessionMode Mode() const { return ModeOf(engine_.State()); }
+    // Whether the table lets command run now.
+    bool Allows(UserCommand command) const { return CommandAllowed(Mode(), command); }
+    // The last command refused for the session's state (NotNow).
+    const Refusal& LastRefusal() const { return lastRefusal_; }
+    // Why a command is refused in mode, in the window's language.
+    std::string RefusalText(SessionMode mode) const;
     const EngineState& State() const { return engine_.State(); }
     // True while a firmware image is on its way.
     bool UpdateUnderWay() const { return engine_.UpdateUnderWay(); }
@@ -125,6 +148,13 @@ private:
     void UpdateCutShort() override { update_.CutShort(); }
     void ShowParamReply(const std::uint8_t* reply) override { params_.ShowReply(reply); }
     void ParamReplyDone() override;
+    // The table's check before a user command: false (the refusal shown and
+    // reported) when the session's state does not allow it.
+    bool Admit(UserCommand command);
+    // What a removal notice for the open box does: link closed, lamps dark,
+    // a write forgotten, an update ended.
+    void DropLink();
+    void CheckLinkAlive();
 
     DeviceNotifier* notifier_;
     bool notifierRegistered_ = false;
@@ -138,6 +168,7 @@ private:
     SettingsRestore restore_;
     FirmwareUpdate update_;
     ParamFiles files_;
+    Refusal lastRefusal_;
 };
 
 }  // namespace quorvex

@@ -54,6 +54,8 @@ std::string SessionLanguage::MessageText(const char* key) const {
         {"exportFail", "The parameter file could not be saved."},
         {"noParamsShown", "Not sent: the lists are empty. Read the ESC first."},
         {"noDefaults", "Not sent: no default settings are known for this ESC."},
+        {"escChanged", "The ESC was read again after a silence and answers with other settings: "
+                       "its own settings are shown, and unsent changes were not sent to this ESC."},
         {"backupFailAsk", "The ESC's settings could not be saved before the update. Update "
                           "without a backup?"},
         {"unreadAsk", "The ESC's settings could not be read, so they cannot be saved before the "

@@ -12,7 +12,15 @@ void Session::StartLinkDetection() {
     ctx_.timers.StartTimer(TIMER_LINK, kLinkPeriodMs);
 }
 
+namespace {
+// Failed transfers in a row after which the box counts as gone: a box pulled
+// out where no device notice comes fails every one, a sound box none.
+constexpr int kFailedTransfersForGone = 3;
+}  // namespace
+
 void Session::OpenLinkTick() {
+    // A box lost without a notice left no path: look for one on every tick.
+    if (linkPath_.empty()) linkPath_ = link_.FindLinkPath();
     std::uint32_t index = 0;
     if (!link_.FindLinkIndex(linkPath_, index)) return;  // the next tick tries again
     link_.Open(index);  // closes a link left open by a refused connect report first
@@ -31,13 +39,7 @@ void Session::OnDeviceChange(const DeviceNotice& notice) {
         if (!link_.OpenDevicePath(openPath) || !SamePath(openPath, notice.path)) {
             return;  // another device, or no link open
         }
-        link_.Close();
-        engine_.LinkLost();
-        linkPath_.clear();
-        params_.CancelWrite();
-        ctx_.timers.StopTimer(TIMER_EXCHANGE);
-        engine_.RepaintLamps();
-        if (engine_.UpdateUnderWay()) update_.LinkLost();
+        DropLink();
         return;
     }
     case DeviceEvent::Arrival:
@@ -48,6 +50,26 @@ void Session::OnDeviceChange(const DeviceNotice& notice) {
         if (!linkPath_.empty()) ctx_.timers.StartTimer(TIMER_LINK, kLinkRestartPeriodMs);
         return;
     }
+}
+
+void Session::DropLink() {
+    const bool updating = engine_.UpdateUnderWay();
+    link_.Close();
+    engine_.LinkLost();
+    linkPath_.clear();
+    params_.CancelWrite();
+    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    engine_.EnterStep(ExchangeStep::Idle);  // nothing is under way without a link
+    engine_.RepaintLamps();
+    if (updating) update_.LinkLost();
+}
+
+void Session::CheckLinkAlive() {
+    if (link_.Handle() == 0 || link_.FailedTransfersInARow() < kFailedTransfersForGone) return;
+    // Gone without a word from the device notices (no udev daemon, a notice
+    // lost): closed as an unplug closes it, and looked for again.
+    DropLink();
+    ctx_.timers.StartTimer(TIMER_LINK, kLinkRestartPeriodMs);
 }
 
 void Session::PumpDeviceNotices() {

@@ -101,7 +101,7 @@ void SimEsc::ReceiveNormal(std::uint8_t byte, std::vector<SimReply>& out) {
         ++state_.updateRequests;
         state_.inLoader = true;
         parse_ = Parse::LoaderIdle;
-        Reply(ReplyKind::UpdateReady, {RSP_UPDATE_READY}, out);
+        Reply(ReplyKind::UpdateReady, {RSP_UPDATE_READY}, out, loaderStepDelayMs);
         break;
     case CMD_UPDATE_ABANDON:
         state_.abandoned = true;
@@ -126,9 +126,9 @@ void SimEsc::ReceiveLoader(std::uint8_t byte, std::vector<SimReply>& out) {
             state_.announcedImageLength = 0;
             state_.blocksAcked = 0;
             parse_ = Parse::ImageLenHigh;
-            Reply(ReplyKind::Ack, {kAckFirst, kAckSecond}, out);
+            Reply(ReplyKind::Ack, {kAckFirst, kAckSecond}, out, loaderStepDelayMs);
         } else if (byte == CMD_IMAGE_END[1]) {
-            Reply(ReplyKind::Ack, {kAckFirst, kAckSecond}, out);
+            Reply(ReplyKind::Ack, {kAckFirst, kAckSecond}, out, loaderStepDelayMs);
         } else if (byte == CMD_IMAGE_CLOSE[1]) {
             state_.updated = true;
             state_.config.version = state_.config.versionAfterUpdate;
@@ -182,7 +182,7 @@ void SimEsc::ReceiveLoader(std::uint8_t byte, std::vector<SimReply>& out) {
         AnswerPoll(RSP_UPDATE_ONLY, out);
     } else if (byte == CMD_UPDATE_REQUEST) {
         ++state_.updateRequests;
-        Reply(ReplyKind::UpdateReady, {RSP_UPDATE_READY}, out);
+        Reply(ReplyKind::UpdateReady, {RSP_UPDATE_READY}, out, loaderStepDelayMs);
     } else if (byte == CMD_UPDATE_ABANDON) {
         state_.abandoned = true;
         LeaveLoader();
@@ -206,10 +206,11 @@ void SimEsc::AnswerPoll(std::uint8_t code, std::vector<SimReply>& out) {
     Reply(ReplyKind::Present, {code}, out);
 }
 
-void SimEsc::Reply(ReplyKind kind, std::vector<std::uint8_t> bytes, std::vector<SimReply>& out) {
+void SimEsc::Reply(ReplyKind kind, std::vector<std::uint8_t> bytes, std::vector<SimReply>& out,
+                   std::uint32_t delayMs) {
     if (silent || bytes.empty()) return;
     if (state_.inLoader && loaderMuted_) return;
-    out.push_back(SimReply{kind, std::move(bytes)});
+    out.push_back(SimReply{kind, std::move(bytes), delayMs});
 }
 
 }  // namespace quorvex::sim

@@ -20,6 +20,7 @@ enum class ReplyKind { Present, Version, Params, UpdateReady, Ack, LinkVersion }
 struct SimReply {
     ReplyKind kind;
     std::vector<std::uint8_t> bytes;
+    std::uint32_t delayMs = 0;  // the reply is ready only this long after the byte that caused it
 };
 
 // A partial frame is dropped when no byte followed for this long, as a real
@@ -50,6 +51,7 @@ public:
     int nextParamLength = -1;    // -1: the kind's length
     int paramLength = -1;        // every reply; -1: the kind's length
     std::map<std::size_t, std::uint8_t> storeLimits;  // reply byte -> most it stores
+    std::uint32_t loaderStepDelayMs = 0;  // the update request, image begin and end answered late
 
 private:
     enum class Parse {
@@ -66,7 +68,8 @@ private:
     Parse IdleState() const { return state_.inLoader ? Parse::LoaderIdle : Parse::Idle; }
     void ReceiveNormal(std::uint8_t byte, std::vector<SimReply>& out);
     void ReceiveLoader(std::uint8_t byte, std::vector<SimReply>& out);
-    void Reply(ReplyKind kind, std::vector<std::uint8_t> bytes, std::vector<SimReply>& out);
+    void Reply(ReplyKind kind, std::vector<std::uint8_t> bytes, std::vector<SimReply>& out,
+               std::uint32_t delayMs = 0);
     void AnswerPoll(std::uint8_t code, std::vector<SimReply>& out);
     void LeaveLoader();
 

@@ -1,6 +1,7 @@
 #include "sim/sim_link_box.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "sim/sim_esc.h"
@@ -19,6 +20,7 @@ constexpr HidGuid kHidClassGuid{0xB2, 0x55, 0x1E, 0x4D, 0x6F, 0xF1, 0xCF, 0x11,
 struct QueuedReport {
     std::vector<std::uint8_t> bytes;  // one report: the box's report length
     int readsToWait = 0;              // 0: delivered by the next read
+    std::uint32_t readyAtMs = 0;      // not delivered before the clock shows this
 };
 
 }  // namespace
@@ -49,6 +51,12 @@ struct SimLinkBox::Impl {
     bool splitNext = false;
     bool ackOnePerRead = false;
     int failSends = 0;
+    bool transfersFail = false;
+    struct Swap {
+        EscConfig config;
+        std::vector<std::uint8_t> params;
+    };
+    std::optional<Swap> swap;  // the ESC put in place once its silent polls are over
     int unplugAfterBlocks = -1;  // -1: the box stays plugged in
     bool connectFails = false;
     bool openFails = false;
@@ -70,15 +78,15 @@ struct SimLinkBox::Impl {
         return reportLength >= 3 ? std::min<std::uint32_t>(kMaxReportData, reportLength - 2u) : 0;
     }
 
-    void Enqueue(std::vector<std::uint8_t> report, int readsToWait) {
-        input.push_back(QueuedReport{std::move(report), readsToWait});
+    void Enqueue(std::vector<std::uint8_t> report, int readsToWait, std::uint32_t readyAtMs = 0) {
+        input.push_back(QueuedReport{std::move(report), readsToWait, readyAtMs});
         // The library's ring of input buffers: the oldest report is lost.
         while (input.size() > inputCapacity) input.pop_front();
     }
 
     // Frames bytes into input reports (report id, count, data, zero filler).
     void EnqueueBytes(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to,
-                      int readsToWait) {
+                      int readsToWait, std::uint32_t readyAtMs = 0) {
         const std::uint32_t chunk = ChunkSize();
         if (chunk == 0) return;
         for (std::size_t at = from; at < to; at += chunk) {
@@ -87,7 +95,7 @@ struct SimLinkBox::Impl {
             report[0] = kSimInputReportId;
             report[1] = static_cast<std::uint8_t>(n);
             std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, report.begin() + 2);
-            Enqueue(std::move(report), readsToWait);
+            Enqueue(std::move(report), readsToWait, readyAtMs);
         }
     }
 
@@ -106,11 +114,18 @@ struct SimLinkBox::Impl {
             EnqueueBytes(bytes, 0, half, 0);
             EnqueueBytes(bytes, half, bytes.size(), 1);
         } else {
-            EnqueueBytes(bytes, 0, bytes.size(), 0);
+            // 0 stands for "at once", so a delayed reply is never due at 0.
+            const std::uint32_t readyAt = reply.delayMs > 0 ? (clock.NowMs() + reply.delayMs) | 1u : 0;
+            EnqueueBytes(bytes, 0, bytes.size(), 0, readyAt);
         }
     }
 
     void PassToEsc(const std::uint8_t* data, std::uint32_t n) {
+        if (swap && esc->silentPolls == 0) {
+            esc = std::make_unique<SimEsc>(clock, swap->config);
+            if (swap->params.size() == esc->State().params.size()) esc->State().params = swap->params;
+            swap.reset();
+        }
         std::vector<SimReply> replies;
         for (std::uint32_t i = 0; i < n; ++i) {
             if (recording) received.push_back(data[i]);
@@ -182,8 +197,14 @@ void SimLinkBox::PostForeignDevice(bool arrival, const std::string& path) {
 // --- Scripted faults.
 
 void SimLinkBox::SilentForPolls(int polls) { impl_->esc->silentPolls = std::max(polls, 0); }
+void SimLinkBox::SwapEscAfterSilence(int polls, const EscConfig& next, std::vector<std::uint8_t> params) {
+    impl_->esc->silentPolls = std::max(polls, 0);
+    impl_->swap = Impl::Swap{next, std::move(params)};
+}
 void SimLinkBox::SetSilent(bool silent) { impl_->esc->silent = silent; }
 void SimLinkBox::SilentAfterBlocks(int blocks) { impl_->esc->silentAfterBlocks = std::max(blocks, 0); }
+
+void SimLinkBox::SetLoaderStepDelay(std::uint32_t delayMs) { impl_->esc->loaderStepDelayMs = delayMs; }
 
 void SimLinkBox::InjectStrayBytes(std::vector<std::uint8_t> bytes) {
     impl_->stray.insert(impl_->stray.end(), bytes.begin(), bytes.end());
@@ -197,6 +218,7 @@ void SimLinkBox::SetParamReplyLength(int count) { impl_->esc->paramLength = std:
 void SimLinkBox::UnplugAfterBlocks(int blocks) { impl_->unplugAfterBlocks = std::max(blocks, 0); }
 void SimLinkBox::SetUpdateResetsParams(bool on) { impl_->esc->State().config.updateResetsParams = on; }
 void SimLinkBox::FailNextSends(int count) { impl_->failSends = std::max(count, 0); }
+void SimLinkBox::SetTransfersFail(bool fail) { impl_->transfersFail = fail; }
 
 void SimLinkBox::InjectOversizeCountReport(std::uint8_t count) {
     const std::uint16_t length = impl_->reportLength;
@@ -316,6 +338,7 @@ HidStatus SimLinkBox::SetOutputReportInterrupt(HidHandle handle, const std::uint
                                                std::uint32_t length) {
     if (!impl_->Alive(handle)) return kHidNotOpened;
     if (buffer == nullptr || length < 2) return kHidInvalidBuffer;
+    if (impl_->transfersFail) return kHidTransferFailed;
     if (impl_->failSends > 0) {
         --impl_->failSends;
         return kHidTransferFailed;
@@ -355,13 +378,16 @@ HidStatus SimLinkBox::GetInputReportInterrupt(HidHandle handle, std::uint8_t* bu
                                               std::uint32_t& bytesReturned) {
     bytesReturned = 0;
     if (!impl_->Alive(handle)) return kHidNotOpened;
+    if (impl_->transfersFail) return kHidTransferFailed;
     const std::uint32_t length = impl_->reportLength;
     if (numReports > 0 && (buffer == nullptr || bufferSize / numReports < length)) {
         return kHidInvalidBuffer;
     }
     std::uint32_t delivered = 0;
     auto& input = impl_->input;
-    while (delivered < numReports && !input.empty() && input.front().readsToWait == 0) {
+    const std::uint32_t now = impl_->clock.NowMs();
+    while (delivered < numReports && !input.empty() && input.front().readsToWait == 0 &&
+           (input.front().readyAtMs == 0 || static_cast<std::int32_t>(now - input.front().readyAtMs) >= 0)) {
         const std::vector<std::uint8_t>& report = input.front().bytes;
         std::copy_n(report.begin(), std::min<std::size_t>(report.size(), length),
                     buffer + static_cast<std::size_t>(delivered) * length);

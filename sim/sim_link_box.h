@@ -71,10 +71,18 @@ public:
 
     // --- Scripted faults.
     void SilentForPolls(int polls);        // the next n polls go unanswered
+    // The next n polls go unanswered, then another ESC is behind the box (a
+    // lead moved to the next ESC): one of next's kind holding params (its
+    // kind's defaults when empty or of another length).
+    void SwapEscAfterSilence(int polls, const EscConfig& next, std::vector<std::uint8_t> params = {});
     void SetSilent(bool silent);           // the ESC answers nothing at all
     // During the next update: after acknowledging n blocks the loader answers
     // nothing more, until CMD_UPDATE_ABANDON brings the ESC back (one update only).
     void SilentAfterBlocks(int blocks);
+    // From now on the loader answers the update request, the image begin and
+    // the image end only delayMs after them, as one that erases or checks its
+    // flash first (0: at once).
+    void SetLoaderStepDelay(std::uint32_t delayMs);
     void InjectStrayBytes(std::vector<std::uint8_t> bytes);  // delivered before the next reply
     void SplitNextReply();                 // next reply arrives over two reads
     void SetAckOneBytePerRead(bool on);    // acknowledgements "o" and "k" in separate reads
@@ -88,6 +96,10 @@ public:
     // A new firmware starts from the kind's default parameters.
     void SetUpdateResetsParams(bool on);
     void FailNextSends(int count);         // the next n output reports fail
+    // While on, every data report either way fails while the tool's handle
+    // stays open and no notice is posted: a box pulled out where no device
+    // notices come (no udev daemon), or one that stopped working.
+    void SetTransfersFail(bool fail);
     // The next read brings an input report whose count byte says count
     // (above 59) while the report carries L - 2 bytes of 0xA5.
     void InjectOversizeCountReport(std::uint8_t count = 0xFF);

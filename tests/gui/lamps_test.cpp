@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
+#include <QToolBar>
 
 #include "app/lamps.h"
 #include "app/qt_control_view.h"
@@ -93,14 +94,31 @@ void LampsTest::lampRepaintCoversOnlyLampsRect() {
     QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
     QVERIFY(rig.ConnectEsc());
     QVERIFY(rig.FlushPaints());  // the panel's own paints after connecting
-    // The ESC falls silent: after its tolerated silent polls only the lower lamp changes.
-    PaintRecorder recorder(rig.dialog->Client());
+    // The ESC falls silent: the commands that need its parameters grey at
+    // once (it is to be read anew); after its tolerated silent polls only the
+    // lower lamp and the commands whose state changes again are repainted.
     rig.box.SetSilent(true);
+    rig.ExchangeTicks(10);
+    QVERIFY(!rig.dialog->GetSession().Allows(UserCommand::Send));
+    QVERIFY(rig.FlushPaints());
+    QWidget* client = rig.dialog->Client();
+    QList<QWidget*> commands;
+    for (QAction* action : rig.dialog->Toolbar()->actions())
+        if (QWidget* w = rig.dialog->Toolbar()->widgetForAction(action)) commands << w;
+    for (int id : {ids::kReadButton, ids::kSendButton, ids::kUpdateButton}) commands << rig.dialog->View().Widget(id);
+    QList<bool> enabledBefore;
+    for (QWidget* w : commands) enabledBefore << w->isEnabled();
+    PaintRecorder recorder(client);
     for (int ticks = 0; rig.dialog->GetSession().State().escConnected && ticks < 100; ++ticks)
         rig.ExchangeTicks(1);
     QVERIFY(!rig.dialog->GetSession().State().escConnected);
+    QRegion expected(rig.dialog->Lamps().both);
+    for (int i = 0; i < commands.size(); ++i) {
+        if (commands[i]->isEnabled() != enabledBefore[i])
+            expected += QRect(commands[i]->mapTo(client, QPoint(0, 0)), commands[i]->size());
+    }
     QTRY_VERIFY(!recorder.painted.isEmpty());
-    QCOMPARE(recorder.painted, QRegion(rig.dialog->Lamps().both));
+    QTRY_COMPARE(recorder.painted, expected);
 }
 
 void LampsTest::simulatedEscTurnsBothGreen() {

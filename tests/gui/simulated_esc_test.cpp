@@ -452,7 +452,7 @@ void SimulatedEscTest::secondSendWhileSettlingKeepsTheUsersValue() {
     rig.ExchangeTicks(3);
     QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
     QCOMPARE(Text(rig, ids::kStatusField),
-             QString::fromStdString(rig.dialog->GetSession().LanguageText("noParamsShown")));
+             QString::fromStdString(rig.dialog->GetSession().LanguageText("busyReadBack")));
     QVERIFY(!rig.dialog->View().Widget(ids::kStatusField)->toolTip().isEmpty());  // too long to show whole
     QVERIFY(TickUntil(rig, [&] { return PollingWithParams(rig) &&
                                         rig.dialog->GetSession().LastWriteCheck().serial == 1; }, 100) > 0);

@@ -76,7 +76,7 @@ TEST(EngineCycle, EscDeclaredGoneInThe52ndSilentTickAndReadAgainOnReturn) {
     EXPECT_EQ(h.State().retryCount, 51);
     EXPECT_FALSE(h.State().escGone);
     EXPECT_TRUE(h.State().escConnected);
-    EXPECT_TRUE(h.State().paramsLoaded);
+    EXPECT_FALSE(h.State().paramsLoaded);  // to be read anew since the fifth silent poll
 
     EXPECT_EQ(h.RunExchangeTicks(1), 1);  // the 52nd
     EXPECT_FALSE(h.State().escConnected);

@@ -266,24 +266,38 @@ TEST(FirmwareUpdate, LateAnswerAfterAbandonRepeatsTheAbandon) {
     EXPECT_TRUE(h.State().escConnected);
 }
 
-TEST(FirmwareUpdate, ReadSettingCutsAnUpdateShort) {
+// A click on Read during the transfer neither cuts it short nor touches the
+// progress display; the update goes on to its end.
+TEST(FirmwareUpdate, ReadSettingDuringAnUpdateIsRefused) {
     SessionHarness h;
     StartUpdate(h, ImageFile(3000));
     ASSERT_TRUE(h.RunUntil([&] { return h.panel.IsVisible(ids::kProgressBar); }));
     h.ClearSent();
     h.session.ReadSetting();
-    ASSERT_EQ(h.sent.size(), 1u);
-    EXPECT_EQ(h.sent[0].bytes, Bytes{CMD_READ_PARAMS});
-    EXPECT_EQ(h.Step(), ExchangeStep::ParamRead);
-    EXPECT_EQ(h.timers.Period(TIMER_EXCHANGE), kExchangePeriodMs);
-    EXPECT_TRUE(h.panel.IsVisible(ids::kStatusField));
-    EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
-    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("reading"));
-    EXPECT_EQ(h.RunExchangeTicks(5), 5);
-    for (const SentFrame& f : h.sent) {  // nothing that ends the transfer
-        EXPECT_NE(f.bytes, kEnd);
-        EXPECT_NE(f.bytes, kClose);
-        EXPECT_NE(f.bytes.size(), 512u);
+    EXPECT_TRUE(h.sent.empty());
+    EXPECT_TRUE(h.session.UpdateUnderWay());
+    EXPECT_EQ(h.timers.Period(TIMER_EXCHANGE), kUpdatePeriodMs);
+    EXPECT_FALSE(h.panel.IsVisible(ids::kStatusField));
+    EXPECT_TRUE(h.panel.IsVisible(ids::kProgressBar));
+    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }));
+    EXPECT_EQ(h.session.LastUpdateOutcome(), UpdateOutcome::Done);
+    for (const SentFrame& f : h.sent) EXPECT_NE(f.bytes, Bytes{CMD_READ_PARAMS});
+}
+
+// The abandon reaches the loader as a command wherever the transfer stands,
+// a block's header out and its bytes not yet included.
+TEST(FirmwareUpdate, AbandonAtEveryStepOfABlockBringsTheEscBack) {
+    for (int extraTicks = 0; extraTicks < 4; ++extraTicks) {
+        SCOPED_TRACE(extraTicks);
+        SessionHarness h;
+        StartUpdate(h, ImageFile(3000));
+        ASSERT_TRUE(h.RunUntil([&] { return h.panel.IsVisible(ids::kProgressBar); }));
+        EXPECT_EQ(h.RunExchangeTicks(extraTicks), extraTicks);
+        ASSERT_EQ(h.session.AbandonUpdate(), CommandResult::Started);
+        EXPECT_EQ(h.LastSent(), kAbandon);
+        EXPECT_EQ(h.RunExchangeTicks(3), 3);
+        EXPECT_TRUE(h.box.EscState().abandoned);
+        EXPECT_FALSE(h.box.EscState().inLoader);
     }
 }
 
@@ -391,6 +405,27 @@ TEST(FirmwareUpdate, SilentLoaderEndsTheUpdateWithTheMessageAndTheAbandon) {
     }
 }
 
+// A loader that erases or checks its flash answers the update request, the
+// image begin and the image end seconds late; the update waits for it.
+TEST(FirmwareUpdate, LoaderAnsweringItsLongStepsLateCompletesTheUpdate) {
+    SessionHarness h;
+    ASSERT_TRUE(h.Connect());
+    h.box.SetLoaderStepDelay(5000);
+    const Bytes file = ImageFile(1300);  // three blocks
+    h.ClearSent();
+    ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", file)), CommandResult::Started);
+    ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == ExchangeStep::Polling; }));
+    EXPECT_EQ(h.session.LastUpdateOutcome(), UpdateOutcome::Done);
+    EXPECT_TRUE(h.host.messages.empty());
+    EXPECT_EQ(h.box.EscState().image, Keyed(file));
+    // Each of the three waits lasted the loader's 5 s.
+    const std::size_t begin = IndexOf(h, kBegin), end = IndexOf(h, kEnd), close = IndexOf(h, kClose);
+    ASSERT_LT(close, h.sent.size());
+    EXPECT_GE(h.sent[begin].atMs - h.sent[0].atMs, 5000u);
+    EXPECT_GE(h.sent[begin + 1].atMs - h.sent[begin].atMs, 5000u);
+    EXPECT_GE(h.sent[close].atMs - h.sent[end].atMs, 5000u);
+}
+
 TEST(FirmwareUpdate, LargestImageIsSent) {
     const Bytes file = ImageFile(65535);
     SessionHarness h;
@@ -461,8 +496,9 @@ TEST(FirmwareUpdate, EscSettingsAreBackedUpBeforeTheFirstByte) {
             EXPECT_NE(text.find("\"low_end_point\": {"), std::string::npos);
             EXPECT_NE(text.find("\"high_end_point\": {"), std::string::npos);
         }
-        // A second update in the same second does not overwrite the first backup.
-        ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded; }));
+        // A second update in the same second (once the settings written back
+        // were read back) does not overwrite the first backup.
+        ASSERT_TRUE(h.RunUntil([&] { return h.session.Mode() == SessionMode::Ready; }));
         ASSERT_EQ(h.session.BeginFirmwareUpdate(path), CommandResult::Started);
         EXPECT_NE(h.session.LastBackupPath(), backup);
         EXPECT_TRUE(std::filesystem::exists(backup));

@@ -122,8 +122,14 @@ TEST(ParamExchange, SendWithEmptyListsSendsNothing) {
             ASSERT_EQ(h.session.ImportParamsFrom(file), ParamFileRead::Ok);
         }
         const ExchangeStep step = h.Step();
-        EXPECT_EQ(h.session.SendSetting(), CommandResult::NoParamSet);
-        EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("noParamsShown"));
+        // A write settling or a read under way is refused for that state.
+        const CommandResult reason =
+            why == Empty::ImportedNothing ? CommandResult::NoParamSet : CommandResult::NotNow;
+        const char* key = why == Empty::SecondClick       ? "busyReadBack"
+                          : why == Empty::FailedReadBack ? "busyReading"
+                                                         : "noParamsShown";
+        EXPECT_EQ(h.session.SendSetting(), reason);
+        EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text(key));
         EXPECT_EQ(h.Step(), step);
         EXPECT_EQ(static_cast<int>(h.box.EscState().paramWrites.size()), writes);
         EXPECT_EQ(h.box.EscState().params[3], 2);  // the brake force stays the user's

@@ -50,12 +50,12 @@ DialogRig::DialogRig(sim::EscConfig esc, const QString& instanceName,
     dialog->Host().SetAnswerAll(true);  // a box that a test did not expect must not block it
 }
 
-void DialogRig::LinkTick() { dialog->GetSession().OnTimer(TIMER_LINK); }
+void DialogRig::LinkTick() { dialog->OnTimer(TIMER_LINK); }
 
 void DialogRig::ExchangeTicks(int n) {
     for (int i = 0; i < n; ++i) {
         clock.Advance(kExchangePeriodMs);
-        dialog->GetSession().OnTimer(TIMER_EXCHANGE);
+        dialog->OnTimer(TIMER_EXCHANGE);
     }
 }
 

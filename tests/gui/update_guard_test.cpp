@@ -1,0 +1,127 @@
+// While a firmware update runs the window greys every command that would
+// talk to the ESC, and closing it (close box, Esc, Exit) asks first; only a
+// Yes stops the update, with the abandon frame.
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/qt_control_view.h"
+#include "app/qt_dialog_host.h"
+#include "params/control_ids.h"
+#include "protocol/session.h"
+#include "support/gui_rig.h"
+
+using namespace quorvex;
+
+namespace {
+
+bool CommandEnabled(app::CQuorvexDlg& dialog, int command) {
+    bool enabled = true;
+    for (int top = 0; top < 3; ++top) {
+        for (QAction* action : dialog.View().TopMenu(top)->actions())
+            if (action->data().toInt() == command) enabled = enabled && action->isEnabled();
+    }
+    for (QAction* action : dialog.Toolbar()->actions())
+        if (action->data().toInt() == command) enabled = enabled && action->isEnabled();
+    if (QWidget* button = dialog.View().Widget(command)) enabled = enabled && button->isEnabled();
+    return enabled;
+}
+
+// Starts an update of a 3000-byte image and ticks until its bar shows.
+bool StartUpdate(test::DialogRig& rig, const QString& folder) {
+    const QString path = folder + "/image.hgm";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(QByteArray(3000, 0x11));
+    file.close();
+    if (rig.dialog->GetSession().BeginFirmwareUpdate(path.toStdString()) != CommandResult::Started) return false;
+    for (int i = 0; i < 200 && !rig.dialog->View().Widget(ids::kProgressBar)->isVisible(); ++i)
+        rig.ExchangeTicks(1);
+    return rig.dialog->GetSession().UpdateUnderWay();
+}
+
+const int kEscCommands[] = {ids::kReadButton, ids::kSendButton, ids::kUpdateButton, ids::kCmdRestore,
+                            ids::kCmdExportData, ids::kCmdImportData};
+
+}  // namespace
+
+class UpdateGuardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void commandsAreGreyedDuringAnUpdateOnly();
+    void closingDuringAnUpdateAsksFirst_data();
+    void closingDuringAnUpdateAsksFirst();
+};
+
+void UpdateGuardTest::commandsAreGreyedDuringAnUpdateOnly() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    rig.dialog->Host().SetAnswerAll(true);  // the offer to write the settings back: No
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    for (int id : kEscCommands) QVERIFY2(CommandEnabled(*rig.dialog, id), qPrintable(QString::number(id)));
+    QVERIFY(StartUpdate(rig, folder.Path()));
+    for (int id : kEscCommands) QVERIFY2(!CommandEnabled(*rig.dialog, id), qPrintable(QString::number(id)));
+    QVERIFY(CommandEnabled(*rig.dialog, ids::kCmdEnglish));
+    QVERIFY(CommandEnabled(*rig.dialog, ids::kCmdExit));
+
+    // A click on the greyed button does nothing; the update runs to its end.
+    QTest::mouseClick(rig.dialog->View().Widget(ids::kReadButton), Qt::LeftButton);
+    QVERIFY(rig.dialog->GetSession().UpdateUnderWay());
+    for (int i = 0; i < 400 && !rig.box.EscState().updated; ++i) rig.ExchangeTicks(1);
+    QVERIFY(rig.box.EscState().updated);
+    for (int i = 0; i < 400 && !rig.dialog->GetSession().State().paramsLoaded; ++i) rig.ExchangeTicks(1);
+    rig.ExchangeTicks(5);
+    QCOMPARE(rig.dialog->GetSession().LastUpdateOutcome(), UpdateOutcome::Done);
+    for (int id : kEscCommands) QVERIFY2(CommandEnabled(*rig.dialog, id), qPrintable(QString::number(id)));
+}
+
+void UpdateGuardTest::closingDuringAnUpdateAsksFirst_data() {
+    QTest::addColumn<int>("how");  // 0 close box, 1 Esc, 2 Exit
+    QTest::newRow("close box") << 0;
+    QTest::newRow("Esc") << 1;
+    QTest::newRow("Exit") << 2;
+}
+
+void UpdateGuardTest::closingDuringAnUpdateAsksFirst() {
+    QFETCH(int, how);
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
+    rig.dialog->Host().SetAnswerAll(true);
+    QVERIFY(rig.ConnectEsc());
+    QVERIFY(StartUpdate(rig, folder.Path()));
+    const std::size_t shown = rig.dialog->Host().Messages().size();
+    auto close = [&] {
+        if (how == 0) rig.dialog->close();
+        else if (how == 1) QTest::keyClick(rig.dialog.get(), Qt::Key_Escape);
+        else rig.dialog->RunCommand(ids::kCmdExit);
+    };
+
+    rig.dialog->Host().SetNextAnswer(false);
+    close();
+    QVERIFY(rig.dialog->isVisible());
+    QVERIFY(rig.dialog->GetSession().UpdateUnderWay());
+    QVERIFY(!rig.box.EscState().abandoned);
+    rig.ExchangeTicks(4);
+    QVERIFY(rig.dialog->GetSession().UpdateUnderWay());
+
+    rig.dialog->Host().SetNextAnswer(true);
+    close();
+    QVERIFY(!rig.dialog->isVisible());
+    QVERIFY(rig.box.EscState().abandoned);
+    QCOMPARE(rig.dialog->GetSession().LastUpdateOutcome(), UpdateOutcome::Abandoned);
+    // The two questions, nothing else.
+    QCOMPARE(rig.dialog->Host().Messages().size(), shown + 2);
+    QCOMPARE(rig.dialog->Host().Messages().back().text, rig.dialog->GetSession().LanguageText("stopUpdateAsk"));
+    QVERIFY(!rig.box.IsOpenByTool());
+}
+
+QTEST_MAIN(UpdateGuardTest)
+#include "update_guard_test.moc"
