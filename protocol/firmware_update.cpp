@@ -105,6 +105,23 @@ void FirmwareUpdate::LinkLost() {
     ctx_.ShowMessage(language_.MessageText("updateLinkLost"), MessageIcon::Exclamation);
 }
 
+CommandResult FirmwareUpdate::Abandon() {
+    if (!engine_.UpdateUnderWay()) return ctx_.Refuse(CommandResult::NothingToStop);
+    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    ctx_.link.Flush();  // a late ack must not be taken for a poll answer
+    EndDisplay();
+    End(UpdateOutcome::Abandoned);
+    engine_.ResetRetries();
+    // The loader kept part of an image: the version and parameters are read
+    // afresh once the ESC answers as a normal ESC again.
+    engine_.ForgetParams();
+    if (!ctx_.link.IsOpen()) return CommandResult::Started;
+    ctx_.SendCommand(CMD_UPDATE_ABANDON);
+    engine_.EnterStep(ExchangeStep::Polling);
+    ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+    return CommandResult::Started;
+}
+
 void FirmwareUpdate::CountSilence(std::uint8_t limit) {
     if (engine_.CountRetry() > limit) Fail();
 }

@@ -61,6 +61,9 @@ public:
     void CutShort();
     // The link box was removed: nobody would otherwise learn that the update stopped.
     void LinkLost();
+    // Stops an update under way on request: the transfer stops, the ESC is
+    // sent CMD_UPDATE_ABANDON, polling resumes.  Started, or NothingToStop.
+    CommandResult Abandon();
 
     const UpdateState& State() const { return update_; }
     UpdateOutcome LastOutcome() const { return outcome_; }

@@ -17,6 +17,7 @@ enum class CommandResult {
     ImageTooLarge,    // more than the 16-bit length can carry
     ImageEmpty,
     BackupDeclined,   // no backup was possible and the user said No
+    NothingToStop,    // no firmware update was under way; nothing was sent
 };
 
 // How the last firmware update ended.
@@ -27,6 +28,7 @@ enum class UpdateOutcome {
     EscSilent, // the ESC stopped answering; the update was given up
     LinkLost,  // the link box was removed during the update
     CutShort,  // another command took the engine over
+    Abandoned, // stopped on request; the ESC was sent the abandon frame
 };
 
 // A parameter write and the read-back that followed it.

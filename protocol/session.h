@@ -79,6 +79,11 @@ public:
     // nothing was sent (the reason shown as a message, or the user's No to a
     // question) with polling resumed.
     CommandResult BeginFirmwareUpdate(const std::string& path) { return update_.Begin(path); }
+    // Stops a firmware update under way: the transfer stops, the ESC is sent
+    // the abandon frame, UpdateFinished(Abandoned) is reported and polling
+    // resumes.  Started when an update was stopped; NothingToStop (nothing
+    // sent) when none was under way.
+    CommandResult AbandonUpdate() { return update_.Abandon(); }
     void ExportData() { files_.ExportData(); }  // ids::kCmdExportData
     void ImportData() { files_.ImportData(); }  // ids::kCmdImportData
     // Export and import without the dialogs and without the connection check:

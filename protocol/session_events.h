@@ -26,7 +26,7 @@ public:
     virtual void WriteChecked(const WriteCheck& /*check*/) {}
     // A block of the image was acknowledged: percent of the image sent (100 at the end).
     virtual void UpdateProgress(int /*percent*/) {}
-    // The update ended (Done, EscSilent, LinkLost or CutShort).
+    // The update ended (Done, EscSilent, LinkLost, CutShort or Abandoned).
     virtual void UpdateFinished(UpdateOutcome /*outcome*/) {}
     // A command sent nothing, for this reason.
     virtual void CommandRefused(CommandResult /*reason*/) {}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/frames.h"
+#include "params/control_ids.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {
@@ -71,6 +72,48 @@ TEST(SessionEvents, UpdateProgressAndItsEnd) {
             EXPECT_EQ(events.percents, (std::vector<int>{0, 25, 51, 100}));
         }
     }
+}
+
+// A stop on request: the transfer ends where it is, the ESC is told to leave
+// its loader, the outcome is reported, and the ESC is read afresh.  With no
+// update under way nothing is sent.
+TEST(SessionEvents, AbandonUpdateStopsTheTransferAndSaysSo) {
+    SessionHarness h;
+    Recorder events;
+    h.session.SetEvents(&events);
+    ASSERT_TRUE(h.Connect());
+    events.log.clear();
+    h.ClearSent();
+    EXPECT_EQ(h.session.AbandonUpdate(), CommandResult::NothingToStop);
+    EXPECT_EQ(events.log, (std::vector<std::string>{Refused(CommandResult::NothingToStop)}));
+    EXPECT_TRUE(h.sent.empty());
+
+    const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(3000, 0x33));
+    ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+    ASSERT_TRUE(h.RunUntil([&] { return events.percents.size() == 2; }));
+    ASSERT_TRUE(h.panel.IsVisible(ids::kProgressBar));
+    events.log.clear();
+    h.ClearSent();
+    const int blocks = h.box.EscState().blocksAcked;
+
+    EXPECT_EQ(h.session.AbandonUpdate(), CommandResult::Started);
+    EXPECT_EQ(events.log, (std::vector<std::string>{Outcome(UpdateOutcome::Abandoned)}));
+    EXPECT_EQ(h.session.LastUpdateOutcome(), UpdateOutcome::Abandoned);
+    ASSERT_FALSE(h.sent.empty());
+    EXPECT_EQ(h.sent[0].bytes, std::vector<std::uint8_t>{CMD_UPDATE_ABANDON});
+    EXPECT_FALSE(h.session.UpdateUnderWay());
+    EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
+    EXPECT_TRUE(h.panel.IsVisible(ids::kStatusField));
+    EXPECT_EQ(h.panel.Text(ids::kPercentLabel), "");
+    EXPECT_TRUE(h.host.messages.empty());
+
+    // The ESC leaves its loader and is read again; no further block goes out.
+    ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == ExchangeStep::Polling; }));
+    EXPECT_TRUE(h.box.EscState().abandoned);
+    EXPECT_FALSE(h.box.EscState().inLoader);
+    EXPECT_EQ(h.box.EscState().blocksAcked, blocks);
+    for (const SentFrame& f : h.sent) EXPECT_LT(f.bytes.size(), 64u);
+    EXPECT_EQ(h.session.AbandonUpdate(), CommandResult::NothingToStop);
 }
 
 }  // namespace
