@@ -18,6 +18,7 @@ enum class CommandResult {
     ImageEmpty,
     BackupDeclined,   // no backup was possible and the user said No
     NothingToStop,    // no firmware update was under way; nothing was sent
+    BackupRefused,    // a backup unreadable or of another ESC kind; nothing was sent
 };
 
 // How the last firmware update ended.

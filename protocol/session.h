@@ -84,6 +84,10 @@ public:
     // resumes.  Started when an update was stopped; NothingToStop (nothing
     // sent) when none was under way.
     CommandResult AbandonUpdate() { return update_.Abandon(); }
+    // The same with the image already read (its file is not read again).
+    CommandResult BeginFirmwareUpdateImage(const std::vector<std::uint8_t>& image) {
+        return update_.BeginImage(image);
+    }
     void ExportData() { files_.ExportData(); }  // ids::kCmdExportData
     void ImportData() { files_.ImportData(); }  // ids::kCmdImportData
     // Export and import without the dialogs and without the connection check:
@@ -108,6 +112,8 @@ public:
     const EngineState& State() const { return engine_.State(); }
     // True while a firmware image is on its way.
     bool UpdateUnderWay() const { return engine_.UpdateUnderWay(); }
+    // True while a parameter write awaits its read-back.
+    bool WriteAwaitingReadBack() const { return params_.WritePending(); }
     const UpdateState& Update() const { return update_.State(); }
     const std::string& LinkPath() const { return linkPath_; }
     // The key's text in the language the window shows ("" when the file lacks it).
@@ -119,6 +125,11 @@ public:
     // "" when none was written (no parameters loaded, or no update yet).
     const std::string& LastBackupPath() const { return restore_.LastBackupPath(); }
     UpdateOutcome LastUpdateOutcome() const { return update_.LastOutcome(); }
+    // Writes the settings of a backup (or any parameter document holding every
+    // byte) back to the connected ESC of its kind, with the read-back checked.
+    CommandResult RestoreFromBackup(const std::string& path) { return restore_.RestoreFrom(path); }
+    // The backup whose settings were last written back, "" when none was.
+    const std::string& RestoredBackupPath() const { return restore_.RestoredPath(); }
     // The bytes of the last accepted parameter reply (empty before the first).
     const std::vector<std::uint8_t>& LastParamReply() const { return engine_.LastParamReply(); }
     // The last parameter write with its read-back; serial 0 before the first.
