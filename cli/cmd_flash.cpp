@@ -167,7 +167,7 @@ int ShowWriteBack(EngineRunner& runner, CliIo& io, int writesBefore, const std::
         return kExitEscSilent;
     }
     const ParamSet restored = runner.Current();
-    io.out << "Wrote back the parameters saved in " << from << "; read back:\n";
+    io.out << "Wrote the saved parameters back (from " << from << "); read back:\n";
     PrintParamTable(io.out, restored);
     return ReportWriteCheck(io, restored, runner.session().LastWriteCheck());
 }

@@ -116,7 +116,7 @@ TEST(CliFlashRetry, RestoreOffersTheBackupOfTheUpdateThatFailed) {
     const ProcessResult retry = p.Run(With({"flash", "--yes", "--restore", "{dir}/fw.bin"}));
     ASSERT_EQ(retry.exitCode, 0) << retry.out << retry.err;
     EXPECT_NE(retry.out.find("holds only its loader"), std::string::npos) << retry.out;
-    EXPECT_NE(retry.out.find("Wrote back the parameters saved in " + first[0].string()),
+    EXPECT_NE(retry.out.find("Wrote the saved parameters back (from " + first[0].string()),
               std::string::npos)
         << retry.out;
     EXPECT_EQ(Backups(p).size(), 1u);  // nothing deleted, nothing new
@@ -162,7 +162,7 @@ TEST(CliFlashRetry, RestoreFromNamesTheBackupToUse) {
     const ProcessResult r = p.Run(With({"--sim-fault", "reset-on-update", "flash", "--yes",
                                         "--restore-from", "{dir}/saved.json", "{dir}/fw.bin"}));
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("Wrote back the parameters saved in " + p.Dir() + "/saved.json"),
+    EXPECT_NE(r.out.find("Wrote the saved parameters back (from " + p.Dir() + "/saved.json"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(Json::parse(p.Run(With({"read", "--json"})).out)["parameters"],
@@ -190,14 +190,14 @@ struct StopCase {
 
 class Stop : public ::testing::TestWithParam<StopCase> {};
 
-// The signal comes once the output, a pipe here, shows the update under way:
-// that line must have been flushed as it was written.  The simulated update
+// The signal comes once the output, a pipe here, shows the first block
+// acknowledged: that progress line must have been flushed as it was written.  The simulated update
 // holds after three blocks until it comes.
 TEST_P(Stop, DuringFlashTheUpdateIsAbandonedAndTheBackupNamed) {
     CliProcess p;
     p.Write("fw.bin", Image(3000));
     ProcessSetup setup;
-    setup.signalWhen = "Sending 3000 bytes";
+    setup.signalWhen = "\n0%\n";  // the first block is in: the old firmware is overwritten
     setup.signal = GetParam().signal;
     const ProcessResult r = p.RunWith({"--simulate", "2", "--trace", "--sim-fault", "hold-at-block=3",
                                        "flash", "--yes", "{dir}/fw.bin"},
