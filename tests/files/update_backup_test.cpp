@@ -2,6 +2,7 @@
 // not complete, and what older documents without the update record give.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ TEST_P(NewestUnfinished, PicksByTheTimeInTheName) {
         return;
     }
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->path, folder.File(GetParam().expected));
+    EXPECT_EQ(std::filesystem::path(found->path).filename().string(), GetParam().expected);
     EXPECT_EQ(found->kind, 2);
     EXPECT_EQ(found->reply.size(), 11u);
 }
