@@ -230,8 +230,11 @@ TEST_P(Stop, DuringWriteSaysWhetherItWasStored) {
     EXPECT_NE(r.err.find(GetParam().by), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("the ESC stored every parameter byte as sent"), std::string::npos) << r.err;
     const Json after = Json::parse(p.Run(With({"read", "--json"})).out);
-    for (const Json& param : after["parameters"])
-        if (param["key"] == "brakeitems") EXPECT_EQ(param["index"], 3);
+    for (const Json& param : after["parameters"]) {
+        if (param["key"] == "brakeitems") {
+            EXPECT_EQ(param["index"], 3);
+        }
+    }
 }
 
 const StopCase kStopCases[] = {
