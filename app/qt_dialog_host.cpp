@@ -66,6 +66,7 @@ std::optional<std::string> QtDialogHost::AskFilePath(const FileDialogRequest& re
     for (const auto& filter : request.filters) filters << NameFilter(filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(Q(request.defaultExtension));
+    if (!request.initialFolder.empty()) dialog.setDirectory(Q(request.initialFolder));
     if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front().toUtf8().toStdString();

@@ -8,6 +8,7 @@
 
 #include "base/file_path.h"
 #include "cli/backends.h"
+#include "cli/engine_runner.h"
 #include "cli/exit_codes.h"
 #include "cli/sim_state.h"
 #include "files/data_location.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr const char* kExitCodesHelp =
     "Exit codes: 0 success, 1 other failure, 2 bad input, 3 no usable link box, 4 no ESC "
     "answering, 5 the ESC fell silent during the operation, 6 the ESC did not store what was "
-    "sent, 7 firmware update not confirmed.";
+    "sent, 7 firmware update not confirmed, 130 and 143 stopped by SIGINT (Ctrl-C) and SIGTERM.";
 
 // Without --language-file: the working directory's language.ini, else the
 // user's copy of the installed one, with the installed one behind it.
@@ -86,6 +87,10 @@ void AddGlobalOptions(CLI::App& app, Request& r) {
                        "$XDG_CONFIG_HOME/quorvex/language.ini or ~/.config/quorvex/language.ini, "
                        "on Windows %APPDATA%\\quorvex\\language.ini)")
             ->option_text("PATH");
+    app.add_option("--device", r.options.device,
+                   "The link box to use, by its device path (quorvex-cli list shows them); "
+                   "needed when several are attached")
+        ->option_text("PATH");
     app.add_flag("--trace", r.options.trace,
                  "Print every frame sent and every reply received, in hex with a time stamp, "
                  "on standard error");
@@ -156,10 +161,25 @@ void AddFileCommands(CLI::App& app, Request& r, CliIo& io) {
     flash->add_option("image", r.flash.image, "Firmware image file")->required()->option_text("IMAGE");
     flash->add_flag("--yes,-y", r.flash.yes, "Do not ask for confirmation");
     flash->add_flag("--restore", r.flash.restore,
-                    "Write the saved parameters back after the update (same ESC kind only)");
+                    "Write the saved parameters back after the update (same ESC kind only); for "
+                    "an ESC that held only its loader, those of the newest backup of an update "
+                    "that did not complete");
+    flash->add_option("--restore-from", r.flash.restoreFrom,
+                      "Write the parameters of this backup back after the update (same ESC kind "
+                      "only)")
+        ->option_text("FILE.json");
     flash->add_flag("--no-backup", r.flash.noBackup,
                     "Update even when the parameters cannot be read or saved");
     flash->callback([&] { r.run = [&] { return CmdFlash(r.options, io, r.flash); }; });
+}
+
+// The command's exit code, also when a stop request ended it early.
+int RunCommand(Request& r) {
+    try {
+        return r.run();
+    } catch (const StopRequested& stop) {
+        return stop.code;
+    }
 }
 
 // Checks what the parsed options need together, then runs the command with
@@ -179,7 +199,7 @@ int RunRequest(Request& r, CliIo& io) {
     if (r.needsLanguage && !*r.languageFile) FindLanguageFile(options);
     if (r.needsLanguage && !CheckLanguageFile(options.languageFile, io)) return kExitBadInput;
     if (!r.run) return kExitBadInput;
-    if (r.simStatePath.empty()) return r.run();
+    if (r.simStatePath.empty()) return RunCommand(r);
     if (!options.simulateKind) {
         io.err << "quorvex-cli: --sim-state needs --simulate.\n";
         return kExitBadInput;
@@ -189,7 +209,7 @@ int RunRequest(Request& r, CliIo& io) {
     state.kind = static_cast<std::uint8_t>(*options.simulateKind);
     if (!LoadSimState(state, io.err)) return kExitBadInput;
     options.simState = &state;
-    const int code = r.run();
+    const int code = RunCommand(r);
     // Whatever the command's outcome, the ESC keeps what it stored.
     if (!SaveSimState(state, io.err) && code == kExitOk) return kExitFailure;
     return code;
@@ -213,13 +233,22 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     AddFileCommands(app, request, io);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
+    int code = kExitOk;
     try {
         app.parse(reversed);
+        code = RunRequest(request, io);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e, io.out, io.err);
-        return code == 0 ? kExitOk : kExitBadInput;
+        code = app.exit(e, io.out, io.err) == 0 ? kExitOk : kExitBadInput;
     }
-    return RunRequest(request, io);
+    // A full disk or a closed standard output: the results did not arrive,
+    // so the command did not succeed, whatever the ESC did.
+    io.out.flush();
+    if (!io.out) {
+        io.err << "quorvex-cli: Writing to standard output failed; the output is incomplete.\n";
+        io.err.flush();
+        return code == kExitOk ? kExitFailure : code;
+    }
+    return code;
 }
 
 }  // namespace quorvex::cli

@@ -37,6 +37,10 @@ int CmdList(const RunnerOptions& options, CliIo& io) {
         }
         std::string reason = hid.LastOpenError();
         if (reason.empty()) reason = "reason unknown";
+        if (hid.LastOpenBusy()) {
+            io.out << path << "  link box 10c4:8468  " << reason << '\n';
+            continue;
+        }
         io.out << path << "  link box 10c4:8468  cannot be opened (" << reason << ")\n";
         io.err << "quorvex-cli: The link box at " << path << " cannot be opened (" << reason
                << "); " << UdevFixHint() << ".\n";

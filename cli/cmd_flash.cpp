@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "cli/commands.h"
+#include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/param_document.h"
+#include "files/update_backup.h"
 #include "params/control_ids.h"
+#include "protocol/firmware_image.h"
 
 namespace quorvex::cli {
 namespace {
@@ -52,7 +56,7 @@ private:
     bool bar_ = false;
 };
 
-bool Confirmed(CliIo& io, const std::string& image, std::uintmax_t size) {
+bool Confirmed(CliIo& io, const std::string& image, std::size_t size) {
     io.out << "Replace the ESC's firmware with " << image << " (" << size
            << " bytes)? Keep the ESC powered until it is done. [y/N] " << std::flush;
     std::string answer;
@@ -81,13 +85,14 @@ int CheckBackupPossible(EngineRunner& runner, CliIo& io, const FlashOptions& fla
 }
 
 // Starts the update; kExitOk when the image is on its way.
-int StartUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash) {
+int StartUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash,
+                const std::vector<std::uint8_t>& image) {
     Session& session = runner.session();
     // The core asks before it updates without a backup, and after a confirmed
     // update whether to write the saved parameters back: the options answer.
     runner.host().SetAnswer(Question::UpdateWithoutBackup, flash.noBackup);
     runner.host().SetAnswer(Question::RestoreSettings, flash.restore);
-    switch (session.BeginFirmwareUpdate(flash.image)) {
+    switch (session.BeginFirmwareUpdateImage(image)) {
     case CommandResult::Started:
         break;
     case CommandResult::BackupDeclined:
@@ -96,6 +101,10 @@ int StartUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash) {
         return kExitFailure;
     case CommandResult::NotConnected:
         return kExitFailure;  // the engine's message was shown
+    case CommandResult::NotNow:
+        io.err << "quorvex-cli: " << session.RefusalText(session.LastRefusal().mode)
+               << " Nothing was sent.\n";
+        return kExitFailure;
     default:
         return kExitBadInput;  // the image was refused before anything was sent; the core said why
     }
@@ -106,8 +115,15 @@ int StartUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash) {
     return kExitOk;
 }
 
+// Where the settings saved before the update lie, for a failure message.
+std::string BackupNote(EngineRunner& runner) {
+    const std::string& backup = runner.session().LastBackupPath();
+    if (backup.empty()) return " No backup of the parameters was made for this update.";
+    return " The parameters saved before it are in " + backup + ".";
+}
+
 // Shows the progress until the update ends; kExitOk when the ESC confirmed it.
-int FollowUpdate(EngineRunner& runner, CliIo& io, std::uintmax_t imageSize) {
+int FollowUpdate(EngineRunner& runner, CliIo& io, std::size_t imageSize) {
     ProgressPrinter progress(io);
     const std::uint32_t blocks = static_cast<std::uint32_t>(imageSize / kImageBlockSize + 1);
     // From here on the outcome is explained in the command's own words.
@@ -125,13 +141,14 @@ int FollowUpdate(EngineRunner& runner, CliIo& io, std::uintmax_t imageSize) {
         break;
     case UpdateOutcome::LinkLost:
         io.err << "quorvex-cli: The link box was unplugged during the firmware update; plug it in "
-                  "again, keep the ESC powered and run flash again.\n";
+                  "again, keep the ESC powered and run flash again." << BackupNote(runner) << "\n";
         return kExitNoLinkBox;
     case UpdateOutcome::EscSilent:
     case UpdateOutcome::Running:  // the backstop allowance ran out
     default:
         io.err << "quorvex-cli: The ESC stopped answering during the firmware update and the "
-                  "update was given up; keep it powered and run flash again.\n";
+                  "update was given up; keep it powered and run flash again." << BackupNote(runner)
+               << "\n";
         return kExitEscSilent;
     }
     progress.Show("100%");
@@ -139,10 +156,30 @@ int FollowUpdate(EngineRunner& runner, CliIo& io, std::uintmax_t imageSize) {
     return kExitOk;
 }
 
-// After the image: the new firmware read, and the saved parameters written
-// back (--restore) or where they are.
-int ReportAfterUpdate(EngineRunner& runner, CliIo& io, std::uint8_t kindBefore,
-                      const std::vector<std::uint8_t>& replyBefore) {
+// What the ESC was before the update.
+struct Before {
+    std::uint8_t kind = 0;
+    std::vector<std::uint8_t> reply;
+    bool loaderOnly = false;
+};
+
+// Waits for the read-back of settings written back and shows it.
+int ShowWriteBack(EngineRunner& runner, CliIo& io, int writesBefore, const std::string& from) {
+    if (!runner.WaitForWriteCheck(writesBefore, kReadBackWaitMs)) {
+        io.err << "quorvex-cli: The ESC stopped answering before the parameters written back "
+                  "could be read back; they are in " << from << ".\n";
+        return kExitEscSilent;
+    }
+    const ParamSet restored = runner.Current();
+    io.out << "Wrote the saved parameters back (from " << from << "); read back:\n";
+    PrintParamTable(io.out, restored);
+    return ReportWriteCheck(io, restored, runner.session().LastWriteCheck());
+}
+
+// After the image: the new firmware read, and saved parameters written back
+// (--restore, --restore-from) or where they are.
+int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash,
+                      const Before& before) {
     Session& session = runner.session();
     const Reported& reported = runner.reported();
     io.out << "Image sent; waiting for the ESC to report its new firmware.\n";
@@ -155,26 +192,38 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, std::uint8_t kindBefore,
     const ParamSet after = runner.Current();
     io.out << "The ESC now reports firmware " << after.escVersion << " (kind " << int(after.kind)
            << ", " << EscKindName(after.kind) << ").\n";
+    if (!flash.restoreFrom.empty()) {
+        runner.host().SetQuiet(false);  // a refusal is the core's to explain
+        if (session.RestoreFromBackup(flash.restoreFrom) != CommandResult::Started)
+            return kExitBadInput;  // the core said why: unreadable, or of another kind
+        return ShowWriteBack(runner, io, writesBefore, flash.restoreFrom);
+    }
+    // With --restore the engine writes them back as soon as the new firmware is read.
+    if (runner.AnsweredYes(Question::RestoreSettings) && !session.RestoredBackupPath().empty())
+        return ShowWriteBack(runner, io, writesBefore, session.RestoredBackupPath());
     const std::string& backup = session.LastBackupPath();
+    if (before.loaderOnly) {
+        const std::optional<UpdateBackup> unfinished =
+            NewestUnfinishedBackup(BackupFolder(), after.kind);
+        if (unfinished) {
+            io.out << "The ESC held only its loader before the update. The newest backup of an "
+                      "update that did not complete is " << unfinished->path << " (saved "
+                   << unfinished->time << "); to write it back: quorvex-cli write --from "
+                   << unfinished->path << '\n';
+        } else {
+            io.out << "The ESC held only its loader before the update, and no backup of an "
+                      "update of this kind that did not complete was found; it holds the new "
+                      "firmware's parameters.\n";
+        }
+        return kExitOk;
+    }
     if (backup.empty()) return kExitOk;
-    if (after.kind != kindBefore) {
+    if (after.kind != before.kind) {
         io.out << "The ESC now reports another kind, so its saved parameters were not written "
                   "back; they are in " << backup << '\n';
         return kExitOk;
     }
-    // With --restore the engine writes them back as soon as the new firmware is read.
-    if (runner.AnsweredYes(Question::RestoreSettings)) {
-        if (!runner.WaitForWriteCheck(writesBefore, kReadBackWaitMs)) {
-            io.err << "quorvex-cli: The ESC stopped answering before the parameters written back "
-                      "could be read back; they are in " << backup << ".\n";
-            return kExitEscSilent;
-        }
-        const ParamSet restored = runner.Current();
-        io.out << "Wrote the saved parameters back; read back:\n";
-        PrintParamTable(io.out, restored);
-        return ReportWriteCheck(io, restored, session.LastWriteCheck());
-    }
-    if (session.LastParamReply() == replyBefore) {
+    if (session.LastParamReply() == before.reply) {
         io.out << "The ESC kept its parameters through the update.\n";
         return kExitOk;
     }
@@ -187,13 +236,31 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, std::uint8_t kindBefore,
 
 int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash) {
     const std::string& image = flash.image;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(image, ec);
-    if (ec || !std::filesystem::is_regular_file(image, ec)) {
+    // Read once: the size, the time allowances and the bytes sent all come
+    // from this read, even when the file changes afterwards.
+    std::vector<std::uint8_t> bytes;
+    if (ReadImageFile(image, bytes) == ImageRead::Unreadable) {
         io.err << "quorvex-cli: Cannot read the image " << image << ".\n";
         return kExitBadInput;
     }
-    if (!flash.yes && !Confirmed(io, image, size)) {
+    if (options.simulateKind) ApplyImageFileFaults(options.simFaults, image);
+    if (!flash.restoreFrom.empty()) {
+        UpdateBackup backup;
+        std::string error;
+        if (flash.restore) {
+            io.err << "quorvex-cli: Give --restore or --restore-from, not both.\n";
+            return kExitBadInput;
+        }
+        if (!ReadUpdateBackup(flash.restoreFrom, backup, error)) {
+            io.err << "quorvex-cli: " << error << " Nothing was sent.\n";
+            return kExitBadInput;
+        }
+    }
+    if (!flash.yes && !Confirmed(io, image, bytes.size())) {
+        if (StopSignal() != 0) {
+            io.err << "quorvex-cli: Stopped before the update was confirmed; nothing was sent.\n";
+            return 128 + StopSignal();
+        }
         io.err << "quorvex-cli: The firmware update was not confirmed, so nothing was sent (add "
                   "--yes to skip the question).\n";
         return kExitNotConfirmed;
@@ -203,12 +270,17 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     int code = runner.Connect(false);
     if (code == kExitOk) code = CheckBackupPossible(runner, io, flash);
     if (code != kExitOk) return code;
-    const std::uint8_t kindBefore = runner.session().State().escType;
-    const std::vector<std::uint8_t> replyBefore = runner.session().LastParamReply();
-    code = StartUpdate(runner, io, flash);
-    if (code == kExitOk) code = FollowUpdate(runner, io, size);
+    Before before;
+    before.kind = runner.session().State().escType;
+    before.reply = runner.session().LastParamReply();
+    before.loaderOnly = runner.session().State().escLoaderOnly;
+    code = StartUpdate(runner, io, flash, bytes);
+    if (code == kExitOk) {
+        io.out << "Sending " << bytes.size() << " bytes of " << image << '\n';
+        code = FollowUpdate(runner, io, bytes.size());
+    }
     if (code != kExitOk) return code;
-    return ReportAfterUpdate(runner, io, kindBefore, replyBefore);
+    return ReportAfterUpdate(runner, io, flash, before);
 }
 
 }  // namespace quorvex::cli

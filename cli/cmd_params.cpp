@@ -127,6 +127,10 @@ int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set) {
     case CommandResult::NotConnected:
     default:
         return kExitFailure;  // the engine's message was shown
+    case CommandResult::NotNow:
+        io.err << "quorvex-cli: " << session.RefusalText(session.LastRefusal().mode)
+               << " Nothing was sent.\n";
+        return kExitFailure;
     case CommandResult::NoParamSet:
         io.err << "quorvex-cli: The panel holds no value for some parameters of this ESC; "
                   "nothing was sent.\n";

@@ -32,6 +32,7 @@ struct FlashOptions {
     std::string image;
     bool yes = false;        // no confirmation question
     bool restore = false;    // write the saved parameters back after the update
+    std::string restoreFrom; // ... those of this backup instead
     bool noBackup = false;   // update even when the parameters cannot be saved
 };
 int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash);

@@ -14,4 +14,13 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // Whether standard output is a terminal (a progress bar then, lines otherwise).
 bool StdoutIsTerminal();
 
+// Ctrl-C and termination requests (SIGINT and SIGTERM; on Windows the
+// console's control events) no longer end the process at once: they are
+// noted, and the command stops at its next wait, leaving the ESC in a known
+// state.  Installed by main only.
+void InstallStopHandlers();
+// The request noted: 0 for none, else the signal's number (SIGINT 2, SIGTERM
+// 15; Ctrl-C is 2 on Windows too, the other control events 15).
+int StopSignal();
+
 }  // namespace quorvex::cli

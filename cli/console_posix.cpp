@@ -1,4 +1,7 @@
+#include <signal.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "cli/console.h"
 
@@ -11,5 +14,26 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 }
 
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void NoteStop(int signal) {
+    if (stopSignal == 0) stopSignal = signal;
+}
+
+}  // namespace
+
+void InstallStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = NoteStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a read of the confirmation returns at once
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+int StopSignal() { return stopSignal; }
 
 }  // namespace quorvex::cli

@@ -5,6 +5,7 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <atomic>
 #include <filesystem>
 
 #include "base/file_path.h"
@@ -28,5 +29,30 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 }
 
 bool StdoutIsTerminal() { return ::_isatty(::_fileno(stdout)) != 0; }
+
+namespace {
+
+constexpr int kInterrupt = 2;   // as SIGINT
+constexpr int kTerminate = 15;  // as SIGTERM
+// A closing console ends the process once the handler returns: the command
+// gets this long to send the abandon frame and say where things stand.
+constexpr DWORD kCloseGraceMs = 3000;
+
+std::atomic<int> stopSignal{0};
+
+BOOL WINAPI NoteStop(DWORD event) {
+    int expected = 0;
+    stopSignal.compare_exchange_strong(expected,
+                                       event == CTRL_C_EVENT ? kInterrupt : kTerminate);
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
+        ::Sleep(kCloseGraceMs);
+    return TRUE;
+}
+
+}  // namespace
+
+void InstallStopHandlers() { ::SetConsoleCtrlHandler(NoteStop, TRUE); }
+
+int StopSignal() { return stopSignal.load(); }
 
 }  // namespace quorvex::cli

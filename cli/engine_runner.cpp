@@ -1,11 +1,16 @@
 #include "cli/engine_runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "base/file_path.h"
+#include "cli/chosen_box.h"
+#include "cli/console.h"
 #include "cli/exit_codes.h"
+#include "base/frames.h"
 #include "cli/udev_rule.h"
 #include "params/control_ids.h"
 
@@ -19,6 +24,10 @@ constexpr std::uint32_t kNoticePollMs = 50;  // device notices looked at between
 // Polling, the version query and the parameter read of a prompt ESC take well
 // under a second; the engine declares an ESC gone after 52 silent polls.
 constexpr std::uint32_t kEscWaitMs = 5000;
+// After a stop request: the read-back of a write already sent (the settle
+// ticks, the pause and the read), with room.
+constexpr std::uint32_t kStopReadBackWaitMs = 4000;
+constexpr int kStopTerminate = 15;  // SIGTERM, and the console's close events on Windows
 
 }  // namespace
 
@@ -34,14 +43,19 @@ EngineRunner::EngineRunner(const RunnerOptions& options, std::ostream& err)
             // The file was checked against the kind when it was loaded.
             backend_.sim->LoadEscParams(memory.params);
             if (memory.version) backend_.sim->SetEscVersion(*memory.version);
+            if (memory.loaderOnly) backend_.sim->SetEscLoaderOnly();
         }
+        holdAtBlock_ = HoldAtBlock(options.simFaults);
+        holdAfterWrite_ = std::count(options.simFaults.begin(), options.simFaults.end(),
+                                     "hold-after-write") > 0;
     } else {
         clock_ = std::make_unique<SteadyClock>();
         backend_ = MakeRealBackend();
     }
     timers_ = std::make_unique<TimerScheduler>(*clock_);
-    session_ = std::make_unique<Session>(*backend_.hid, *clock_, *timers_, host_, panel_,
-                                         backend_.notifier);
+    if (!options.device.empty()) chosen_ = ChooseBox(*backend_.hid, options.device);
+    session_ = std::make_unique<Session>(chosen_ ? *chosen_ : *backend_.hid, *clock_, *timers_,
+                                         host_, panel_, backend_.notifier);
     startMs_ = clock_->NowMs();
     session_->SetEvents(this);
     session_->SetTrace(
@@ -54,7 +68,7 @@ EngineRunner::~EngineRunner() {
     if (session_) session_->Shutdown();
     if (backend_.sim && options_.simState) {
         const sim::SimLinkBox::Esc& esc = backend_.sim->EscState();
-        options_.simState->left = SimEscMemory{esc.params, esc.config.version};
+        options_.simState->left = SimEscMemory{esc.params, esc.config.version, esc.config.updateOnly};
     }
 }
 
@@ -86,32 +100,112 @@ void EngineRunner::Trace(bool outgoing, const std::uint8_t* bytes, std::uint32_t
 void EngineRunner::OnTimer(int id) {
     session_->OnTimer(id);
     session_->PumpDeviceNotices();
+    if (backend_.sim == nullptr) return;
+    const sim::SimLinkBox::Esc& esc = backend_.sim->EscState();
+    if (holdAtBlock_ >= 0 && esc.inLoader && esc.blocksAcked >= holdAtBlock_) {
+        holdAtBlock_ = -1;
+        HoldForStop();
+    }
+    if (holdAfterWrite_ && !esc.paramWrites.empty()) {
+        holdAfterWrite_ = false;
+        HoldForStop();
+    }
+}
+
+void EngineRunner::HoldForStop() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (StopSignal() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 bool EngineRunner::RunUntil(const std::function<bool()>& done, std::uint32_t timeoutMs) {
     // With no timer running (a box pulled out stops the exchange, and only an
     // arrival restarts detection) nothing but the notices can move the engine
-    // on, so they are looked at every kNoticePollMs as well, not only at ticks.
+    // on, so they are looked at every kNoticePollMs as well, not only at ticks;
+    // a stop request is looked at as often.
+    const auto stopAsked = [this] { return !stopping_ && StopSignal() != 0; };
     const std::uint32_t start = clock_->NowMs();
-    while (!done()) {
+    while (!done() && !stopAsked()) {
         const std::uint32_t elapsed = clock_->NowMs() - start;
         if (elapsed >= timeoutMs) break;
         const std::uint32_t slice = std::min(kNoticePollMs, timeoutMs - elapsed);
         if (!timers_->RunNext([this](int id) { OnTimer(id); }, slice)) session_->PumpDeviceNotices();
     }
+    if (stopAsked()) Stop();
     return done();
 }
 
+void EngineRunner::Stop() {
+    stopping_ = true;
+    const int signal = StopSignal();
+    const std::string by = std::string("quorvex-cli: Stopped by ") +
+                           (signal == kStopTerminate ? "SIGTERM" : "SIGINT (Ctrl-C)");
+    host_.SetQuiet(true);  // the engine's own messages would repeat this one
+    if (session_->UpdateUnderWay()) {
+        const bool begun = session_->Update().step != UpdateStep::Handshake;
+        const int percent = reported_.percent;
+        session_->AbandonUpdate();
+        err_ << by << " during the firmware update";
+        if (percent >= 0) err_ << " at " << percent << "%";
+        err_ << "; the abandon frame was sent to the ESC. ";
+        if (begun)
+            err_ << "Its old firmware is partly overwritten, so it holds only its loader until "
+                    "an update completes: keep it powered and run flash again.";
+        else
+            err_ << "No image byte had gone out, so it keeps its firmware; run info to check.";
+        const std::string& backup = session_->LastBackupPath();
+        if (!backup.empty()) err_ << " The parameters saved before the update are in " << backup << ".";
+        err_ << '\n';
+    } else if (session_->WriteAwaitingReadBack()) {
+        // The frame is out: only its read-back tells whether it was stored.
+        const int before = reported_.writeChecks;
+        timers_->RunUntil([this](int id) { OnTimer(id); },
+                          [&] { return reported_.writeChecks > before; }, kStopReadBackWaitMs);
+        err_ << by << " while the parameters sent were being read back; ";
+        if (reported_.writeChecks == before)
+            err_ << "the ESC did not answer, so whether it stored them is not known: run "
+                    "quorvex-cli read to see.\n";
+        else if (session_->LastWriteCheck().Differing().empty())
+            err_ << "the ESC stored every parameter byte as sent.\n";
+        else
+            err_ << "the ESC did not store every parameter byte as sent: run quorvex-cli read to "
+                    "see what it holds.\n";
+    } else {
+        err_ << by << (reported_.writeChecks > 0 ? "." : "; no parameters were being sent.") << '\n';
+    }
+    throw StopRequested{128 + signal};
+}
+
 int EngineRunner::Connect(bool requireParams) {
-    Start();
-    if (backend_.hid->GetNumHidDevices(kLinkVendorId, kLinkProductId) == 0) {
-        err_ << "quorvex-cli: No link box is attached (USB id 10c4:8468); plug it in and try again.\n";
+    HidLibrary& hid = chosen_ ? *chosen_ : *backend_.hid;
+    const std::uint32_t boxes = hid.GetNumHidDevices(kLinkVendorId, kLinkProductId);
+    if (boxes == 0) {
+        if (!options_.device.empty())
+            err_ << "quorvex-cli: No link box is attached at " << options_.device
+                 << "; quorvex-cli list shows the paths of those attached.\n";
+        else
+            err_ << "quorvex-cli: No link box is attached (USB id 10c4:8468); plug it in and try again.\n";
         return kExitNoLinkBox;
     }
+    if (boxes > 1) {
+        // Which one is meant is the user's to say: never one picked silently.
+        err_ << "quorvex-cli: " << boxes << " link boxes are attached; choose one with --device PATH:\n";
+        for (std::uint32_t i = 0; i < boxes; ++i) {
+            std::string path;
+            if (hid.GetHidString(i, kLinkVendorId, kLinkProductId, kHidPathString, path) == kHidSuccess)
+                err_ << "  " << path << '\n';
+        }
+        return kExitBadInput;
+    }
+    Start();
     const EngineState& st = session_->State();
     if (!RunUntil([&] { return st.linkReady; }, kLinkWaitMs)) {
-        if (!session_->LinkOpen()) {
-            const std::string reason = backend_.hid->LastOpenError();
+        if (hid.LastOpenBusy()) {
+            err_ << "quorvex-cli: The link box cannot be opened: " << hid.LastOpenError()
+                 << ". Only one program at a time may use it; close the other one or wait "
+                    "until it is done, then try again.\n";
+        } else if (!session_->LinkOpen()) {
+            const std::string reason = hid.LastOpenError();
             err_ << "quorvex-cli: The link box cannot be opened"
                  << (reason.empty() ? std::string() : " (" + reason + ")") << "; " << UdevFixHint()
                  << "\n";

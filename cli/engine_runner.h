@@ -31,6 +31,7 @@ struct RunnerOptions {
     std::optional<std::uint8_t> langFlag;  // --lang; else lang_sel of the file
     bool trace = false;
     std::vector<std::string> simFaults;    // see IsSimFault
+    std::string device;                    // --device: the link box to use, "" for the only one
     // The simulated ESC's memory kept between runs: what it loaded is put in
     // the ESC at the start, and the runner leaves the ESC's memory there at its end.
     SimStateFile* simState = nullptr;
@@ -47,6 +48,13 @@ struct Reported {
     std::vector<std::pair<Question, bool>> answers;
 };
 
+// Thrown by the runner's waits once a stop was requested (Ctrl-C, SIGTERM)
+// and the ESC was left in a known state, which the runner has explained;
+// code is the exit code (128 + the signal's number).
+struct StopRequested {
+    int code;
+};
+
 class EngineRunner final : private SessionEvents {
 public:
     EngineRunner(const RunnerOptions& options, std::ostream& err);
@@ -57,7 +65,9 @@ public:
     // language, link detection.
     void Start();
     // Pumps timers and device notices until done() holds or timeoutMs of the
-    // runner's clock passed; returns done().
+    // runner's clock passed; returns done().  Throws StopRequested when a stop
+    // was requested meanwhile: a firmware update is abandoned first, and a
+    // write's read-back awaited, so that the message can say where the ESC is.
     bool RunUntil(const std::function<bool()>& done, std::uint32_t timeoutMs);
 
     // Opens the box and waits for the ESC's version and parameters.  kExitOk,
@@ -79,6 +89,7 @@ public:
 
     Session& session() { return *session_; }
     ConsoleHost& host() { return host_; }
+    // Every box attached, whatever --device chose.
     HidLibrary& hid() { return *backend_.hid; }
     sim::SimLinkBox* simulated() { return backend_.sim; }
     Clock& clock() { return *clock_; }
@@ -86,6 +97,11 @@ public:
 
 private:
     void OnTimer(int id);
+    // Leaves the ESC in a known state after a stop request, says so, throws.
+    [[noreturn]] void Stop();
+    // The seams of the tests: wait in real time, with the virtual clock
+    // still, until a stop is requested (at most half a minute).
+    void HoldForStop();
     // SessionEvents.
     void ParamsRead(const ParamSet& set) override;
     void WriteChecked(const WriteCheck& check) override;
@@ -100,12 +116,16 @@ private:
     bool virtual_ = false;
     std::unique_ptr<Clock> clock_;
     Backend backend_;
+    std::unique_ptr<HidLibrary> chosen_;  // the box of --device alone, when given
     std::unique_ptr<TimerScheduler> timers_;
     PanelModel panel_;  // where the session shows; never read here
     ConsoleHost host_;
     std::unique_ptr<Session> session_;
     std::uint32_t startMs_ = 0;
     Reported reported_;
+    int holdAtBlock_ = -1;          // the simulated update holds once this many blocks are acked
+    bool holdAfterWrite_ = false;   // the simulated ESC holds once it took a parameter frame
+    bool stopping_ = false;
 };
 
 }  // namespace quorvex::cli

@@ -12,6 +12,7 @@ enum ExitCode : int {
     kExitEscSilent = 5,     // the ESC stopped answering in the middle of an operation
     kExitMismatch = 6,      // the read-back differs from what was sent
     kExitNotConfirmed = 7,  // the user did not confirm a firmware update
+    // 128 + the signal's number: stopped by SIGINT (130) or SIGTERM (143).
 };
 
 }  // namespace quorvex::cli

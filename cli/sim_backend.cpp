@@ -1,7 +1,9 @@
 #include "cli/backends.h"
 
 #include <charconv>
+#include <fstream>
 
+#include "base/file_path.h"
 #include "base/frames.h"
 
 namespace quorvex::cli {
@@ -10,6 +12,8 @@ namespace {
 constexpr const char* kSilentAfterBlocks = "silent-after-blocks=";
 constexpr const char* kUnplugAfterBlocks = "unplug-after-blocks=";
 constexpr const char* kClampByte = "clamp-byte=";
+constexpr const char* kGrowImage = "grow-image=";
+constexpr const char* kHoldAtBlock = "hold-at-block=";
 constexpr int kMaxClampIndex = 63;  // beyond any kind's parameter block
 
 // "<prefix>N" with N a block count.
@@ -41,8 +45,11 @@ bool IsSimFault(const std::string& fault) {
     int blocks = 0, index = 0, max = 0;
     return fault == "no-box" || fault == "no-esc" || fault == "open-fails" ||
            fault == "silent-after-read" || fault == "short-param-reply" ||
-           fault == "reset-on-update" || BlockCount(fault, kSilentAfterBlocks, blocks) ||
-           BlockCount(fault, kUnplugAfterBlocks, blocks) || ByteClamp(fault, index, max);
+           fault == "reset-on-update" || fault == "loader-until-image" || fault == "two-boxes" ||
+           fault == "box-held" || fault == "hold-after-write" ||
+           BlockCount(fault, kHoldAtBlock, blocks) || BlockCount(fault, kSilentAfterBlocks, blocks) ||
+           BlockCount(fault, kUnplugAfterBlocks, blocks) || BlockCount(fault, kGrowImage, blocks) ||
+           ByteClamp(fault, index, max);
 }
 
 bool ApplySimFault(sim::SimLinkBox& box, const std::string& fault) {
@@ -53,12 +60,35 @@ bool ApplySimFault(sim::SimLinkBox& box, const std::string& fault) {
     else if (fault == "short-param-reply")  // every parameter reply one byte short
         box.SetParamReplyLength(static_cast<int>(ParamReplyLengthFor(box.EscState().config.kind)) - 1);
     else if (fault == "reset-on-update") box.SetUpdateResetsParams(true);
+    else if (fault == "loader-until-image") box.SetLoaderUntilImageCompletes(true);
+    else if (fault == "two-boxes") box.SetBoxCount(2);
+    else if (fault == "box-held") box.SetHeldBy("quorvex (PID 4242)");
     else if (BlockCount(fault, kSilentAfterBlocks, blocks)) box.SilentAfterBlocks(blocks);
     else if (BlockCount(fault, kUnplugAfterBlocks, blocks)) box.UnplugAfterBlocks(blocks);
     else if (ByteClamp(fault, index, max))
         box.ClampStoredByte(static_cast<std::size_t>(index), static_cast<std::uint8_t>(max));
-    else return fault == "silent-after-read";  // applied once the ESC is connected
+    // Applied once the ESC is connected, to the image file, or by the runner.
+    else return fault == "silent-after-read" || fault == "hold-after-write" ||
+                BlockCount(fault, kGrowImage, blocks) || BlockCount(fault, kHoldAtBlock, blocks);
     return true;
+}
+
+int HoldAtBlock(const std::vector<std::string>& faults) {
+    for (const std::string& fault : faults) {
+        int blocks = 0;
+        if (BlockCount(fault, kHoldAtBlock, blocks)) return blocks;
+    }
+    return -1;
+}
+
+void ApplyImageFileFaults(const std::vector<std::string>& faults, const std::string& image) {
+    for (const std::string& fault : faults) {
+        int bytes = 0;
+        if (!BlockCount(fault, kGrowImage, bytes)) continue;
+        // As a copy still under way would: the file grows after it was looked at.
+        std::ofstream(PathFromUtf8(image), std::ios::binary | std::ios::app)
+            << std::string(static_cast<std::size_t>(bytes), '\x5A');
+    }
 }
 
 Backend MakeSimulatedBackend(Clock& clock, std::uint8_t kind) {

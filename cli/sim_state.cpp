@@ -40,6 +40,7 @@ std::string SimStateText(std::uint8_t kind, const SimEscMemory& memory) {
              {"esc_kind", kind},
              {"params", memory.params}};
     if (memory.version) doc["firmware"] = *memory.version;
+    if (memory.loaderOnly) doc["loader_only"] = true;
     return doc.dump(2) + "\n";
 }
 
@@ -90,6 +91,14 @@ bool ParseSimState(const std::string& text, std::uint8_t kind, SimEscMemory& mem
         }
         read.version.emplace();
         std::copy(bytes.begin(), bytes.end(), read.version->begin());
+    }
+    const auto loaderOnly = doc.find("loader_only");
+    if (loaderOnly != doc.end()) {
+        if (!loaderOnly->is_boolean()) {
+            error = "\"loader_only\" must be true or false.";
+            return false;
+        }
+        read.loaderOnly = loaderOnly->get<bool>();
     }
     memory = std::move(read);
     return true;

@@ -15,6 +15,7 @@ namespace quorvex::cli {
 struct SimEscMemory {
     std::vector<std::uint8_t> params;               // reply form, the kind's length
     std::optional<std::array<std::uint8_t, 5>> version;  // b2..b6 of the version reply
+    bool loaderOnly = false;  // the firmware is gone: the ESC holds only its loader
 };
 
 // What one run loads and leaves behind; the runner fills left in when it ends.

@@ -100,7 +100,7 @@ struct Member;
 using Members = std::vector<Member>;
 using Items = std::vector<Value>;
 struct Value {
-    std::variant<long long, std::string, Items, Members> v;
+    std::variant<long long, std::string, Items, Members, bool> v;
 };
 struct Member {
     Member(std::string k, Value v) : key(std::move(k)), value(std::move(v)) {}
@@ -113,6 +113,8 @@ void Append(std::string& out, const Value& value, int depth) {
     const std::string close(static_cast<std::size_t>(depth) * 2, ' ');
     if (const auto* n = std::get_if<long long>(&value.v)) {
         out += std::to_string(*n);
+    } else if (const auto* b = std::get_if<bool>(&value.v)) {
+        out += *b ? "true" : "false";
     } else if (const auto* s = std::get_if<std::string>(&value.v)) {
         AppendString(out, *s);
     } else if (const auto* items = std::get_if<Items>(&value.v)) {
@@ -156,7 +158,9 @@ Value RawBytes(const ParamValue& v) {
 
 }  // namespace
 
-std::string ParamDocumentText(const ParamSet& s) {
+namespace {
+
+Members DocumentMembers(const ParamSet& s) {
     Members doc{
         {"format", Text(kDocumentFormat)},
         {"version", Number(kDocumentVersion)},
@@ -189,9 +193,26 @@ std::string ParamDocumentText(const ParamSet& s) {
         field.emplace_back("raw", RawBytes(v));
         doc.emplace_back(v.key, Value{std::move(field)});
     }
+    return doc;
+}
+
+std::string Render(Members doc) {
     std::string out;
     Append(out, Value{std::move(doc)}, 0);
     return out + "\n";
+}
+
+}  // namespace
+
+std::string ParamDocumentText(const ParamSet& s) { return Render(DocumentMembers(s)); }
+
+std::string ParamDocumentText(const ParamSet& s, const UpdateRecord& update) {
+    Members doc = DocumentMembers(s);
+    Items reply;
+    for (std::uint8_t b : update.reply) reply.push_back(Number(b));
+    doc.emplace_back("update", Value{Members{{"completed", Value{update.completed}},
+                                            {"reply", Value{std::move(reply)}}}});
+    return Render(std::move(doc));
 }
 
 }  // namespace quorvex

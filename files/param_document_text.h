@@ -3,7 +3,9 @@
 // saves as its backup and what `quorvex-cli write --from` takes back.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/param_set.h"
 
@@ -16,5 +18,14 @@ constexpr int kDocumentVersion = 1;
 // UTF-8 (bytes that are not UTF-8 become U+FFFD), ending in a line break.
 // A set of a kind without known parameters keeps its reply's bytes in "reply".
 std::string ParamDocumentText(const ParamSet& set);
+
+// What an update backup adds: whether its update completed, and the reply's
+// bytes whole (the parameters' raw bytes need not cover every reply byte).
+struct UpdateRecord {
+    bool completed = false;
+    std::vector<std::uint8_t> reply;
+};
+// The document with the member "update": {"completed": true or false, "reply": [...]}.
+std::string ParamDocumentText(const ParamSet& set, const UpdateRecord& update);
 
 }  // namespace quorvex

@@ -84,6 +84,9 @@ public:
     // Human-readable reason of the last failed Open (e.g. permission denied),
     // empty when unknown.  Used by the command line's device listing.
     virtual std::string LastOpenError() const { return {}; }
+    // Whether the last Open failed because another program holds the box
+    // (LastOpenError then says which, "...: in use by quorvex (PID n)").
+    virtual bool LastOpenBusy() const { return false; }
 };
 
 }  // namespace quorvex

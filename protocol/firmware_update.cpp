@@ -44,9 +44,21 @@ void FirmwareUpdate::EscUpdate() {
 CommandResult FirmwareUpdate::Begin(const std::string& path) {
     if (!engine_.BeginCommand()) return CommandResult::NotConnected;
     engine_.InterruptExchange();
-
     std::vector<std::uint8_t> image;
-    switch (ReadImageFile(path, image)) {
+    return Start(ReadImageFile(path, image), image);
+}
+
+CommandResult FirmwareUpdate::BeginImage(const std::vector<std::uint8_t>& image) {
+    if (!engine_.BeginCommand()) return CommandResult::NotConnected;
+    engine_.InterruptExchange();
+    const ImageRead read = image.empty()                    ? ImageRead::Empty
+                           : image.size() > kMaxImageLength ? ImageRead::TooLarge
+                                                            : ImageRead::Ok;
+    return Start(read, image);
+}
+
+CommandResult FirmwareUpdate::Start(ImageRead read, const std::vector<std::uint8_t>& image) {
+    switch (read) {
     case ImageRead::Unreadable:
         engine_.ResumePolling();  // like a cancelled dialog: silent
         return ctx_.Refuse(CommandResult::ImageUnreadable);
@@ -102,7 +114,12 @@ void FirmwareUpdate::CutShort() {
 void FirmwareUpdate::LinkLost() {
     EndDisplay();
     End(UpdateOutcome::LinkLost);
-    ctx_.ShowMessage(language_.MessageText("updateLinkLost"), MessageIcon::Exclamation);
+    ctx_.ShowMessage(language_.MessageText("updateLinkLost") + BackupNote(), MessageIcon::Exclamation);
+}
+
+std::string FirmwareUpdate::BackupNote() const {
+    const std::string& path = restore_.LastBackupPath();
+    return path.empty() ? std::string() : "\n" + language_.MessageText("backupWhere") + "\n" + path;
 }
 
 CommandResult FirmwareUpdate::Abandon() {
@@ -298,7 +315,7 @@ void FirmwareUpdate::FinishImage() {
 void FirmwareUpdate::Fail() {
     ctx_.timers.StopTimer(TIMER_EXCHANGE);
     End(UpdateOutcome::EscSilent);
-    const std::string text = language_.Text("UpdateFail");
+    const std::string text = language_.Text("UpdateFail") + BackupNote();
     engine_.EscSilent();
     ctx_.ShowMessage(text, MessageIcon::Exclamation);
     EndDisplay();

@@ -11,9 +11,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/frames.h"
 #include "protocol/exchange_engine.h"
+#include "protocol/firmware_image.h"
 #include "protocol/outcomes.h"
 #include "protocol/param_commands.h"
 #include "protocol/session_context.h"
@@ -55,6 +57,9 @@ public:
     // as ESC Update (connection, image size, parameter backup).  Started, or
     // why nothing was sent, with polling resumed.
     CommandResult Begin(const std::string& path);
+    // The same with the image's bytes as read from its file (the key not yet
+    // applied): whatever the file holds meanwhile, these bytes go out.
+    CommandResult BeginImage(const std::vector<std::uint8_t>& image);
     // One tick of TIMER_EXCHANGE while the engine rests in ExchangeStep::Update.
     void Tick(const std::uint8_t* reply, std::uint32_t count);
     // Another command took the exchange over: the status field gets its place back.
@@ -71,7 +76,11 @@ public:
 private:
     // The message of key, polling resumed; reason told to the events.
     CommandResult Refuse(const char* key, CommandResult reason);
+    // Begin after the image was read: refusals, the backup, the first frame.
+    CommandResult Start(ImageRead read, const std::vector<std::uint8_t>& image);
     void End(UpdateOutcome outcome);
+    // Where the settings saved before the update lie, for a failure message.
+    std::string BackupNote() const;
     // Counts a silent tick; gives the update up after limit.
     void CountSilence(std::uint8_t limit);
     void ShowProgressBar();  // status field hidden, bar shown and measured

@@ -26,6 +26,7 @@ struct FileDialogRequest {
     std::vector<std::pair<std::string, std::string>> filters;
     std::string defaultExtension;   // without dot, may be empty
     std::string initialName;        // initial file name text, may be empty
+    std::string initialFolder;      // the folder shown first, may be empty
 };
 
 class DialogHost {

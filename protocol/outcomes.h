@@ -19,6 +19,7 @@ enum class CommandResult {
     BackupDeclined,   // no backup was possible and the user said No
     NothingToStop,    // no firmware update was under way; nothing was sent
     NotNow,           // refused for the session's state (Session::LastRefusal); nothing was sent
+    BackupRefused,    // a backup unreadable or of another ESC kind; nothing was sent
 };
 
 // How the last firmware update ended.

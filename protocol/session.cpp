@@ -81,6 +81,10 @@ CommandResult Session::BeginFirmwareUpdate(const std::string& path) {
     return Admit(UserCommand::Update) ? update_.Begin(path) : CommandResult::NotNow;
 }
 
+CommandResult Session::BeginFirmwareUpdateImage(const std::vector<std::uint8_t>& image) {
+    return Admit(UserCommand::Update) ? update_.BeginImage(image) : CommandResult::NotNow;
+}
+
 void Session::ExportData() {
     if (Admit(UserCommand::Export)) files_.ExportData();
 }

@@ -89,6 +89,8 @@ public:
     // nothing was sent (the reason shown as a message, or the user's No to a
     // question) with polling resumed.
     CommandResult BeginFirmwareUpdate(const std::string& path);
+    // The same with the image already read (its file is not read again).
+    CommandResult BeginFirmwareUpdateImage(const std::vector<std::uint8_t>& image);
     // Stops a firmware update under way: the transfer stops, the ESC is sent
     // the abandon frame, UpdateFinished(Abandoned) is reported and polling
     // resumes.  Started when an update was stopped; NothingToStop (nothing
@@ -126,6 +128,8 @@ public:
     const EngineState& State() const { return engine_.State(); }
     // True while a firmware image is on its way.
     bool UpdateUnderWay() const { return engine_.UpdateUnderWay(); }
+    // True while a parameter write awaits its read-back.
+    bool WriteAwaitingReadBack() const { return params_.WritePending(); }
     const UpdateState& Update() const { return update_.State(); }
     const std::string& LinkPath() const { return linkPath_; }
     // The key's text in the language the window shows ("" when the file lacks it).
@@ -137,6 +141,11 @@ public:
     // "" when none was written (no parameters loaded, or no update yet).
     const std::string& LastBackupPath() const { return restore_.LastBackupPath(); }
     UpdateOutcome LastUpdateOutcome() const { return update_.LastOutcome(); }
+    // Writes the settings of a backup (or any parameter document holding every
+    // byte) back to the connected ESC of its kind, with the read-back checked.
+    CommandResult RestoreFromBackup(const std::string& path) { return restore_.RestoreFrom(path); }
+    // The backup whose settings were last written back, "" when none was.
+    const std::string& RestoredBackupPath() const { return restore_.RestoredPath(); }
     // The bytes of the last accepted parameter reply (empty before the first).
     const std::vector<std::uint8_t>& LastParamReply() const { return engine_.LastParamReply(); }
     // The last parameter write with its read-back; serial 0 before the first.

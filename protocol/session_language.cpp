@@ -66,6 +66,13 @@ std::string SessionLanguage::MessageText(const char* key) const {
         {"backupSaved", "Firmware updated; the ESC kept its settings. Saved before the update in:"},
         {"restoreMismatch", "The ESC did not store every setting written back; the saved "
                             "settings are in:"},
+        {"linkInUse", "The link box is in use by another program; trying again until it is "
+                      "free:"},
+        {"restoreUnfinishedAsk", "The ESC held only its loader. Write back the settings saved "
+                                 "before the last update that did not complete? (No: choose "
+                                 "another backup)"},
+        {"backupOtherKind", "The backup is of another kind of ESC; nothing was written:"},
+        {"backupWhere", "The settings saved before the update are in:"},
         {"updateLinkLost", "The link box was unplugged during the firmware update. Plug it in "
                            "again and repeat the update."},
     };

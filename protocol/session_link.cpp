@@ -2,6 +2,8 @@
 // connect report, device notices, timer routing and teardown.
 #include "protocol/session.h"
 
+#include "params/control_ids.h"
+
 namespace quorvex {
 
 void Session::StartLinkDetection() {
@@ -24,7 +26,14 @@ void Session::OpenLinkTick() {
     std::uint32_t index = 0;
     if (!link_.FindLinkIndex(linkPath_, index)) return;  // the next tick tries again
     link_.Open(index);  // closes a link left open by a refused connect report first
-    if (!link_.IsOpen()) return;
+    if (!link_.IsOpen()) {
+        // Held by another program: the window keeps trying and says why.
+        if (link_.Hid().LastOpenBusy()) {
+            ctx_.view.SetText(ids::kStatusField, language_.MessageText("linkInUse") + " " +
+                                                     link_.Hid().LastOpenError());
+        }
+        return;
+    }
     if (!link_.SendConnect()) return;  // link stays open; the next tick starts over
     link_.SetTimeouts();
     ctx_.timers.StopTimer(TIMER_LINK);

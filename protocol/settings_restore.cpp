@@ -1,8 +1,9 @@
 #include "protocol/settings_restore.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "files/param_document_text.h"
+#include "base/atomic_file.h"
 #include "files/param_set.h"
 #include "files/update_backup.h"
 #include "params/control_ids.h"
@@ -12,15 +13,26 @@ namespace quorvex {
 bool SettingsRestore::BackUpOrAsk() {
     saved_ = {};
     lastBackupPath_.clear();
+    restoredPath_.clear();
     const EngineState& state = engine_.State();
     const std::vector<std::uint8_t>& reply = engine_.LastParamReply();
+    // An ESC that holds only its loader has no settings to lose now (a reply
+    // still kept is from before, and was saved then); those it lost are
+    // offered from the backups once the update is done.
+    if (state.escLoaderOnly) {
+        saved_.loaderOnly = true;
+        return true;
+    }
     if (state.paramsLoaded && !reply.empty()) {
         // What the ESC stores, not the panel, which may hold changes not sent.
         const ParamSet set =
             DecodeParamSet(language_.File(), ctx_.view, state.escType, reply, ctx_.gearing.Max());
         std::string path, error;
-        if (SaveUpdateBackup(ParamDocumentText(set), state.escType, path, error)) {
+        // Marked as not completed until the ESC confirms the update: should it
+        // fail, this is the file the retry offers back.
+        if (SaveUpdateBackup(UpdateBackupText(set, false), state.escType, path, error)) {
             lastBackupPath_ = path;
+            backupSet_ = set;
             saved_.kind = state.escType;
             saved_.reply = reply;
             return true;
@@ -28,13 +40,89 @@ bool SettingsRestore::BackUpOrAsk() {
         return ctx_.Ask(Question::UpdateWithoutBackup,
                         language_.MessageText("backupFailAsk") + "\n" + error);
     }
-    // An ESC that holds only its loader has no settings to lose.
-    if (state.escLoaderOnly) return true;
     return ctx_.Ask(Question::UpdateWithoutBackup, language_.MessageText("unreadAsk"));
+}
+
+void SettingsRestore::UpdateConfirmed() {
+    saved_.offerPending = !saved_.reply.empty() || saved_.loaderOnly;
+    if (lastBackupPath_.empty()) return;
+    // Kept in place, now marked as completed; when this fails the backup
+    // still counts as one of an update that did not complete, which later
+    // is only ever offered, never written unasked.
+    std::string error;
+    WriteFileAtomically(lastBackupPath_, UpdateBackupText(backupSet_, true), error);
+}
+
+bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const {
+    // Car and air ESCs both send 11 bytes: the length alone does not tell them apart.
+    return engine_.State().escType == kind && ParamFrameLengthFor(kind) != 0 &&
+           engine_.LastParamReply().size() == reply.size();
+}
+
+void SettingsRestore::ResumePolling() {
+    if (ctx_.link.IsOpen()) ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+}
+
+void SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply) {
+    FrameBuffer& frame = ctx_.frame;
+    frame.bytes[0] = kParamLead;
+    std::copy(reply.begin(), reply.end(), frame.bytes.begin() + 1);
+    frame.bytes[reply.size() + 1] = kParamTrailer;
+    frame.length = static_cast<std::int32_t>(reply.size() + 2);
+    params_.StartWrite(true);
+}
+
+void SettingsRestore::OfferUnfinished() {
+    saved_.loaderOnly = false;
+    const std::optional<UpdateBackup> newest =
+        NewestUnfinishedBackup(BackupFolder(), engine_.State().escType);
+    // Only what fits the ESC as it answers now (the same test as after any update).
+    if (!newest || !SameKind(newest->kind, newest->reply)) return;
+    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    if (ctx_.Ask(Question::RestoreSettings, language_.MessageText("restoreUnfinishedAsk") + "\n" +
+                                                newest->path + "\n" + newest->time)) {
+        if (!ctx_.link.IsOpen() || !engine_.State().escConnected) return ResumePolling();
+        restoredPath_ = newest->path;
+        WriteBack(newest->reply);
+        return;
+    }
+    // Another backup instead, or none.
+    FileDialogRequest request;
+    request.save = false;
+    request.filters = {{"Backups (*.json)", "*.json"}, {"all file  (*.*)", "*.*"}};
+    request.defaultExtension = "json";
+    request.initialFolder = BackupFolder();
+    const std::optional<std::string> path = ctx_.host.AskFilePath(request);
+    if (!path || path->empty() || !ctx_.link.IsOpen()) return ResumePolling();
+    if (RestoreFrom(*path) != CommandResult::Started) ResumePolling();
+}
+
+CommandResult SettingsRestore::RestoreFrom(const std::string& path) {
+    UpdateBackup backup;
+    std::string error;
+    if (!engine_.State().escConnected || !engine_.State().paramsLoaded) {
+        ctx_.ShowMessage(language_.MessageText("linkNoEstablished"), MessageIcon::Exclamation);
+        return ctx_.Refuse(CommandResult::NotConnected);
+    }
+    if (!ReadUpdateBackup(path, backup, error)) {
+        ctx_.ShowMessage(error, MessageIcon::Exclamation);
+        return ctx_.Refuse(CommandResult::BackupRefused);
+    }
+    if (!SameKind(backup.kind, backup.reply)) {
+        ctx_.ShowMessage(language_.MessageText("backupOtherKind") + "\n" + path,
+                         MessageIcon::Exclamation);
+        return ctx_.Refuse(CommandResult::BackupRefused);
+    }
+    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    params_.CancelWrite();
+    restoredPath_ = path;
+    WriteBack(backup.reply);
+    return CommandResult::Started;
 }
 
 void SettingsRestore::Offer() {
     saved_.offerPending = false;
+    if (saved_.loaderOnly) return OfferUnfinished();
     if (lastBackupPath_.empty() || saved_.reply.empty()) return;
     const std::vector<std::uint8_t>& reply = engine_.LastParamReply();
     if (reply == saved_.reply) {  // the new firmware kept them
@@ -42,8 +130,7 @@ void SettingsRestore::Offer() {
         return;
     }
     ctx_.timers.StopTimer(TIMER_EXCHANGE);
-    const bool sameKind = engine_.State().escType == saved_.kind &&
-                          ParamFrameLengthFor(saved_.kind) != 0 && reply.size() == saved_.reply.size();
+    const bool sameKind = SameKind(saved_.kind, saved_.reply);
     bool restore = false;
     if (sameKind) {
         restore = ctx_.Ask(Question::RestoreSettings,
@@ -56,12 +143,8 @@ void SettingsRestore::Offer() {
         ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
         return;
     }
-    FrameBuffer& frame = ctx_.frame;
-    frame.bytes[0] = kParamLead;
-    std::copy(saved_.reply.begin(), saved_.reply.end(), frame.bytes.begin() + 1);
-    frame.bytes[saved_.reply.size() + 1] = kParamTrailer;
-    frame.length = static_cast<std::int32_t>(saved_.reply.size() + 2);
-    params_.StartWrite(true);
+    restoredPath_ = lastBackupPath_;
+    WriteBack(saved_.reply);
 }
 
 void SettingsRestore::Checked(const WriteCheck& check) {
@@ -70,7 +153,7 @@ void SettingsRestore::Checked(const WriteCheck& check) {
         return;
     }
     ctx_.timers.StopTimer(TIMER_EXCHANGE);
-    ctx_.ShowMessage(language_.MessageText("restoreMismatch") + "\n" + lastBackupPath_,
+    ctx_.ShowMessage(language_.MessageText("restoreMismatch") + "\n" + restoredPath_,
                      MessageIcon::Exclamation);
     if (ctx_.link.IsOpen()) ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/param_set.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/outcomes.h"
 #include "protocol/param_commands.h"
@@ -26,28 +27,48 @@ public:
     // Saves the ESC's settings before an update, or asks whether to go on
     // without a backup; false when the update must not start.
     bool BackUpOrAsk();
-    // The update was confirmed: the saved settings are offered after the next read.
-    void UpdateConfirmed() { saved_.offerPending = !saved_.reply.empty(); }
+    // The update was confirmed: the backup says so, and the saved settings
+    // are offered after the next read.  An ESC that held only its loader lost
+    // its settings earlier: the newest backup of an update that did not
+    // complete is offered instead.
+    void UpdateConfirmed();
     bool OfferPending() const { return saved_.offerPending; }
     // After the first parameter reply of the new firmware.
     void Offer();
+    // Writes the settings of a backup back to the connected ESC, when it is of
+    // the backup's kind (the message says why not, otherwise); the read-back
+    // is checked as after an update.
+    CommandResult RestoreFrom(const std::string& path);
     // The read-back of the settings written back.
     void Checked(const WriteCheck& check);
 
     // Path of the backup written before the last update, "" when none was.
     const std::string& LastBackupPath() const { return lastBackupPath_; }
+    // Path of the backup whose settings were last written back, "" when none was.
+    const std::string& RestoredPath() const { return restoredPath_; }
 
 private:
     SessionContext& ctx_;
     ExchangeEngine& engine_;
     SessionLanguage& language_;
     ParamCommands& params_;
+    // After an update of an ESC that held only its loader.
+    void OfferUnfinished();
+    // Whether the connected ESC takes settings of kind with reply's length.
+    bool SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const;
+    // Sends reply as a parameter frame awaiting its read-back.
+    void WriteBack(const std::vector<std::uint8_t>& reply);
+    void ResumePolling();
+
     std::string lastBackupPath_;
+    std::string restoredPath_;
+    ParamSet backupSet_;  // what the backup holds, rewritten once the update completes
     // The settings saved before the running update, offered back after it.
     struct SavedSettings {
         std::uint8_t kind = 0;
         std::vector<std::uint8_t> reply;
         bool offerPending = false;  // set when the update is confirmed
+        bool loaderOnly = false;    // the ESC held only its loader before the update
     } saved_;
 };
 

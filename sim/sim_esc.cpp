@@ -125,6 +125,7 @@ void SimEsc::ReceiveLoader(std::uint8_t byte, std::vector<SimReply>& out) {
             state_.image.clear();
             state_.announcedImageLength = 0;
             state_.blocksAcked = 0;
+            if (state_.config.loaderUntilImageCompletes) EnterLoaderOnly();
             parse_ = Parse::ImageLenHigh;
             Reply(ReplyKind::Ack, {kAckFirst, kAckSecond}, out, loaderStepDelayMs);
         } else if (byte == CMD_IMAGE_END[1]) {
@@ -187,6 +188,13 @@ void SimEsc::ReceiveLoader(std::uint8_t byte, std::vector<SimReply>& out) {
         state_.abandoned = true;
         LeaveLoader();
     }
+}
+
+void SimEsc::EnterLoaderOnly() {
+    state_.config.updateOnly = true;
+    state_.inLoader = true;
+    state_.params = DefaultParamsFor(state_.config.kind);
+    if (parse_ == Parse::Idle) parse_ = Parse::LoaderIdle;
 }
 
 void SimEsc::LeaveLoader() {

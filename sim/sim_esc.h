@@ -39,6 +39,9 @@ public:
     void Receive(std::uint8_t byte, std::vector<SimReply>& out);
     // Forgets a frame in progress (the stream was cut, e.g. by an unplug).
     void DropPartialFrame();
+    // The firmware and its settings are erased: only the loader answers, until
+    // an image completes; the settings start from the kind's defaults.
+    void EnterLoaderOnly();
 
     SimLinkBox::Esc& State() { return state_; }
     const SimLinkBox::Esc& State() const { return state_; }

@@ -44,6 +44,8 @@ struct SimLinkBox::Impl {
     std::uint16_t reportLength = kSimReportLength;
     std::uint32_t getReportMs = 0, setReportMs = 0;
     std::string lastOpenError;
+    bool lastOpenBusy = false;
+    std::string heldBy;  // another program holding the box, "" for none
 
     std::deque<QueuedReport> input;
 
@@ -217,6 +219,9 @@ void SimLinkBox::NextParamReplyLength(int count) { impl_->esc->nextParamLength =
 void SimLinkBox::SetParamReplyLength(int count) { impl_->esc->paramLength = std::max(count, -1); }
 void SimLinkBox::UnplugAfterBlocks(int blocks) { impl_->unplugAfterBlocks = std::max(blocks, 0); }
 void SimLinkBox::SetUpdateResetsParams(bool on) { impl_->esc->State().config.updateResetsParams = on; }
+void SimLinkBox::SetLoaderUntilImageCompletes(bool on) {
+    impl_->esc->State().config.loaderUntilImageCompletes = on;
+}
 void SimLinkBox::FailNextSends(int count) { impl_->failSends = std::max(count, 0); }
 void SimLinkBox::SetTransfersFail(bool fail) { impl_->transfersFail = fail; }
 
@@ -236,6 +241,7 @@ void SimLinkBox::SetReportLength(std::uint16_t length) {
 
 void SimLinkBox::SetConnectFails(bool fails) { impl_->connectFails = fails; }
 void SimLinkBox::SetOpenFails(bool fails) { impl_->openFails = fails; }
+void SimLinkBox::SetHeldBy(const std::string& holder) { impl_->heldBy = holder; }
 
 void SimLinkBox::ClampStoredByte(std::size_t index, std::uint8_t max) {
     impl_->esc->storeLimits[index] = max;
@@ -253,6 +259,8 @@ bool SimLinkBox::LoadEscParams(const std::vector<std::uint8_t>& params) {
 void SimLinkBox::SetEscVersion(const std::array<std::uint8_t, 5>& version) {
     impl_->esc->State().config.version = version;
 }
+
+void SimLinkBox::SetEscLoaderOnly() { impl_->esc->EnterLoaderOnly(); }
 
 // --- Observation.
 
@@ -295,6 +303,12 @@ HidStatus SimLinkBox::Open(HidHandle& handle, std::uint32_t index, std::uint16_t
     if (vid != kLinkVendorId || pid != kLinkProductId || index >= listed.size()) {
         impl_->lastOpenError = "no simulated link box at index " + std::to_string(index);
         return kHidNotFound;
+    }
+    impl_->lastOpenBusy = false;
+    if (!impl_->heldBy.empty()) {
+        impl_->lastOpenError = BoxPath(listed[index]) + ": in use by " + impl_->heldBy;
+        impl_->lastOpenBusy = true;
+        return kHidNotOpened;
     }
     if (impl_->openFails) {
         impl_->lastOpenError = "permission denied (simulated)";
@@ -418,5 +432,6 @@ HidStatus SimLinkBox::GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& mi
 }
 
 std::string SimLinkBox::LastOpenError() const { return impl_->lastOpenError; }
+bool SimLinkBox::LastOpenBusy() const { return impl_->lastOpenBusy; }
 
 }  // namespace quorvex::sim

@@ -31,6 +31,10 @@ struct EscConfig {
     std::array<std::uint8_t, 8> linkVersion{0xD7, 2, 0, 1, 0, 5, 3, 9};  // D7 reply of the box
     bool updateResetsParams = false;     // a new firmware starts from the kind's defaults
     std::uint8_t kindAfterUpdate = 0;    // the kind a new firmware reports; 0: the same
+    // The loader erases the firmware and its settings when an image begins:
+    // from then on the ESC holds only its loader until an image completes,
+    // and the new firmware starts from the kind's defaults.
+    bool loaderUntilImageCompletes = false;
 };
 
 class SimLinkBox;
@@ -95,6 +99,8 @@ public:
     void UnplugAfterBlocks(int blocks);
     // A new firmware starts from the kind's default parameters.
     void SetUpdateResetsParams(bool on);
+    // See EscConfig::loaderUntilImageCompletes.
+    void SetLoaderUntilImageCompletes(bool on);
     void FailNextSends(int count);         // the next n output reports fail
     // While on, every data report either way fails while the tool's handle
     // stays open and no notice is posted: a box pulled out where no device
@@ -106,6 +112,9 @@ public:
     void SetReportLength(std::uint16_t length);  // report length L, report id included (default 65)
     void SetConnectFails(bool fails);      // the connect control report fails
     void SetOpenFails(bool fails);         // Open leaves the handle 0 ("permission denied")
+    // Open leaves the handle 0 as another program holding the box would make
+    // it ("in use by <holder>"); "" lets it open again.
+    void SetHeldBy(const std::string& holder);
     // From now on the ESC stores reply byte index of a parameter frame as at
     // most max, as an ESC with a narrower range than the tool's would; the
     // frame itself is still recorded as received.  A later call for the same
@@ -119,6 +128,8 @@ public:
     bool LoadEscParams(const std::vector<std::uint8_t>& params);
     // Replaces the firmware version the ESC reports (b2..b6 of its version reply).
     void SetEscVersion(const std::array<std::uint8_t, 5>& version);
+    // The ESC's firmware is gone: it holds only its loader until an image completes.
+    void SetEscLoaderOnly();
 
     // --- Observation.
     struct Esc {
@@ -174,6 +185,7 @@ public:
     HidGuid GetHidGuid() override;
     HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) override;
     std::string LastOpenError() const override;
+    bool LastOpenBusy() const override;
 
 private:
     struct Impl;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "link/platform/box_lock.h"
 #include "link/platform/hid_node.h"
 #include "link/platform/report_slots.h"
 
@@ -31,6 +32,7 @@ struct HidapiLibrary::Device {
     std::uint16_t reportLength = kFallbackReportLength;
     std::uint32_t getReportMs = 0;
     std::uint32_t setReportMs = 1000;
+    BoxLock lock;                   // held as long as the box is open
 
     ~Device() {
         node.reset();
@@ -83,6 +85,7 @@ HidStatus HidapiLibrary::Open(HidHandle& handle, std::uint32_t index, std::uint1
                               std::uint16_t pid, std::uint32_t inputReportBuffers) {
     handle = 0;
     lastOpenError_.clear();
+    lastOpenBusy_ = false;
     const std::vector<std::string> paths = ListPaths(vid, pid);
     if (index >= paths.size()) {
         lastOpenError_ = "no device at index " + std::to_string(index);
@@ -92,6 +95,14 @@ HidStatus HidapiLibrary::Open(HidHandle& handle, std::uint32_t index, std::uint1
 
     auto device = std::make_unique<Device>();
     device->path = path;
+    // Two programs driving one ESC would mix their frames, in the middle of
+    // an update too: the second one is told who holds the box.
+    std::string busy;
+    if (!device->lock.Acquire(path, busy)) {
+        lastOpenError_ = path + ": " + busy;
+        lastOpenBusy_ = true;
+        return kHidNotOpened;
+    }
     device->hid = hid_open_path(path.c_str());
     if (device->hid == nullptr) {
         // hidapi keeps no error code; opening the device ourselves tells why.

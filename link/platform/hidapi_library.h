@@ -67,6 +67,7 @@ public:
     HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) override;
     // Why the last Open failed, e.g. "/dev/hidraw2: Permission denied".
     std::string LastOpenError() const override { return lastOpenError_; }
+    bool LastOpenBusy() const override { return lastOpenBusy_; }
 
 private:
     struct Device;
@@ -77,6 +78,7 @@ private:
     std::map<HidHandle, std::unique_ptr<Device>> devices_;
     HidHandle nextHandle_ = 1;
     std::string lastOpenError_;
+    bool lastOpenBusy_ = false;
 };
 
 }  // namespace quorvex

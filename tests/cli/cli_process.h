@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "tests/cli/process_runner.h"
@@ -33,13 +34,20 @@ public:
     // Runs quorvex-cli in the folder; "{dir}" in an argument stands for it.
     ProcessResult Run(std::vector<std::string> args, const std::string& input = "",
                       bool withLanguageFile = true) const {
+        return RunWith(std::move(args), {}, input, withLanguageFile);
+    }
+    // The same with standard output set up, or a signal sent, as setup says.
+    ProcessResult RunWith(std::vector<std::string> args, const ProcessSetup& setup,
+                          const std::string& input = "", bool withLanguageFile = true) const {
         for (std::string& a : args) {
             const auto at = a.find("{dir}");
             if (at != std::string::npos) a.replace(at, 5, dir_);
         }
         if (withLanguageFile) args.insert(args.begin(), {"--language-file", LanguageFile()});
         return RunProcess(QUORVEX_CLI_PATH, args, dir_,
-                          {{"XDG_DATA_HOME", dir_ + "/xdg"}, {"HOME", dir_}}, input);
+                          {{"XDG_DATA_HOME", dir_ + "/xdg"}, {"HOME", dir_},
+                           {"XDG_RUNTIME_DIR", dir_ + "/run"}},
+                          input, setup);
     }
 
 private:

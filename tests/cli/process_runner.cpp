@@ -19,7 +19,7 @@ constexpr std::chrono::seconds kProcessDeadline{60};
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workDir,
                          const std::vector<std::pair<std::string, std::string>>& env,
-                         const std::string& input) {
+                         const std::string& input, const ProcessSetup& setup) {
     ProcessResult result;
     std::signal(SIGPIPE, SIG_IGN);  // a child that exits without reading its input
     int inPipe[2], outPipe[2], errPipe[2];
@@ -27,7 +27,16 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(inPipe[0], STDIN_FILENO);
-        dup2(outPipe[1], STDOUT_FILENO);
+        if (setup.closeStdout) {
+            close(STDOUT_FILENO);
+        } else if (!setup.stdoutFile.empty()) {
+            const int fd = ::open(setup.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) _exit(126);
+            dup2(fd, STDOUT_FILENO);
+            close(fd);
+        } else {
+            dup2(outPipe[1], STDOUT_FILENO);
+        }
         dup2(errPipe[1], STDERR_FILENO);
         for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
         if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
@@ -53,6 +62,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     // not a test run that never ends.
     const auto deadline = std::chrono::steady_clock::now() + kProcessDeadline;
     int open = 2;
+    bool signalled = false;
     while (open > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -69,6 +79,11 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                if (!signalled && !setup.signalWhen.empty() &&
+                    sinks[i]->find(setup.signalWhen) != std::string::npos) {
+                    kill(pid, setup.signal);
+                    signalled = true;
+                }
             } else {
                 close(fds[i].fd);
                 fds[i].fd = -1;

@@ -15,9 +15,18 @@ struct ProcessResult {
     std::string err;
 };
 
+// How the child's standard output is set up, and a signal sent to it once
+// its output (standard output, else standard error) holds a text.
+struct ProcessSetup {
+    std::string stdoutFile;      // "" a pipe read into out; else this file (e.g. /dev/full)
+    bool closeStdout = false;    // standard output closed in the child
+    std::string signalWhen;      // "" never; else the text that triggers the signal
+    int signal = 0;
+};
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workDir,
                          const std::vector<std::pair<std::string, std::string>>& env,
-                         const std::string& input);
+                         const std::string& input, const ProcessSetup& setup = {});
 
 }  // namespace quorvex::cli::testing

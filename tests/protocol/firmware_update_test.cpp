@@ -23,6 +23,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// What a failure message adds after its text: where the backup lies.
+std::string BackupNote(SessionHarness& h) {
+    EXPECT_FALSE(h.session.LastBackupPath().empty());
+    return "\n" + h.Text("backupWhere") + "\n" + h.session.LastBackupPath();
+}
+
 const Bytes kPoll{CMD_POLL};
 const Bytes kUpdateRequest{CMD_UPDATE_REQUEST};
 const Bytes kBegin{CMD_IMAGE_BEGIN.begin(), CMD_IMAGE_BEGIN.end()};
@@ -205,7 +211,7 @@ TEST(FirmwareUpdate, SpoiledAcknowledgementEndsInUpdateFail) {
     EXPECT_TRUE(h.host.messages.empty());
     EXPECT_EQ(h.RunExchangeTicks(1), 1);
     ASSERT_EQ(h.host.messages.size(), 1u);
-    EXPECT_EQ(h.host.messages[0].text, h.Text("UpdateFail"));
+    EXPECT_EQ(h.host.messages[0].text, h.Text("UpdateFail") + BackupNote(h));
     EXPECT_EQ(h.LastSent(), kAbandon);
 }
 
@@ -228,7 +234,7 @@ TEST(FirmwareUpdate, SilentEscAfterTheThirdBlockFailsInThe21stSilentTick) {
     EXPECT_EQ(h.RunExchangeTicks(1), 1);  // the 21st silent tick
     ASSERT_EQ(h.host.messages.size(), 1u);
     ASSERT_FALSE(h.Text("UpdateFail").empty());
-    EXPECT_EQ(h.host.messages[0].text, h.Text("UpdateFail"));
+    EXPECT_EQ(h.host.messages[0].text, h.Text("UpdateFail") + BackupNote(h));
     EXPECT_EQ(h.host.messages[0].icon, MessageIcon::Exclamation);
     EXPECT_FALSE(h.host.messages[0].exchangeTimerRunning);
     EXPECT_FALSE(connectedDuringMessage);
@@ -370,7 +376,7 @@ TEST(FirmwareUpdate, UnplugDuringAnUpdateSaysSoAndEndsIt) {
     ASSERT_TRUE(h.RunUntil([&] { return !h.State().linkReady; }, 20000));
     EXPECT_EQ(h.session.LastUpdateOutcome(), UpdateOutcome::LinkLost);
     ASSERT_EQ(h.host.messages.size(), 1u);
-    EXPECT_EQ(h.host.messages[0].text, h.Text("updateLinkLost"));
+    EXPECT_EQ(h.host.messages[0].text, h.Text("updateLinkLost") + BackupNote(h));
     EXPECT_FALSE(h.host.messages[0].exchangeTimerRunning);
     const std::size_t sent = h.sent.size();
     EXPECT_EQ(h.RunTicks(30), 0);
@@ -398,7 +404,7 @@ TEST(FirmwareUpdate, SilentLoaderEndsTheUpdateWithTheMessageAndTheAbandon) {
         h.session.EscUpdate();
         ASSERT_TRUE(h.RunUntil([&] { return !h.host.messages.empty(); }, 1000));
         EXPECT_EQ(h.session.LastUpdateOutcome(), UpdateOutcome::EscSilent);
-        EXPECT_EQ(h.host.messages[0].text, h.Text("UpdateFail"));
+        EXPECT_EQ(h.host.messages[0].text, h.Text("UpdateFail") + BackupNote(h));
         EXPECT_LE(h.clock.NowMs() - h.sent.front().atMs, 12000u);
         EXPECT_EQ(h.LastSent(), kAbandon);
         EXPECT_EQ(h.Step(), ExchangeStep::Polling);

@@ -3,8 +3,13 @@
 // as the ESC stored them and checked against the read-back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "params/control_ids.h"
 #include "base/frames.h"
+#include "files/update_backup.h"
+#include "sim/sim_esc.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {
@@ -77,8 +82,12 @@ TEST(SettingsRestore, StoredDifferentlyIsReported) {
     EXPECT_TRUE(h.timers.IsRunning(TIMER_EXCHANGE));
 }
 
-TEST(SettingsRestore, AnotherKindOnlyShowsWhereTheyAre) {
-    SessionHarness h(ResettingEsc(ESC_CAR_TURBO));
+// Turbo car replies differ in length from car replies; air replies do not
+// (both 11 bytes), so only the kind tells the car's layout from the air's.
+class SettingsRestoreOtherKind : public ::testing::TestWithParam<std::uint8_t> {};
+
+TEST_P(SettingsRestoreOtherKind, OnlyShowsWhereTheyAre) {
+    SessionHarness h(ResettingEsc(GetParam()));
     h.host.SetAnswer(Question::RestoreSettings, true);
     UpdateWithChangedSettings(h);
     ASSERT_TRUE(h.RunUntil([&] { return !h.host.messages.empty(); }));
@@ -86,6 +95,102 @@ TEST(SettingsRestore, AnotherKindOnlyShowsWhereTheyAre) {
     EXPECT_EQ(h.host.messages[0].text, h.Text("backupKept") + "\n" + h.session.LastBackupPath());
     EXPECT_EQ(h.RunExchangeTicks(60), 60);
     EXPECT_EQ(h.box.EscState().paramWrites.size(), 1u);  // only the user's write before the update
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsRestoreOtherKind, ::testing::Values(ESC_CAR_TURBO, ESC_AIR));
+
+TEST(SettingsRestore, BackupOfAConfirmedUpdateSaysCompleted) {
+    SessionHarness h(ResettingEsc());
+    UpdateWithChangedSettings(h);
+    UpdateBackup backup;
+    std::string error;
+    ASSERT_TRUE(ReadUpdateBackup(h.session.LastBackupPath(), backup, error)) << error;
+    EXPECT_EQ(backup.completed, std::optional<bool>(true));
+    EXPECT_EQ(backup.kind, ESC_CAR);
+    EXPECT_EQ(backup.reply[3], 2);  // the brake force stored before the update
+}
+
+// An update that fails after the loader erased the firmware leaves an ESC
+// that holds only its loader: the retry has nothing to save, and once it
+// completes the backup of the failed update is offered, by name and time.
+struct LoaderRetry {
+    SessionHarness h{LoaderEsc()};
+    std::vector<std::uint8_t> before;
+    std::string firstBackup;
+
+    static sim::EscConfig LoaderEsc() {
+        sim::EscConfig esc = EscWithKind(ESC_CAR);
+        esc.loaderUntilImageCompletes = true;
+        return esc;
+    }
+    // Stores brake force 2, then an update that fails after two blocks.
+    void FailFirstUpdate() {
+        ASSERT_TRUE(h.Connect());
+        h.panel.ListSelect(ids::kBrakeList, 2);
+        ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+        ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
+        before = h.box.EscState().params;
+        h.box.SilentAfterBlocks(2);
+        const std::string image = h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(3000, 0x22));
+        ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+        ASSERT_TRUE(h.RunUntil([&] { return h.session.LastUpdateOutcome() == UpdateOutcome::EscSilent; },
+                               20000));
+        firstBackup = h.session.LastBackupPath();
+        ASSERT_FALSE(firstBackup.empty());
+        ASSERT_TRUE(h.RunUntil([&] { return h.State().escLoaderOnly; }));
+    }
+    void Retry() {
+        const std::string image = h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(3000, 0x22));
+        ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+        EXPECT_TRUE(h.session.LastBackupPath().empty());  // only a loader: nothing to save
+        ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }, 20000));
+    }
+};
+
+TEST(SettingsRestore, FailedUpdateNamesItsBackup) {
+    LoaderRetry t;
+    t.FailFirstUpdate();
+    ASSERT_EQ(t.h.host.messages.size(), 1u);
+    EXPECT_NE(t.h.host.messages[0].text.find(t.firstBackup), std::string::npos);
+    UpdateBackup backup;
+    std::string error;
+    ASSERT_TRUE(ReadUpdateBackup(t.firstBackup, backup, error)) << error;
+    EXPECT_EQ(backup.completed, std::optional<bool>(false));
+}
+
+TEST(SettingsRestore, RetryOffersTheBackupOfTheFailedUpdate) {
+    LoaderRetry t;
+    t.FailFirstUpdate();
+    t.h.host.SetAnswer(Question::RestoreSettings, true);
+    t.Retry();
+    ASSERT_TRUE(t.h.RunUntil([&] { return t.h.session.LastWriteCheck().serial == 2; }));
+    ASSERT_EQ(t.h.host.questions.size(), 1u);
+    const std::string& text = t.h.host.questions[0].text;
+    EXPECT_NE(text.find(t.firstBackup), std::string::npos) << text;
+    // The time of the backup, as its name has it: "YYYY-MM-DD HH:MM:SS".
+    const std::string name = std::filesystem::path(t.firstBackup).filename().string();
+    const std::string stamp = name.substr(name.find('-', 8) + 1, 15);
+    EXPECT_NE(text.find(stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) +
+                        " " + stamp.substr(9, 2) + ":" + stamp.substr(11, 2)),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(t.h.box.EscState().params, t.before);
+    EXPECT_TRUE(t.h.session.LastWriteCheck().Differing().empty());
+    EXPECT_EQ(t.h.session.RestoredBackupPath(), t.firstBackup);
+    EXPECT_TRUE(std::filesystem::exists(t.firstBackup));  // never deleted
+}
+
+TEST(SettingsRestore, RetryNoLetsTheUserPickAnotherBackup) {
+    LoaderRetry t;
+    t.FailFirstUpdate();
+    t.h.host.SetAnswer(Question::RestoreSettings, false);
+    t.h.host.SetNextFileCancel();
+    t.Retry();
+    ASSERT_TRUE(t.h.RunUntil([&] { return !t.h.host.fileRequests.empty(); }));
+    EXPECT_EQ(t.h.host.fileRequests[0].initialFolder, BackupFolder());
+    EXPECT_EQ(t.h.RunExchangeTicks(60), 60);
+    EXPECT_EQ(t.h.session.LastWriteCheck().serial, 1);  // cancelled: nothing written
+    EXPECT_EQ(t.h.box.EscState().params, sim::DefaultParamsFor(ESC_CAR));
 }
 
 }  // namespace

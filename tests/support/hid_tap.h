@@ -78,6 +78,7 @@ public:
         return inner_.GetHidLibraryVersion(major, minor, release);
     }
     std::string LastOpenError() const override { return inner_.LastOpenError(); }
+    bool LastOpenBusy() const override { return inner_.LastOpenBusy(); }
 
 private:
     HidLibrary& inner_;

@@ -1,0 +1,115 @@
+// Update backups read back: which one is the newest of an update that did
+// not complete, and what older documents without the update record give.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files/update_backup.h"
+#include "support/temp_folder.h"
+
+namespace quorvex::test {
+namespace {
+
+const std::string kCarReply = "[2, 1, 0, 4, 1, 2, 0, 1, 3, 0, 1]";
+
+std::string Backup(int kind, const char* update) {
+    std::string doc = R"({"format": "quorvex-params", "version": 1, "esc_kind": )" +
+                      std::to_string(kind) + R"(, "parameters": [])";
+    if (update != nullptr) doc += std::string(R"(, "update": )") + update;
+    return doc + "}\n";
+}
+
+std::string Record(bool completed) {
+    return std::string(R"({"completed": )") + (completed ? "true" : "false") +
+           R"(, "reply": )" + kCarReply + "}";
+}
+
+struct NewestCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // name, content
+    std::string expected;  // file name, "" for none
+};
+
+class NewestUnfinished : public ::testing::TestWithParam<NewestCase> {};
+
+TEST_P(NewestUnfinished, PicksByTheTimeInTheName) {
+    TempFolder folder;
+    for (const auto& [name, content] : GetParam().files)
+        std::ofstream(folder.File(name), std::ios::binary) << content;
+    const std::optional<UpdateBackup> found = NewestUnfinishedBackup(folder.Path(), 2);
+    if (GetParam().expected.empty()) {
+        EXPECT_FALSE(found) << found->path;
+        return;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(std::filesystem::path(found->path).filename().string(), GetParam().expected);
+    EXPECT_EQ(found->kind, 2);
+    EXPECT_EQ(found->reply.size(), 11u);
+}
+
+const std::string kOpen = Backup(2, Record(false).c_str());
+const std::string kDone = Backup(2, Record(true).c_str());
+
+const NewestCase kNewestCases[] = {
+    {"NewerCompletedIsPassedOver",
+     {{"esc-kind2-20261201-100000.json", kOpen}, {"esc-kind2-20261202-100000.json", kDone}},
+     "esc-kind2-20261201-100000.json"},
+    {"NewestOfTwoUnfinished",
+     {{"esc-kind2-20261201-100000.json", kOpen}, {"esc-kind2-20261203-090000.json", kOpen}},
+     "esc-kind2-20261203-090000.json"},
+    {"SuffixWithinOneSecond",
+     {{"esc-kind2-20261201-100000-2.json", kOpen}, {"esc-kind2-20261201-100000-10.json", kOpen},
+      {"esc-kind2-20261201-100000.json", kOpen}},
+     "esc-kind2-20261201-100000-10.json"},
+    {"OtherKindIsPassedOver", {{"esc-kind3-20261205-100000.json", Backup(3, Record(false).c_str())}}, ""},
+    {"OlderBackupWithoutRecordIsNotOffered", {{"esc-kind2-20261205-100000.json", Backup(2, nullptr)}}, ""},
+    {"BrokenNewerIsPassedOver",
+     {{"esc-kind2-20261201-100000.json", kOpen}, {"esc-kind2-20261209-100000.json", "{\"format\": "}},
+     "esc-kind2-20261201-100000.json"},
+    {"ShortReplyIsPassedOver",
+     {{"esc-kind2-20261201-100000.json",
+       Backup(2, R"({"completed": false, "reply": [1, 2, 3]})")}},
+     ""},
+    {"OtherNamesArePassedOver", {{"notes.json", kOpen}, {"esc-kind2-yesterday.json", kOpen}}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Backups, NewestUnfinished, ::testing::ValuesIn(kNewestCases),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST(UpdateBackup, TimeComesFromTheName) {
+    TempFolder folder;
+    std::ofstream(folder.File("esc-kind2-20261216-073005.json")) << kOpen;
+    UpdateBackup backup;
+    std::string error;
+    ASSERT_TRUE(ReadUpdateBackup(folder.File("esc-kind2-20261216-073005.json"), backup, error)) << error;
+    EXPECT_EQ(backup.time, "2026-12-16 07:30:05");
+    EXPECT_EQ(backup.completed, std::optional<bool>(false));
+}
+
+TEST(UpdateBackup, DocumentWithoutEveryRawByteIsRefused) {
+    // Without the update record the reply comes from the parameters' raw
+    // bytes; a document that carries none of them holds no reply.
+    TempFolder folder;
+    UpdateBackup backup;
+    std::string error;
+    std::ofstream(folder.File("doc.json")) << Backup(2, nullptr);
+    EXPECT_FALSE(ReadUpdateBackup(folder.File("doc.json"), backup, error));
+    EXPECT_NE(error.find("every parameter byte"), std::string::npos) << error;
+}
+
+TEST(UpdateBackup, NotADocumentIsRefused) {
+    TempFolder folder;
+    UpdateBackup backup;
+    std::string error;
+    for (const char* text : {"", "[]", R"({"format": "other", "esc_kind": 2})",
+                             R"({"format": "quorvex-params", "esc_kind": 300})",
+                             "{\"format\": \"quorvex-params\", \"esc_kind\": 2, \"update\": {\"reply\": [1e3]}}"}) {
+        std::ofstream(folder.File("x.json"), std::ios::trunc) << text;
+        EXPECT_FALSE(ReadUpdateBackup(folder.File("x.json"), backup, error)) << text;
+    }
+}
+
+}  // namespace
+}  // namespace quorvex::test
