@@ -97,8 +97,8 @@ bool HasLeadingDigits(const std::string& text) {
 
 // Writes the two speed-ratio bytes at out[0] and out[1].  A value above the
 // maximum is sent as 80 % of it, a negative one as 0.
-void EncodeSpeed(std::optional<std::int32_t> value, std::int32_t gearingMax, std::uint8_t* out,
-                 std::span<const std::uint8_t> defaults, int at) {
+void EncodeSpeed(const std::optional<std::int32_t>& value, std::int32_t gearingMax,
+                 std::uint8_t* out, std::span<const std::uint8_t> defaults, int at) {
     if (gearingMax < 1 || !value) {  // no maximum to relate to: keep the default ratio
         out[0] = defaults[static_cast<std::size_t>(at)];
         out[1] = defaults[static_cast<std::size_t>(at) + 1];
@@ -185,13 +185,15 @@ void EncodeParamValues(std::uint8_t kind, const ParamValues& values, std::int32_
     frame.bytes[0] = kParamLead;
     for (std::size_t i = 0; i < codec.params.size(); ++i) {
         const Param& p = codec.params[i];
-        const std::optional<std::int32_t> value = i < values.size() ? values[i] : std::nullopt;
         std::uint8_t* at = &frame.bytes[static_cast<std::size_t>(p.blockByte)];
         if (haveReply && i < keep.size() && keep[i]) {
             const std::size_t from = static_cast<std::size_t>(p.blockByte) - 1;
             at[0] = reply[from];
             if (p.conv == Conv::SpeedRatio) at[1] = reply[from + 1];
-        } else if (p.conv == Conv::SpeedRatio)
+            continue;
+        }
+        const std::optional<std::int32_t> value = i < values.size() ? values[i] : std::nullopt;
+        if (p.conv == Conv::SpeedRatio)
             EncodeSpeed(value, gearingMax, at, codec.defaults, p.blockByte);
         else
             *at = EncodeParam(p, value, codec.defaults);
