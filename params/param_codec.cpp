@@ -185,7 +185,9 @@ void EncodeParamValues(std::uint8_t kind, const ParamValues& values, std::int32_
     frame.bytes[0] = kParamLead;
     for (std::size_t i = 0; i < codec.params.size(); ++i) {
         const Param& p = codec.params[i];
-        const std::optional<std::int32_t> value = i < values.size() ? values[i] : std::nullopt;
+        // A reference, not a copy: GCC's -Wmaybe-uninitialized misreads a copied empty optional.
+        static const std::optional<std::int32_t> kAbsent;
+        const std::optional<std::int32_t>& value = i < values.size() ? values[i] : kAbsent;
         std::uint8_t* at = &frame.bytes[static_cast<std::size_t>(p.blockByte)];
         if (haveReply && i < keep.size() && keep[i]) {
             const std::size_t from = static_cast<std::size_t>(p.blockByte) - 1;
