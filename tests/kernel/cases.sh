@@ -255,14 +255,23 @@ case_two_boxes() {
   [ "$(grep -c 'link box 10c4:8468  ready' /tmp/out)" = 2 ] || fail "list does not show both boxes: $(cat /tmp/out)"
   expect_in /tmp/out "$(node_of A)"
   expect_in /tmp/out "$(node_of B)"
+  # Which box is meant is the user's to say: none is opened.
   run_cli info
-  # What the CLI does today with several boxes and no --device: it opens
-  # the last one listed.  FLIP when --device lands: expect exit 2, the boxes
-  # listed on standard error, and no connect report at either box.
-  expect_code 0 "info with two boxes"
-  a=$(grep -c '^connect ' /tmp/A.log)
-  b=$(grep -c '^connect ' /tmp/B.log)
-  [ $((a + b)) = 1 ] || fail "info with two boxes connected to $a + $b boxes"
+  expect_code 2 "info with two boxes"
+  expect_in /tmp/err "2 link boxes are attached; choose one with --device PATH"
+  expect_in /tmp/err "  $(node_of A)"
+  expect_in /tmp/err "  $(node_of B)"
+  grep -q '^connect ' /tmp/A.log && fail "box A got a connect report without --device"
+  grep -q '^connect ' /tmp/B.log && fail "box B got a connect report without --device"
+  # --device with one node: only that box hears anything.
+  a=$(mark A)
+  run_cli --device "$(node_of B)" info
+  expect_code 0 "info --device B"
+  expect_in /tmp/out "Link box path:    $(node_of B)"
+  [ "$(grep -c '^connect ' /tmp/B.log)" = 1 ] || fail "box B did not get exactly one connect report"
+  grep -q '^input count=8 bytes=D7 ' /tmp/B.log || fail "box B sent no version reply"
+  [ -z "$(since A "$a" | grep -E '^(connect|data|host-open) ')" ] ||
+    fail "box A heard from info --device B: $(since A "$a" | head -3 | tr '\n' ' ')"
 }
 
 case_permissions() {  # an unprivileged user, no rule: the cause and the rule are named
