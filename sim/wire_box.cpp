@@ -102,6 +102,10 @@ void WireBox::LogEscChanges() {
         log_("param-write " + HexBytes(frame.data(), frame.size()));
     }
     for (; updateRequestsSeen_ < esc.updateRequests; ++updateRequestsSeen_) log_("update-request");
+    if (esc.abandoned && !abandonSeen_) {
+        abandonSeen_ = true;
+        log_("update-abandoned");
+    }
     if (esc.inLoader == inLoaderSeen_) return;
     inLoaderSeen_ = esc.inLoader;
     if (esc.inLoader) return;

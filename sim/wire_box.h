@@ -59,6 +59,7 @@ private:
     std::size_t paramWritesSeen_ = 0;
     int updateRequestsSeen_ = 0;
     bool inLoaderSeen_ = false;
+    bool abandonSeen_ = false;
     ImageSink imageSink_;
 };
 

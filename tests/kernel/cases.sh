@@ -255,14 +255,23 @@ case_two_boxes() {
   [ "$(grep -c 'link box 10c4:8468  ready' /tmp/out)" = 2 ] || fail "list does not show both boxes: $(cat /tmp/out)"
   expect_in /tmp/out "$(node_of A)"
   expect_in /tmp/out "$(node_of B)"
+  # Which box is meant is the user's to say: none is opened.
   run_cli info
-  # What the CLI does today with several boxes and no --device: it opens
-  # the last one listed.  FLIP when --device lands: expect exit 2, the boxes
-  # listed on standard error, and no connect report at either box.
-  expect_code 0 "info with two boxes"
-  a=$(grep -c '^connect ' /tmp/A.log)
-  b=$(grep -c '^connect ' /tmp/B.log)
-  [ $((a + b)) = 1 ] || fail "info with two boxes connected to $a + $b boxes"
+  expect_code 2 "info with two boxes"
+  expect_in /tmp/err "2 link boxes are attached; choose one with --device PATH"
+  expect_in /tmp/err "  $(node_of A)"
+  expect_in /tmp/err "  $(node_of B)"
+  grep -q '^connect ' /tmp/A.log && fail "box A got a connect report without --device"
+  grep -q '^connect ' /tmp/B.log && fail "box B got a connect report without --device"
+  # --device with one node: only that box hears anything.
+  a=$(mark A)
+  run_cli --device "$(node_of B)" info
+  expect_code 0 "info --device B"
+  expect_in /tmp/out "Link box path:    $(node_of B)"
+  [ "$(grep -c '^connect ' /tmp/B.log)" = 1 ] || fail "box B did not get exactly one connect report"
+  grep -q '^input count=8 bytes=D7 ' /tmp/B.log || fail "box B sent no version reply"
+  [ -z "$(since A "$a" | grep -E '^(connect|data|host-open) ')" ] ||
+    fail "box A heard from info --device B: $(since A "$a" | head -3 | tr '\n' ' ')"
 }
 
 case_permissions() {  # an unprivileged user, no rule: the cause and the rule are named
@@ -410,6 +419,42 @@ case_gadget_two_lengths() {  # the gadget with another report length
   expect_lengths G 61
 }
 
+case_lock() {  # a box in use is refused to a second program; SIGINT abandons the update
+  box_start A --uhid
+  head -c 65535 /dev/urandom >/tmp/fw.hgm
+  "$CLI" flash --yes /tmp/fw.hgm >/tmp/flash.out 2>/tmp/flash.err &
+  flasher=$!
+  # Into the image: the loader was asked for and blocks are going out.
+  i=0
+  while [ $i -lt 200 ]; do
+    n=$(sed -n '/^update-request/,$p' /tmp/A.log | grep -c '^data ')
+    [ "$n" -ge 20 ] && break
+    sleep 0.1
+    i=$((i + 1))
+  done
+  [ "$n" -ge 20 ] || fail "the flash did not get into the image: $(tail -3 /tmp/A.log | tr '\n' ' ')"
+  connects=$(grep -c '^connect ' /tmp/A.log)
+  run_cli info
+  expect_code 3 "info on a box in use"
+  expect_in /tmp/err "in use by quorvex-cli (PID $flasher)"
+  [ "$(grep -c '^connect ' /tmp/A.log)" = "$connects" ] || fail "the refused info sent a connect report"
+  kill -INT "$flasher"
+  i=0
+  while kill -0 "$flasher" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+  kill -0 "$flasher" 2>/dev/null && { fail "flash did not stop at SIGINT"; kill -KILL "$flasher"; }
+  wait "$flasher"
+  CODE=$?
+  expect_code 130 "flash stopped by SIGINT"
+  expect_in /tmp/flash.err "Stopped by SIGINT (Ctrl-C) during the firmware update"
+  grep -q '^data .* count=1 bytes=D4$' /tmp/A.log || fail "box A got no abandon frame"
+  grep -q '^update-abandoned' /tmp/A.log || fail "the ESC behind box A did not take the abandon frame"
+  grep -q '^loader-left image=65535 ' /tmp/A.log && fail "the whole image went out despite the stop"
+  # The lock went with the flash: the box is free again.
+  run_cli info
+  expect_code 0 "info after the stopped update"
+  expect_not_in /tmp/err "in use by"
+}
+
 /lib/systemd/systemd-udevd --daemon >/dev/null 2>&1 || echo "KCASE udevd FAIL: udevd did not start"
 udevadm trigger --action=add >/dev/null 2>&1
 udevadm settle -t 10
@@ -422,6 +467,7 @@ run_case flash-kinds case_flash_kinds
 run_case unplug-mid-update case_unplug_mid_update
 run_case replug-while-waiting case_replug_while_waiting
 run_case two-boxes case_two_boxes
+run_case lock case_lock
 run_case permissions case_permissions
 run_case rule-uhid case_rule_uhid
 run_case hardware-test case_hardware_test

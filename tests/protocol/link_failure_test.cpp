@@ -51,7 +51,10 @@ TEST(LinkFailure, DuringAnUpdateItEndsTheUpdateAsAnUnplugDoes) {
     EXPECT_FALSE(h.session.UpdateUnderWay());
     EXPECT_EQ(h.session.LastUpdateOutcome(), UpdateOutcome::LinkLost);
     ASSERT_EQ(h.host.messages.size(), 1u);
-    EXPECT_EQ(h.host.messages[0].text, h.Text("updateLinkLost"));
+    // As after an unplug: the text, then where the backup taken before the update lies.
+    ASSERT_FALSE(h.session.LastBackupPath().empty());
+    EXPECT_EQ(h.host.messages[0].text,
+              h.Text("updateLinkLost") + "\n" + h.Text("backupWhere") + "\n" + h.session.LastBackupPath());
     EXPECT_FALSE(h.panel.IsVisible(ids::kProgressBar));
     EXPECT_TRUE(h.panel.IsVisible(ids::kStatusField));
     EXPECT_TRUE(h.timers.IsRunning(TIMER_LINK));

@@ -2,6 +2,7 @@
 // and the log that the kernel check compares with what the host sent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,21 @@ TEST_P(WireBoxTest, ParameterFramesAndUpdatesAreLoggedWithTheImageAsItsFileHeldI
     EXPECT_TRUE(Logged("update-request"));
     EXPECT_TRUE(Logged("loader-left image=3 announced=3 blocks=1"));
     EXPECT_EQ(imageFile, (Bytes{0x10 ^ kImageKey, 0x20 ^ kImageKey, 0x30 ^ kImageKey}));
+}
+
+TEST_P(WireBoxTest, AbandonedUpdateIsLoggedOnceWithThePartOfTheImageReceived) {
+    box.Plug();
+    for (const Bytes& step : {Bytes{CMD_UPDATE_REQUEST}, Bytes{0x13, 0x7E}, Bytes{0x00, 0x04},
+                              Bytes{0x00, 0x02}, Bytes{0x10, 0x20}}) {
+        ASSERT_TRUE(Send(Data(step)));
+        Replies();
+    }
+    EXPECT_FALSE(Logged("update-abandoned"));
+    ASSERT_TRUE(Send(Data({CMD_UPDATE_ABANDON})));
+    ASSERT_TRUE(Send(Data({CMD_POLL})));
+    EXPECT_TRUE(Logged("update-abandoned"));
+    EXPECT_TRUE(Logged("loader-left image=2 announced=4 blocks=1"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("update-abandoned")), 1);
 }
 
 TEST_P(WireBoxTest, ScriptedUnplugTellsTheCallerAndReplugStartsAfresh) {
