@@ -412,6 +412,22 @@ case_gadget_unplug() {  # a real USB disconnect in the middle of an update, then
   flash_and_check G 20000
 }
 
+case_gadget_silent_unplug() {  # the box gone without a udev notice: failing transfers close the link
+  box_start G --gadget --fault unplug-after-blocks=5
+  head -c 20000 /dev/urandom >/tmp/fw.hgm
+  # udevd holds its events back: no program hears of the removal.
+  udevadm control --stop-exec-queue
+  t0=$(date +%s)
+  run_cli flash --yes /tmp/fw.hgm
+  t1=$(date +%s)
+  udevadm control --start-exec-queue
+  expect_code 3 "flash with the gadget unbound unheard"
+  expect_in /tmp/err "unplugged during the firmware update"
+  grep -q '^unplug scripted' /tmp/G.log || fail "box G was not pulled out"
+  [ $((t1 - t0)) -le 20 ] || fail "flash took $((t1 - t0)) s to notice the unplug"
+  wait_node G gone || fail "the gadget's node stayed"
+}
+
 case_gadget_two_lengths() {  # the gadget with another report length
   box_start G --gadget --report-length 61
   run_cli info
@@ -477,5 +493,6 @@ run_case kernel-queue case_kernel_queue
 run_case gadget case_gadget
 run_case gadget-unplug case_gadget_unplug
 run_case gadget-length case_gadget_two_lengths
+run_case gadget-silent-unplug case_gadget_silent_unplug
 
 echo "KCHECK $PASSED passed, $FAILED_CASES failed"
