@@ -7,47 +7,17 @@
 #include <deque>
 #include <vector>
 
-#include "link/hid_library.h"
+#include "link/forwarding_hid_library.h"
 
 namespace quorvex::test {
 
-class HidTap final : public HidLibrary {
+class HidTap final : public ForwardingHidLibrary {
 public:
-    explicit HidTap(HidLibrary& inner) : inner_(inner) {}
+    explicit HidTap(HidLibrary& inner) : ForwardingHidLibrary(inner) {}
 
     // The next read delivers these bytes (at most 59) as one report before anything else.
     void InjectInput(std::vector<std::uint8_t> bytes) { injected_.push_back(std::move(bytes)); }
 
-    std::uint32_t GetNumHidDevices(std::uint16_t vid, std::uint16_t pid) override {
-        return inner_.GetNumHidDevices(vid, pid);
-    }
-    HidStatus GetHidString(std::uint32_t index, std::uint16_t vid, std::uint16_t pid,
-                           std::uint8_t type, std::string& out) override {
-        return inner_.GetHidString(index, vid, pid, type, out);
-    }
-    HidStatus Open(HidHandle& handle, std::uint32_t index, std::uint16_t vid, std::uint16_t pid,
-                   std::uint32_t buffers) override {
-        return inner_.Open(handle, index, vid, pid, buffers);
-    }
-    bool IsOpened(HidHandle handle) override { return inner_.IsOpened(handle); }
-    HidStatus Close(HidHandle handle) override { return inner_.Close(handle); }
-    void SetTimeouts(HidHandle handle, std::uint32_t getMs, std::uint32_t setMs) override {
-        inner_.SetTimeouts(handle, getMs, setMs);
-    }
-    std::uint16_t GetOutputReportBufferLength(HidHandle handle) override {
-        return inner_.GetOutputReportBufferLength(handle);
-    }
-    std::uint32_t GetMaxReportRequest(HidHandle handle) override {
-        return inner_.GetMaxReportRequest(handle);
-    }
-    HidStatus SetOutputReportInterrupt(HidHandle handle, const std::uint8_t* buffer,
-                                       std::uint32_t length) override {
-        return inner_.SetOutputReportInterrupt(handle, buffer, length);
-    }
-    HidStatus SetOutputReportControl(HidHandle handle, const std::uint8_t* buffer,
-                                     std::uint32_t length) override {
-        return inner_.SetOutputReportControl(handle, buffer, length);
-    }
     HidStatus GetInputReportInterrupt(HidHandle handle, std::uint8_t* buffer, std::uint32_t bufferSize,
                                       std::uint32_t numReports, std::uint32_t& bytesReturned) override {
         const std::uint32_t length = inner_.GetOutputReportBufferLength(handle);
@@ -70,18 +40,8 @@ public:
         bytesReturned = length + more;
         return status == kHidSuccess ? kHidSuccess : kHidTimeout;
     }
-    HidStatus GetString(HidHandle handle, std::uint8_t type, std::string& out) override {
-        return inner_.GetString(handle, type, out);
-    }
-    HidGuid GetHidGuid() override { return inner_.GetHidGuid(); }
-    HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) override {
-        return inner_.GetHidLibraryVersion(major, minor, release);
-    }
-    std::string LastOpenError() const override { return inner_.LastOpenError(); }
-    bool LastOpenBusy() const override { return inner_.LastOpenBusy(); }
 
 private:
-    HidLibrary& inner_;
     std::deque<std::vector<std::uint8_t>> injected_;
 };
 
