@@ -1,6 +1,5 @@
 #include "params/dialog_template.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "params/control_ids.h"
@@ -117,11 +116,5 @@ constexpr ControlSpec kControls[] = {
 }  // namespace
 
 std::span<const ControlSpec> DialogTemplate() { return kControls; }
-
-const ControlSpec* FindControl(int id) {
-    const auto* it = std::find_if(std::begin(kControls), std::end(kControls),
-                                  [id](const ControlSpec& c) { return c.id == id; });
-    return it == std::end(kControls) ? nullptr : it;
-}
 
 }  // namespace quorvex

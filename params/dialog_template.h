@@ -38,7 +38,5 @@ struct ControlSpec {
 
 // All controls of the template in creation (tab) order.
 std::span<const ControlSpec> DialogTemplate();
-// The spec of id, or nullptr.
-const ControlSpec* FindControl(int id);
 
 }  // namespace quorvex

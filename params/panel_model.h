@@ -45,7 +45,6 @@ public:
     void ApplyTextFont(std::uint8_t langFlag) override;
 
     // Test helpers.
-    void SetScreenSize(Size size) { screen_ = size; }
     int ProgressFill(int id) const;
     int FocusedControl() const { return focused_; }
     int RepaintCount(int id) const;  // RepaintControl calls on id so far

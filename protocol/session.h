@@ -119,8 +119,6 @@ public:
     // --- Queries.
     // What the session is doing, for the table of states and commands.
     SessionMode Mode() const { return ModeOf(engine_.State()); }
-    // Whether the table lets command run now.
-    bool Allows(UserCommand command) const { return CommandAllowed(Mode(), command); }
     // The last command refused for the session's state (NotNow).
     const Refusal& LastRefusal() const { return lastRefusal_; }
     // Why a command is refused in mode, in the window's language.

@@ -72,13 +72,4 @@ bool TimerScheduler::RunUntil(const Handler& handler, const std::function<bool()
     return done();
 }
 
-void TimerScheduler::RunFor(const Handler& handler, std::uint32_t ms) {
-    const std::uint32_t end = clock_.NowMs() + ms;
-    while (true) {
-        const std::int32_t left = Until(end, clock_.NowMs());
-        if (left < 0) break;
-        if (!RunNext(handler, static_cast<std::uint32_t>(left))) break;
-    }
-}
-
 }  // namespace quorvex

@@ -31,8 +31,6 @@ public:
     // passed; returns done().
     bool RunUntil(const Handler& handler, const std::function<bool()>& done,
                   std::uint32_t timeoutMs);
-    // Fires every timer due within the next ms milliseconds, then sets the clock there.
-    void RunFor(const Handler& handler, std::uint32_t ms);
 
 private:
     struct Entry {

@@ -99,7 +99,7 @@ void LampsTest::lampRepaintCoversOnlyLampsRect() {
     // lower lamp and the commands whose state changes again are repainted.
     rig.box.SetSilent(true);
     rig.ExchangeTicks(10);
-    QVERIFY(!rig.dialog->GetSession().Allows(UserCommand::Send));
+    QVERIFY(!CommandAllowed(rig.dialog->GetSession().Mode(), UserCommand::Send));
     QVERIFY(rig.FlushPaints());
     QWidget* client = rig.dialog->Client();
     QList<QWidget*> commands;

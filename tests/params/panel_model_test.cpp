@@ -9,6 +9,14 @@
 namespace quorvex {
 namespace {
 
+// The template's spec of id, or nullptr.
+const ControlSpec* FindControl(int id) {
+    for (const ControlSpec& c : DialogTemplate()) {
+        if (c.id == id) return &c;
+    }
+    return nullptr;
+}
+
 TEST(DialogTemplate, IdsAreUniqueAndFindable) {
     std::set<int> seen;
     for (const ControlSpec& c : DialogTemplate()) {

@@ -51,7 +51,7 @@ TEST_P(DuringAnUpdate, CommandIsRefusedAndTheUpdateCompletes) {
     ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", image)), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.panel.IsVisible(ids::kProgressBar); }));
     EXPECT_EQ(h.session.Mode(), SessionMode::Updating);
-    EXPECT_FALSE(h.session.Allows(c.command));
+    EXPECT_FALSE(CommandAllowed(h.session.Mode(), c.command));
     h.ClearSent();
     h.host.SetNextFileCancel();
     const std::string percent = h.panel.Text(ids::kPercentLabel);
@@ -126,7 +126,7 @@ TEST(CommandTable, LoaderOnlyEscTakesOnlyAnImageAndItsPanelComesBack) {
     EXPECT_EQ(h.session.LastRefusal().mode, SessionMode::LoaderOnly);
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("busyLoaderOnly"));
     EXPECT_FALSE(h.panel.IsEnabled(ids::kReadButton));
-    EXPECT_TRUE(h.session.Allows(UserCommand::Update));
+    EXPECT_TRUE(CommandAllowed(h.session.Mode(), UserCommand::Update));
 
     ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", Bytes(900, 7))),
               CommandResult::Started);

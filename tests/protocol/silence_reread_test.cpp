@@ -21,7 +21,7 @@ TEST(SilenceReread, SameEscAfterASilenceKeepsTheUnsentChanges) {
     const int reads = h.box.EscState().paramReads;
     h.box.SilentForPolls(5);
     ASSERT_TRUE(h.RunUntil([&] { return !h.State().paramsLoaded; }, 20));
-    EXPECT_FALSE(h.session.Allows(UserCommand::Send));
+    EXPECT_FALSE(CommandAllowed(h.session.Mode(), UserCommand::Send));
     ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == ExchangeStep::Polling; }));
     EXPECT_EQ(h.box.EscState().versionQueries, versions + 1);
     EXPECT_EQ(h.box.EscState().paramReads, reads + 1);

@@ -2,6 +2,8 @@
 // a handler, a handler that overran, and the run helpers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,16 @@ struct Fixture {
     std::vector<Fire> fires;
     std::function<void(int)> onFire;
 
+    // Fires every timer due within the next ms milliseconds; the clock ends there.
+    void RunFor(std::uint32_t ms) {
+        const std::uint32_t end = clock.NowMs() + ms;
+        while (true) {
+            const auto left = static_cast<std::int32_t>(end - clock.NowMs());
+            if (left < 0) break;
+            if (!timers.RunNext(Recorder(), static_cast<std::uint32_t>(left))) break;
+        }
+    }
+
 private:
     std::uint32_t start_;
 };
@@ -45,7 +57,7 @@ TEST_P(SchedulerPeriods, FiresAtMultiplesOfThePeriodLowerIdFirst) {
     Fixture f(c.start);
     if (c.period0) f.timers.StartTimer(0, c.period0);
     if (c.period1) f.timers.StartTimer(1, c.period1);
-    f.timers.RunFor(f.Recorder(), c.runMs);
+    f.RunFor(c.runMs);
     EXPECT_EQ(f.fires, c.expected);
     EXPECT_EQ(f.clock.NowMs() - c.start, c.runMs);
 }
@@ -67,7 +79,7 @@ TEST(Scheduler, HandlerThatOverranGivesOneTickAtOnceNotABurst) {
     f.onFire = [&](int) {
         if (f.fires.size() == 1) f.clock.SleepMs(1000);  // a 1,000 ms pause inside the handler
     };
-    f.timers.RunFor(f.Recorder(), 1100);
+    f.RunFor(1100);
     const std::vector<Fire> expected{{30, 0}, {1030, 0}, {1060, 0}, {1090, 0}};
     EXPECT_EQ(f.fires, expected);
 }
@@ -80,7 +92,7 @@ TEST(Scheduler, StartTimerInsideAHandlerRestartsFromNow) {
         if (id == 0 && f.fires.size() == 2) f.timers.StartTimer(0, 50);
         if (id == 0 && f.fires.size() == 4) f.timers.StopTimer(0);
     };
-    f.timers.RunFor(f.Recorder(), 400);
+    f.RunFor(400);
     const std::vector<Fire> expected{{30, 0}, {60, 0}, {110, 0}, {160, 0}};
     EXPECT_EQ(f.fires, expected);
     EXPECT_FALSE(f.timers.IsRunning(0));
@@ -93,7 +105,7 @@ TEST(Scheduler, RestartOfARunningTimerOutsideAHandlerTakesTheNewPeriod) {
     f.timers.StartTimer(1, 500);
     f.clock.Advance(400);
     f.timers.StartTimer(1, 200);  // like an arrival while searching
-    f.timers.RunFor(f.Recorder(), 450);
+    f.RunFor(450);
     const std::vector<Fire> expected{{600, 1}, {800, 1}};
     EXPECT_EQ(f.fires, expected);
 }
