@@ -3,16 +3,26 @@
 // The input then runs user commands, fires timers and slips bytes in front
 // of the next read at the ticks it chooses, as a confused or broken ESC (or
 // a late answer) would deliver them, in every step of every command.
+//
+// One temporary folder serves the whole process: each input's session starts
+// from the same language file and an empty backup folder, so inputs stay
+// independent.  A folder (and an environment value) per input made every
+// input allocate what it never freed, and libFuzzer then ran a leak scan
+// after each one: most of the time went there.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/frames.h"
 #include "support/session_harness.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -51,8 +61,40 @@ std::vector<std::uint8_t> ImageFromInput(FuzzedDataProvider& in) {
     return image;
 }
 
-// Runs one operation; returns the timer events it fired.
-int RunOp(SessionHarness& h, FuzzedDataProvider& in, int eventsLeft) {
+// The folder every input's session works in, with the repository's
+// language file; removed at exit.
+class SharedFolder {
+public:
+    SharedFolder() {
+        std::ifstream in(std::string(QUORVEX_SOURCE_DIR) + "/language.ini", std::ios::binary);
+        language_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        RestoreLanguage();
+    }
+    const std::string& Path() const { return folder_.Path(); }
+    // Puts the file back as it was (choosing a language writes lang_sel).
+    void RestoreLanguage() const { quorvex::test::WriteBytes(folder_.File("language.ini"), language_); }
+    // What a run left behind besides the language file: update backups, the
+    // image and import files.
+    void Clear() const {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_.File("data"), ec);
+        std::filesystem::remove(folder_.File("fw.hgm"), ec);
+        std::filesystem::remove(folder_.File("in.cfg"), ec);
+    }
+
+private:
+    quorvex::test::TempFolder folder_;
+    std::string language_;
+};
+
+const SharedFolder& Folder() {
+    static const SharedFolder folder;
+    return folder;
+}
+
+// Runs one operation; returns the timer events it fired.  languageWritten
+// is set when the operation may have written the language file.
+int RunOp(SessionHarness& h, FuzzedDataProvider& in, int eventsLeft, bool& languageWritten) {
     switch (in.ConsumeEnum<Op>()) {
     case Op::Ticks:
         return h.RunTicks(std::min(eventsLeft, in.ConsumeIntegralInRange(1, 300)));
@@ -76,6 +118,7 @@ int RunOp(SessionHarness& h, FuzzedDataProvider& in, int eventsLeft) {
             h.WriteTempFile("in.cfg", in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange(13, 17))));
         break;
     case Op::ChooseLanguage:
+        languageWritten = true;
         h.session.ChooseLanguage(in.ConsumeIntegralInRange<std::uint8_t>(0, 2));
         break;
     case Op::Answer:
@@ -92,11 +135,7 @@ int RunOp(SessionHarness& h, FuzzedDataProvider& in, int eventsLeft) {
     return 0;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedDataProvider in(data, size);
-    SessionHarness h(EscFromInput(in));
+void RunInput(SessionHarness& h, FuzzedDataProvider& in, bool& languageWritten) {
     int events = 0;
     if (in.ConsumeBool()) {
         h.Start();  // the input drives the start-up too
@@ -105,9 +144,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         events = static_cast<int>(h.firedTimers.size());
     }
     for (int op = 0; op < kMostOps && in.remaining_bytes() > 0 && events < kMostTimerEvents; ++op) {
-        events += RunOp(h, in, kMostTimerEvents - events);
+        events += RunOp(h, in, kMostTimerEvents - events, languageWritten);
     }
     // Whatever the input left running goes on a while with the box's own replies.
     h.RunTicks(kDrainEvents);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const SharedFolder& folder = Folder();
+    bool languageWritten = false;
+    {
+        SessionHarness h(EscFromInput(in), folder.Path());
+        RunInput(h, in, languageWritten);
+    }
+    if (languageWritten) folder.RestoreLanguage();
+    folder.Clear();
     return 0;
 }

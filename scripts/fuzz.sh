@@ -7,7 +7,8 @@
 # Seeds come from fuzz/corpus/TARGET/; the inputs found to be new are kept in
 # build-fuzz/corpus/TARGET/, so a later run goes on from there.  An input that
 # crashes is saved in build-fuzz/artifacts/TARGET/ and the script exits 1
-# after all targets ran; build-fuzz/fuzz/fuzz_TARGET FILE replays it.
+# after all targets ran; build-fuzz/fuzz/fuzz_TARGET FILE replays it.  The
+# summary gives each target's runs and its rate in inputs per second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,12 +42,14 @@ for t in "${targets[@]}"; do
   "$build_dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "${dict[@]}" "$corpus" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  # libFuzzer's own figure: inputs run per second over the whole run.
+  rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
   if [ "$status" -ne 0 ]; then
     failed+=("$t")
-    summary+=("$t: FAILED after ${runs:-?} runs, see $log and $artifacts/")
+    summary+=("$t: FAILED after ${runs:-?} runs (${rate:-?} inputs/s), see $log and $artifacts/")
     grep -a -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -20 || true
   else
-    summary+=("$t: ${runs:-?} runs, no crash")
+    summary+=("$t: ${runs:-?} runs, ${rate:-?} inputs/s, no crash")
   fi
 done
 printf '%s\n' "${summary[@]}"

@@ -21,15 +21,20 @@ sim::EscConfig EscWithKind(std::uint8_t kind) {
 }
 
 SessionHarness::SessionHarness(const sim::EscConfig& esc)
+    : SessionHarness(esc, std::string()) {}
+
+SessionHarness::SessionHarness(const sim::EscConfig& esc, const std::string& folder)
     : box(clock, esc),
       hid(box),
       timers(clock),
       view(panel),
       host(&timers),
-      session(hid, clock, timers, host, view, &box.Notifier()),
-      temp_(folder_.Path()) {
-    std::filesystem::copy_file(std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
-                               temp_ + "/language.ini");
+      session(hid, clock, timers, host, view, &box.Notifier()) {
+    if (folder.empty()) folder_.emplace();
+    temp_ = folder_ ? folder_->Path() : folder;
+    const std::string language = temp_ + "/language.ini";
+    if (!std::filesystem::exists(language))
+        std::filesystem::copy_file(std::string(QUORVEX_SOURCE_DIR) + "/language.ini", language);
     SetEnvironment("XDG_DATA_HOME", temp_ + "/data");
     session.SetTrace([this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
         if (outgoing) {

@@ -14,10 +14,13 @@
 // read.  Every frame the session hands to the link is in `sent`.
 // The session reads a private copy of the repository's language.ini, and
 // XDG_DATA_HOME points into the harness's temporary folder (update backups).
+// A harness may instead work in a folder it is given, which it leaves behind:
+// a fuzzer runs many harnesses one after another over one folder.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,9 @@ struct SentFrame {
 class SessionHarness {
 public:
     explicit SessionHarness(const sim::EscConfig& esc = {});
+    // Works in folder, which outlives the harness; the language file is
+    // copied there unless it is there already.
+    SessionHarness(const sim::EscConfig& esc, const std::string& folder);
     ~SessionHarness();
     SessionHarness(const SessionHarness&) = delete;
     SessionHarness& operator=(const SessionHarness&) = delete;
@@ -98,7 +104,7 @@ public:
 private:
     void Fire(int id);
     bool FireNext();
-    quorvex::test::TempFolder folder_;  // removed with the harness
+    std::optional<quorvex::test::TempFolder> folder_;  // removed with the harness, when its own
     std::string temp_;
     std::uint32_t tickStartMs_ = 0;
 };
