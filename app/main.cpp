@@ -4,6 +4,7 @@
 // A second start brings the running instance's window forward and ends.
 #include <QApplication>
 #include <QStringList>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,10 +12,9 @@
 
 #include "app/instance_guard.h"
 #include "app/quorvex_dlg.h"
+#include "backend/backend.h"
 #include "files/data_location.h"
 #include "link/clock.h"
-#include "link/platform/real_link.h"
-#include "sim/sim_link_box.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ std::optional<int> AnswerInfoRequest(int argc, char** argv) {
 }
 
 struct Options {
-    std::optional<int> simulateKind;  // 1..255
+    std::optional<std::uint8_t> simulateKind;
     QString error;
 };
 
@@ -68,13 +68,11 @@ Options ParseArguments(const QStringList& args) {
             options.error = "unknown argument: " + arg;
             return options;
         }
-        bool ok = false;
-        const int kind = value.toInt(&ok, 10);
-        if (!ok || kind < 1 || kind > 255) {
+        options.simulateKind = quorvex::SimulatedKind(value.toStdString());
+        if (!options.simulateKind) {
             options.error = "--simulate needs an ESC kind from 1 to 255, not \"" + value + "\"";
             return options;
         }
-        options.simulateKind = kind;
     }
     return options;
 }
@@ -99,25 +97,12 @@ int main(int argc, char** argv) {
     if (quorvex::app::InstanceGuard::AskRunningInstance(instanceName)) return 0;
 
     quorvex::SteadyClock clock;
-    std::unique_ptr<quorvex::HidLibrary> hid;
-    std::unique_ptr<quorvex::DeviceNotifier> monitor;
-    quorvex::DeviceNotifier* notifier = nullptr;
-    if (options.simulateKind) {
-        quorvex::sim::EscConfig esc;
-        esc.kind = static_cast<std::uint8_t>(*options.simulateKind);
-        auto box = std::make_unique<quorvex::sim::SimLinkBox>(clock, esc);
-        notifier = &box->Notifier();
-        hid = std::move(box);
-    } else {
-        hid = quorvex::MakeRealHidLibrary();
-        monitor = quorvex::MakeRealDeviceNotifier();
-        notifier = monitor.get();
-    }
+    const quorvex::Backend made = quorvex::MakeBackend(clock, options.simulateKind);
 
     quorvex::app::DialogBackend backend;
-    backend.hid = hid.get();
+    backend.hid = made.hid.get();
     backend.clock = &clock;
-    backend.notifier = notifier;
+    backend.notifier = made.notifier;
     backend.instanceName = instanceName;
     backend.location = quorvex::ResolveDataLocation(quorvex::CurrentDataFolders());
     {

@@ -142,9 +142,6 @@ void CQuorvexDlg::Initialise() {
         guard_->Listen(backend_.instanceName);
     }
 
-    // 3. The gearing calculator.
-    session_->InitGearingCalculator();
-
     // 4. The base folder is the working directory; one that cannot be read
     // leaves it empty, so files are looked for from the root.  An installed
     // tool is given its folders instead.
@@ -161,13 +158,14 @@ void CQuorvexDlg::Initialise() {
     // 5.-7. The toolbar with its pictures.
     BuildToolbar();
 
-    // 9. The language file, and the installed one behind a user's copy.
-    session_->SetBaseFolder(location.languageFolder);
-    session_->SetFallbackLanguageFile(location.fallbackLanguageFile);
+    // The session: the gearing calculator, the language file (and the
+    // installed one behind a user's copy), captions, link detection.
+    SessionOptions start;
+    start.baseFolder = location.languageFolder;
+    start.fallbackLanguageFile = location.fallbackLanguageFile;
+    session_->Start(start);
 
-    // 10.-12. Lamps start red; captions; link detection.
-    session_->ApplyLanguage();
-    session_->StartLinkDetection();
+    // Lamps start red.
     const Rect anchor = view_->ControlRect(ids::kLampAnchor);
     lamps_ = PlaceLamps(QPoint(anchor.left, anchor.top));
     lampOverlay_ = new LampOverlay(this, client_);

@@ -46,10 +46,9 @@ struct RealTimeRig {
         : box(clock), timers(clock), view(panel), host(&timers),
           session(box, clock, timers, host, view, &box.Notifier()) {
         box.SetRecording(false);
-        session.InitGearingCalculator();
-        session.SetBaseFolder(folder);
-        session.ApplyLanguage();
-        session.StartLinkDetection();
+        SessionOptions options;
+        options.baseFolder = folder;
+        session.Start(options);
     }
     bool RunUntil(const std::function<bool()>& done, std::uint32_t timeoutMs) {
         const std::uint32_t start = clock.NowMs();

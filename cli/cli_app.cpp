@@ -7,7 +7,8 @@
 #include <system_error>
 
 #include "base/file_path.h"
-#include "cli/backends.h"
+#include "backend/backend.h"
+#include "backend/sim_faults.h"
 #include "cli/engine_runner.h"
 #include "cli/exit_codes.h"
 #include "cli/sim_state.h"
@@ -51,7 +52,7 @@ bool CheckLanguageFile(const std::string& path, CliIo& io) {
 // and the command itself, ready to run.
 struct Request {
     RunnerOptions options;
-    int simulateKind = 0;
+    std::string simulateKind;
     CLI::Option* simulate = nullptr;
     CLI::Option* languageFile = nullptr;
     std::string lang;
@@ -76,7 +77,10 @@ void AddGlobalOptions(CLI::App& app, Request& r) {
                                 "it runs in virtual time and keeps nothing between runs "
                                 "unless --sim-state names a file")
                      ->option_text("KIND")
-                     ->check(CLI::Range(0, 255));
+                     ->check([](const std::string& kind) {
+                         return SimulatedKind(kind) ? std::string()
+                                                    : "needs an ESC kind from 1 to 255, not " + kind;
+                     });
     app.add_option("--lang", r.lang, "Texts in English (en) or Chinese (zh) for this run; "
                                      "default: lang_sel of the language file")
         ->check(CLI::IsMember({"en", "zh"}));
@@ -100,7 +104,7 @@ void AddGlobalOptions(CLI::App& app, Request& r) {
                    "the end")
         ->option_text("FILE");
     app.add_option("--sim-fault", r.options.simFaults,
-                   "Scripted fault of the simulated box (for tests)")
+                   "Scripted fault of the simulated box (for tests), one of:\n" + SimFaultHelp())
         ->group("")
         ->check([](const std::string& fault) {
             return IsSimFault(fault) ? std::string() : "unknown fault " + fault;
@@ -186,7 +190,7 @@ int RunCommand(Request& r) {
 // the simulated ESC's memory loaded and saved around it when asked.
 int RunRequest(Request& r, CliIo& io) {
     RunnerOptions& options = r.options;
-    if (*r.simulate) options.simulateKind = r.simulateKind;
+    if (*r.simulate) options.simulateKind = *SimulatedKind(r.simulateKind);
     if (!r.lang.empty()) options.langFlag = r.lang == "zh" ? 1 : 0;
     if (!options.simFaults.empty() && !options.simulateKind) {
         io.err << "quorvex-cli: --sim-fault needs --simulate.\n";

@@ -243,7 +243,7 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
         io.err << "quorvex-cli: Cannot read the image " << image << ".\n";
         return kExitBadInput;
     }
-    if (options.simulateKind) ApplyImageFileFaults(options.simFaults, image);
+    if (options.simulateKind) ApplyImageFileFaults(SimFaultEffectsOf(options.simFaults), image);
     if (!flash.restoreFrom.empty()) {
         UpdateBackup backup;
         std::string error;

@@ -36,8 +36,9 @@ EngineRunner::EngineRunner(const RunnerOptions& options, std::ostream& err)
     virtual_ = options.simulateKind.has_value();
     if (virtual_) {
         clock_ = std::make_unique<ManualClock>(kVirtualStartMs);
-        backend_ = MakeSimulatedBackend(*clock_, static_cast<std::uint8_t>(*options.simulateKind));
-        for (const std::string& fault : options.simFaults) ApplySimFault(*backend_.sim, fault);
+        backend_ = MakeBackend(*clock_, static_cast<std::uint8_t>(*options.simulateKind));
+        for (const std::string& fault : options.simFaults) ApplySimFault(fault, *backend_.sim);
+        faults_ = SimFaultEffectsOf(options.simFaults);
         if (options.simState && options.simState->loaded) {
             const SimEscMemory& memory = *options.simState->loaded;
             // The file was checked against the kind when it was loaded.
@@ -45,12 +46,9 @@ EngineRunner::EngineRunner(const RunnerOptions& options, std::ostream& err)
             if (memory.version) backend_.sim->SetEscVersion(*memory.version);
             if (memory.loaderOnly) backend_.sim->SetEscLoaderOnly();
         }
-        holdAtBlock_ = HoldAtBlock(options.simFaults);
-        holdAfterWrite_ = std::count(options.simFaults.begin(), options.simFaults.end(),
-                                     "hold-after-write") > 0;
     } else {
         clock_ = std::make_unique<SteadyClock>();
-        backend_ = MakeRealBackend();
+        backend_ = MakeBackend(*clock_, std::nullopt);
     }
     timers_ = std::make_unique<TimerScheduler>(*clock_);
     if (!options.device.empty()) chosen_ = ChooseBox(*backend_.hid, options.device);
@@ -73,13 +71,12 @@ EngineRunner::~EngineRunner() {
 }
 
 void EngineRunner::Start() {
-    session_->InitGearingCalculator();
     const std::filesystem::path file = std::filesystem::absolute(PathFromUtf8(options_.languageFile));
-    session_->SetBaseFolder(Utf8FromPath(file.parent_path()));
-    session_->SetFallbackLanguageFile(options_.fallbackLanguageFile);
-    session_->ApplyLanguage();
-    if (options_.langFlag) session_->SetLangFlagForRun(*options_.langFlag);
-    session_->StartLinkDetection();
+    SessionOptions start;
+    start.baseFolder = Utf8FromPath(file.parent_path());
+    start.fallbackLanguageFile = options_.fallbackLanguageFile;
+    start.langFlag = options_.langFlag;
+    session_->Start(start);
 }
 
 void EngineRunner::Trace(bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
@@ -102,12 +99,12 @@ void EngineRunner::OnTimer(int id) {
     session_->PumpDeviceNotices();
     if (backend_.sim == nullptr) return;
     const sim::SimLinkBox::Esc& esc = backend_.sim->EscState();
-    if (holdAtBlock_ >= 0 && esc.inLoader && esc.blocksAcked >= holdAtBlock_) {
-        holdAtBlock_ = -1;
+    if (faults_.holdAtBlock >= 0 && esc.inLoader && esc.blocksAcked >= faults_.holdAtBlock) {
+        faults_.holdAtBlock = -1;
         HoldForStop();
     }
-    if (holdAfterWrite_ && !esc.paramWrites.empty()) {
-        holdAfterWrite_ = false;
+    if (faults_.holdAfterWrite && !esc.paramWrites.empty()) {
+        faults_.holdAfterWrite = false;
         HoldForStop();
     }
 }
@@ -216,9 +213,7 @@ int EngineRunner::Connect(bool requireParams) {
         return kExitNoLinkBox;
     }
     if (WaitForParamRead(0, kEscWaitMs)) {
-        if (backend_.sim && std::count(options_.simFaults.begin(), options_.simFaults.end(),
-                                       "silent-after-read") > 0)
-            backend_.sim->SetSilent(true);
+        if (backend_.sim && faults_.silentAfterRead) backend_.sim->SetSilent(true);
         return kExitOk;
     }
     if (!st.escConnected) {

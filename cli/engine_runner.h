@@ -14,7 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/backends.h"
+#include "backend/backend.h"
+#include "backend/sim_faults.h"
 #include "cli/console_host.h"
 #include "cli/param_catalog.h"
 #include "cli/sim_state.h"
@@ -30,7 +31,7 @@ struct RunnerOptions {
     std::string fallbackLanguageFile;      // the installed file behind a user's copy, or ""
     std::optional<std::uint8_t> langFlag;  // --lang; else lang_sel of the file
     bool trace = false;
-    std::vector<std::string> simFaults;    // see IsSimFault
+    std::vector<std::string> simFaults;    // see SimFaultTable
     std::string device;                    // --device: the link box to use, "" for the only one
     // The simulated ESC's memory kept between runs: what it loaded is put in
     // the ESC at the start, and the runner leaves the ESC's memory there at its end.
@@ -61,8 +62,7 @@ public:
     // Leaves the simulated ESC's memory in options.simState, if any.
     ~EngineRunner();
 
-    // Runs the window's initialisation: gearing calculator, base folder,
-    // language, link detection.
+    // Starts the session with the language file and --lang of the options.
     void Start();
     // Pumps timers and device notices until done() holds or timeoutMs of the
     // runner's clock passed; returns done().  Throws StopRequested when a stop
@@ -123,8 +123,8 @@ private:
     std::unique_ptr<Session> session_;
     std::uint32_t startMs_ = 0;
     Reported reported_;
-    int holdAtBlock_ = -1;          // the simulated update holds once this many blocks are acked
-    bool holdAfterWrite_ = false;   // the simulated ESC holds once it took a parameter frame
+    SimFaultEffects faults_;        // what the simulated box's faults ask of the run; hold-at-block
+                                    // and hold-after-write are cleared once they held
     bool stopping_ = false;
 };
 

@@ -105,7 +105,15 @@ void Session::ChooseLanguage(std::uint8_t lang) {
     }
 }
 
-void Session::InitGearingCalculator() { ctx_.gearing.Init(ctx_.view); }
+void Session::Start(const SessionOptions& options) {
+    ctx_.gearing.Init(ctx_.view);
+    language_.SetBaseFolder(options.baseFolder);
+    language_.SetFallbackFile(options.fallbackLanguageFile);
+    ApplyLanguage();
+    // After the texts: applying them reads lang_sel from the file.
+    if (options.langFlag) language_.SetLangFlagForRun(*options.langFlag);
+    StartLinkDetection();
+}
 
 void Session::SpinClick(int spinId, int direction) { ctx_.gearing.SpinClick(ctx_.view, spinId, direction); }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,17 @@
 
 namespace quorvex {
 
+// What a run of the session starts with.
+struct SessionOptions {
+    // The folder language.ini lies in ("" looks for it at the root).
+    std::string baseFolder;
+    // Where texts missing from that file are looked up next; "" for nowhere.
+    std::string fallbackLanguageFile;
+    // The language of this run only, lang_sel left alone (the command line's
+    // --lang); none: lang_sel of the file.
+    std::optional<std::uint8_t> langFlag;
+};
+
 class Session : private ExchangeHooks {
 public:
     Session(HidLibrary& hid, Clock& clock, TimerService& timers, DialogHost& host,
@@ -41,14 +53,11 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // --- Initialisation, called by the window in this order.
-    void InitGearingCalculator();
-    // Base folder = the working directory at start; the language file lies there.
-    void SetBaseFolder(const std::string& folder) { language_.SetBaseFolder(folder); }
-    // Where texts missing from the language file are looked up next.
-    void SetFallbackLanguageFile(const std::string& path) { language_.SetFallbackFile(path); }
+    // --- Start: the gearing calculator, the language files and the texts in
+    // the run's language, then link detection.  Called once.
+    void Start(const SessionOptions& options);
+    // Captions, menu, title and parameter texts again in the stored language.
     void ApplyLanguage() { language_.Apply(engine_.State()); }
-    void StartLinkDetection();
     // Teardown: stops TIMER_EXCHANGE and closes the link if open, cancels the
     // device-notice registration.
     void Shutdown();
@@ -105,8 +114,6 @@ public:
     bool ExportParamsTo(const std::string& path, std::string& error) { return files_.ExportTo(path, error); }
     ParamFileRead ImportParamsFrom(const std::string& path) { return files_.ImportFrom(path); }
     void ChooseLanguage(std::uint8_t lang);  // ids::kCmdEnglish (0), ids::kCmdChinese (1)
-    // The language of this run only, lang_sel left alone (the command line's --lang).
-    void SetLangFlagForRun(std::uint8_t flag) { language_.SetLangFlagForRun(flag); }
     // A click on spin button spinId, direction +1 (up) or -1 (down).
     void SpinClick(int spinId, int direction);
 
@@ -158,6 +165,8 @@ private:
     // The table's check before a user command: false (the refusal shown and
     // reported) when the session's state does not allow it.
     bool Admit(UserCommand command);
+    // Remembers the last box listed, follows plugging, starts TIMER_LINK.
+    void StartLinkDetection();
     // What a removal notice for the open box does: link closed, lamps dark,
     // a write forgotten, an update ended.
     void DropLink();

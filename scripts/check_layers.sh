@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a folder above its own: dependencies
 # run one way, from the adapters down to base/.
-#   base < link < params < i18n < files < protocol < sim < app, cli
+#   base < link < params < i18n < files < protocol < sim < backend < app, cli
 # (tests, bench, fuzz and tools may include anything).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 rank() {
     case $1 in
         base) echo 0 ;; link) echo 1 ;; params) echo 2 ;; i18n) echo 3 ;; files) echo 4 ;;
-        protocol) echo 5 ;; sim) echo 6 ;; app|cli) echo 7 ;; *) echo "" ;;
+        protocol) echo 5 ;; sim) echo 6 ;; backend) echo 7 ;; app|cli) echo 8 ;; *) echo "" ;;
     esac
 }
 
@@ -19,12 +19,12 @@ while IFS=: read -r file _ line; do
     to=$(sed -E 's/.*#include "([a-z0-9_]+)\/.*/\1/' <<<"$line")
     rf=$(rank "$from"); rt=$(rank "$to")
     [[ -z $rf || -z $rt || $from == "$to" ]] && continue
-    # The platform adapters under link/platform stand beside app and cli.
+    # The platform adapters under link/platform stand beside the backend.
     [[ $file == link/platform/* ]] && rf=7
     if ((rt > rf)) || { ((rt == rf)) && [[ $from != "$to" ]]; }; then
         echo "layer check: $file includes $to/, a folder above $from/: $line" >&2
         status=1
     fi
-done < <(git ls-files 'base/*' 'link/*' 'params/*' 'i18n/*' 'files/*' 'protocol/*' 'sim/*' 'app/*' 'cli/*' |
+done < <(git ls-files 'base/*' 'link/*' 'params/*' 'i18n/*' 'files/*' 'protocol/*' 'sim/*' 'backend/*' 'app/*' 'cli/*' |
          grep -E '\.(h|cpp)$' | xargs grep -n -E '^#include "[a-z0-9_]+/' || true)
 exit $status

@@ -36,7 +36,7 @@ struct Rig {
 
     // Detection, then ticks of TIMER_LINK until the link opened (or n ticks).
     void StartAndOpen(int ticks = 1) {
-        session.StartLinkDetection();
+        session.Start({});
         for (int i = 0; i < ticks && timers.IsRunning(TIMER_LINK); ++i) session.OnTimer(TIMER_LINK);
     }
     bool Connected() {
@@ -62,7 +62,7 @@ TEST(StartLinkDetection, RemembersTheLastBoxAndStartsTheLinkTimer) {
         SCOPED_TRACE(c.name);
         Rig rig(c.boxes);
         rig.notifier.failRegister = c.registrationFails;
-        rig.session.StartLinkDetection();
+        rig.session.Start({});
         EXPECT_EQ(rig.session.LinkPath(), c.path);
         EXPECT_EQ(rig.timers.Period(TIMER_LINK), 500u);
         EXPECT_FALSE(rig.timers.IsRunning(TIMER_EXCHANGE));
@@ -135,7 +135,7 @@ TEST(OpenLinkTick, RefusedConnectIsRetriedOnAFreshlyOpenedLink) {
 
 TEST(OpenLinkTick, PathDifferingInLetterCaseIsTheSameBox) {
     Rig rig({"/dev/hidraw9"});
-    rig.session.StartLinkDetection();
+    rig.session.Start({});
     rig.hid.boxes = {"/dev/hidraw4", "/DEV/HIDRAW9"};
     rig.session.OnTimer(TIMER_LINK);
     EXPECT_TRUE(rig.Connected());
@@ -144,7 +144,7 @@ TEST(OpenLinkTick, PathDifferingInLetterCaseIsTheSameBox) {
 
 TEST(OnTimer, OtherIdsAreIgnored) {
     Rig rig({"/dev/hidraw4"});
-    rig.session.StartLinkDetection();
+    rig.session.Start({});
     rig.session.OnTimer(7);
     rig.session.OnTimer(-1);
     EXPECT_TRUE(rig.hid.opensAsked.empty());
@@ -178,7 +178,7 @@ TEST_P(DeviceNoticeTest, FollowsPluggingWithoutDisturbingAnOpenLink) {
     } else {
         // Idle: no box at start, detection stopped as after an unplug.
         rig.hid.boxes.clear();
-        rig.session.StartLinkDetection();
+        rig.session.Start({});
         rig.timers.StopTimer(TIMER_LINK);
     }
     rig.hid.boxes = c.boxesAtNotice;

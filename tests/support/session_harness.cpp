@@ -48,10 +48,9 @@ SessionHarness::~SessionHarness() {
 }
 
 void SessionHarness::Start() {
-    session.InitGearingCalculator();
-    session.SetBaseFolder(temp_);
-    session.ApplyLanguage();
-    session.StartLinkDetection();
+    SessionOptions options;
+    options.baseFolder = temp_;
+    session.Start(options);
 }
 
 bool SessionHarness::Connect(int maxEvents) {

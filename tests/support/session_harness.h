@@ -66,8 +66,8 @@ public:
     RecordingHost host;
     Session session;
 
-    // The window's initialisation: InitGearingCalculator, SetBaseFolder,
-    // ApplyLanguage, StartLinkDetection.
+    // Starts the session as the window does, with the language file of the
+    // temporary folder.
     void Start();
     // Start, then run until the parameters are loaded and the engine polls;
     // false when that did not happen within maxEvents timer fires.

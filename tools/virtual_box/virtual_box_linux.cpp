@@ -33,7 +33,7 @@
 
 #include "base/atomic_file.h"
 #include "base/frames.h"
-#include "cli/backends.h"
+#include "backend/sim_faults.h"
 #include "sim/wire_box.h"
 
 namespace quorvex::vbox {
@@ -385,7 +385,7 @@ int Run(const Options& o) {
     sim::WireBox box(clock, esc, static_cast<std::uint16_t>(o.reportLength),
                      [&log](const std::string& line) { log(line); });
     for (const std::string& fault : o.faults) {
-        if (!cli::ApplySimFault(box.Box(), fault)) {
+        if (!ApplySimFault(fault, box.Box())) {
             std::cerr << "quorvex-virtual-box: unknown fault " << fault << '\n';
             return 2;
         }
@@ -501,7 +501,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(61, 4096));
     app.add_option("--kind", o.kind, "ESC kind behind the box")->check(CLI::Range(0, 255));
     app.add_option("--fault", o.faults, "a scripted fault as the CLI's --sim-fault names it")
-        ->check([](const std::string& f) { return quorvex::cli::IsSimFault(f) ? "" : "unknown fault " + f; });
+        ->check([](const std::string& f) { return quorvex::IsSimFault(f) ? "" : "unknown fault " + f; });
     app.add_option("--log", o.log, "file the events are appended to (default: standard error)");
     app.add_option("--image", o.image, "file the last firmware image is written to, as its file held it");
     app.add_option("--name", o.name, "the device's name");

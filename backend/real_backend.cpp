@@ -1,7 +1,7 @@
-#include "cli/backends.h"
+#include "backend/backend.h"
 #include "link/platform/real_link.h"
 
-namespace quorvex::cli {
+namespace quorvex {
 
 bool RealLinkAvailable() { return true; }
 
@@ -13,4 +13,4 @@ Backend MakeRealBackend() {
     return b;
 }
 
-}  // namespace quorvex::cli
+}  // namespace quorvex

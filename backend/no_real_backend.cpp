@@ -1,9 +1,9 @@
 // A build without hidapi (the Windows cross build): the simulated box only.
-// The command line refuses real-box commands before it gets here; should one
+// The programs refuse real-box commands before they get here; should one
 // slip through, the library below lists no box.
-#include "cli/backends.h"
+#include "backend/backend.h"
 
-namespace quorvex::cli {
+namespace quorvex {
 namespace {
 
 class NoLinkLibrary final : public HidLibrary {
@@ -52,4 +52,4 @@ Backend MakeRealBackend() {
     return b;
 }
 
-}  // namespace quorvex::cli
+}  // namespace quorvex

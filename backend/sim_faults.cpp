@@ -1,0 +1,128 @@
+#include "backend/sim_faults.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+
+#include "base/file_path.h"
+#include "base/frames.h"
+
+namespace quorvex {
+namespace {
+
+constexpr int kMaxClampIndex = 63;  // beyond any kind's parameter block
+
+using sim::SimLinkBox;
+
+const std::vector<SimFaultSpec> kFaults = {
+    {"no-box", SimFaultArg::None, "no link box is attached",
+     [](SimLinkBox& box, int, int) { box.SetBoxCount(0); }, nullptr},
+    {"two-boxes", SimFaultArg::None, "two link boxes are attached",
+     [](SimLinkBox& box, int, int) { box.SetBoxCount(2); }, nullptr},
+    {"box-held", SimFaultArg::None, "another program holds the link box",
+     [](SimLinkBox& box, int, int) { box.SetHeldBy("quorvex (PID 4242)"); }, nullptr},
+    {"open-fails", SimFaultArg::None, "the link box cannot be opened",
+     [](SimLinkBox& box, int, int) { box.SetOpenFails(true); }, nullptr},
+    {"no-esc", SimFaultArg::None, "no ESC is behind the link box",
+     [](SimLinkBox& box, int, int) { box.DetachEsc(); }, nullptr},
+    {"silent-after-read", SimFaultArg::None, "the ESC falls silent once connected",
+     nullptr, [](SimFaultEffects& effects, int, int) { effects.silentAfterRead = true; }},
+    {"short-param-reply", SimFaultArg::None, "every parameter reply is one byte short",
+     [](SimLinkBox& box, int, int) {
+         box.SetParamReplyLength(static_cast<int>(ParamReplyLengthFor(box.EscState().config.kind)) - 1);
+     }, nullptr},
+    {"clamp-byte", SimFaultArg::ByteClamp, "the ESC stores parameter reply byte K as at most MAX",
+     [](SimLinkBox& box, int index, int max) {
+         box.ClampStoredByte(static_cast<std::size_t>(index), static_cast<std::uint8_t>(max));
+     }, nullptr},
+    {"reset-on-update", SimFaultArg::None, "a completed update resets the ESC's parameters",
+     [](SimLinkBox& box, int, int) { box.SetUpdateResetsParams(true); }, nullptr},
+    {"loader-until-image", SimFaultArg::None,
+     "an image that begins erases the firmware and its settings: only the loader answers "
+     "until an image completes",
+     [](SimLinkBox& box, int, int) { box.SetLoaderUntilImageCompletes(true); }, nullptr},
+    {"silent-after-blocks", SimFaultArg::Count, "the ESC falls silent after N blocks of an update",
+     [](SimLinkBox& box, int blocks, int) { box.SilentAfterBlocks(blocks); }, nullptr},
+    {"unplug-after-blocks", SimFaultArg::Count, "the link box is unplugged after N blocks of an update",
+     [](SimLinkBox& box, int blocks, int) { box.UnplugAfterBlocks(blocks); }, nullptr},
+    {"grow-image", SimFaultArg::Count, "N bytes are appended to the image file once it was read",
+     nullptr, [](SimFaultEffects& effects, int bytes, int) { effects.growImageBy += bytes; }},
+    {"hold-at-block", SimFaultArg::Count,
+     "the run waits in real time for a stop request once the loader acknowledged N blocks",
+     nullptr, [](SimFaultEffects& effects, int blocks, int) {
+         if (effects.holdAtBlock < 0) effects.holdAtBlock = blocks;
+     }},
+    {"hold-after-write", SimFaultArg::None,
+     "the run waits in real time for a stop request once the ESC took a parameter frame",
+     nullptr, [](SimFaultEffects& effects, int, int) { effects.holdAfterWrite = true; }},
+};
+
+// A whole decimal number in [first, last), >= 0.
+bool Number(const char* first, const char* last, int& value) {
+    const auto [end, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && end == last && first != last && value >= 0;
+}
+
+// The table's entry for fault with its argument's numbers, or nullptr.
+const SimFaultSpec* Parse(const std::string& fault, int& first, int& second) {
+    const std::size_t equals = fault.find('=');
+    const std::string name = fault.substr(0, equals);
+    for (const SimFaultSpec& spec : kFaults) {
+        if (name != spec.name) continue;
+        if (spec.arg == SimFaultArg::None) return equals == std::string::npos ? &spec : nullptr;
+        if (equals == std::string::npos) return nullptr;
+        const char* begin = fault.data() + equals + 1;
+        const char* end = fault.data() + fault.size();
+        if (spec.arg == SimFaultArg::Count) return Number(begin, end, first) ? &spec : nullptr;
+        const char* colon = std::find(begin, end, ':');
+        if (colon == end || !Number(begin, colon, first) || !Number(colon + 1, end, second)) return nullptr;
+        return first <= kMaxClampIndex && second <= 0xFF ? &spec : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<SimFaultSpec>& SimFaultTable() { return kFaults; }
+
+bool IsSimFault(const std::string& fault) {
+    int first = 0, second = 0;
+    return Parse(fault, first, second) != nullptr;
+}
+
+bool ApplySimFault(const std::string& fault, SimLinkBox& box) {
+    int first = 0, second = 0;
+    const SimFaultSpec* spec = Parse(fault, first, second);
+    if (spec == nullptr) return false;
+    if (spec->onBox) spec->onBox(box, first, second);
+    return true;
+}
+
+SimFaultEffects SimFaultEffectsOf(const std::vector<std::string>& faults) {
+    SimFaultEffects effects;
+    for (const std::string& fault : faults) {
+        int first = 0, second = 0;
+        const SimFaultSpec* spec = Parse(fault, first, second);
+        if (spec != nullptr && spec->onRun) spec->onRun(effects, first, second);
+    }
+    return effects;
+}
+
+std::string SimFaultHelp() {
+    std::string text;
+    for (const SimFaultSpec& spec : kFaults) {
+        std::string form = spec.name;
+        if (spec.arg == SimFaultArg::Count) form += "=N";
+        if (spec.arg == SimFaultArg::ByteClamp) form += "=K:MAX";
+        text += "  " + form + std::string(form.size() < 22 ? 22 - form.size() : 1, ' ') + spec.help + "\n";
+    }
+    return text;
+}
+
+void ApplyImageFileFaults(const SimFaultEffects& effects, const std::string& path) {
+    if (effects.growImageBy <= 0) return;
+    std::ofstream(PathFromUtf8(path), std::ios::binary | std::ios::app)
+        << std::string(static_cast<std::size_t>(effects.growImageBy), '\x5A');
+}
+
+}  // namespace quorvex

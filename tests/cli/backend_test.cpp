@@ -1,0 +1,106 @@
+// The rule for --simulate's kind and the table of the simulated box's
+// faults, which the window, the command line and the virtual box share.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backend/backend.h"
+#include "backend/sim_faults.h"
+#include "link/clock.h"
+
+namespace quorvex {
+namespace {
+
+TEST(SimulatedKind, AcceptsOneTo255InDecimalOnly) {
+    struct Case {
+        const char* text;
+        std::optional<int> kind;
+    } cases[] = {
+        {"1", 1}, {"5", 5}, {"255", 255}, {"0", std::nullopt}, {"256", std::nullopt},
+        {"-1", std::nullopt}, {"", std::nullopt}, {"2x", std::nullopt}, {" 2", std::nullopt},
+        {"0x2", std::nullopt}, {"99999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<std::uint8_t> kind = SimulatedKind(c.text);
+        ASSERT_EQ(kind.has_value(), c.kind.has_value());
+        if (kind) {
+            EXPECT_EQ(*kind, *c.kind);
+        }
+    }
+}
+
+TEST(MakeBackend, SimulatedBoxHasTheKindAndItsNotices) {
+    ManualClock clock;
+    const Backend b = MakeBackend(clock, std::uint8_t{3});
+    ASSERT_NE(b.sim, nullptr);
+    EXPECT_EQ(b.hid.get(), b.sim);
+    EXPECT_EQ(b.notifier, &b.sim->Notifier());
+    EXPECT_EQ(b.sim->EscState().config.kind, 3);
+}
+
+TEST(SimFaults, NamesAndArgumentsAreCheckedAgainstTheTable) {
+    struct Case {
+        const char* fault;
+        bool known;
+    } cases[] = {
+        {"no-box", true}, {"no-box=1", false}, {"silent-after-read", true},
+        {"silent-after-blocks=3", true}, {"silent-after-blocks", false}, {"silent-after-blocks=", false},
+        {"silent-after-blocks=-1", false}, {"silent-after-blocks=3x", false},
+        {"unplug-after-blocks=0", true}, {"grow-image=60000", true}, {"hold-at-block=2", true},
+        {"clamp-byte=3:2", true}, {"clamp-byte=63:255", true}, {"clamp-byte=64:2", false},
+        {"clamp-byte=3:256", false}, {"clamp-byte=3", false}, {"clamp-byte=-1:2", false},
+        {"clamp-byte=3:", false}, {"melt", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        EXPECT_EQ(IsSimFault(c.fault), c.known);
+    }
+}
+
+TEST(SimFaults, EachActsOnTheBoxOrTheRunAndHasHelp) {
+    std::set<std::string> names;
+    const std::string help = SimFaultHelp();
+    for (const SimFaultSpec& spec : SimFaultTable()) {
+        SCOPED_TRACE(spec.name);
+        EXPECT_TRUE(names.insert(spec.name).second);
+        EXPECT_NE(spec.onBox == nullptr, spec.onRun == nullptr);
+        EXPECT_NE(help.find(std::string("  ") + spec.name), std::string::npos);
+        EXPECT_NE(help.find(spec.help), std::string::npos);
+    }
+}
+
+TEST(SimFaults, BoxFaultsChangeTheBox) {
+    ManualClock clock;
+    Backend b = MakeBackend(clock, std::uint8_t{2});
+    ASSERT_TRUE(ApplySimFault("no-box", *b.sim));
+    EXPECT_EQ(b.hid->GetNumHidDevices(kLinkVendorId, kLinkProductId), 0u);
+    ASSERT_TRUE(ApplySimFault("two-boxes", *b.sim));
+    EXPECT_EQ(b.hid->GetNumHidDevices(kLinkVendorId, kLinkProductId), 2u);
+    EXPECT_FALSE(ApplySimFault("melt", *b.sim));
+    // A fault for the run leaves the box alone.
+    ASSERT_TRUE(ApplySimFault("hold-at-block=1", *b.sim));
+    EXPECT_EQ(b.hid->GetNumHidDevices(kLinkVendorId, kLinkProductId), 2u);
+}
+
+TEST(SimFaults, RunFaultsBecomeEffects) {
+    const SimFaultEffects none = SimFaultEffectsOf({"no-box", "clamp-byte=3:2"});
+    EXPECT_FALSE(none.silentAfterRead);
+    EXPECT_EQ(none.holdAtBlock, -1);
+    EXPECT_FALSE(none.holdAfterWrite);
+    EXPECT_EQ(none.growImageBy, 0);
+
+    const SimFaultEffects all = SimFaultEffectsOf({"silent-after-read", "hold-at-block=4", "hold-at-block=9",
+                                                   "hold-after-write", "grow-image=10", "grow-image=5",
+                                                   "grow-image=x"});
+    EXPECT_TRUE(all.silentAfterRead);
+    EXPECT_EQ(all.holdAtBlock, 4);  // the first one named
+    EXPECT_TRUE(all.holdAfterWrite);
+    EXPECT_EQ(all.growImageBy, 15);
+}
+
+}  // namespace
+}  // namespace quorvex
