@@ -132,7 +132,7 @@ int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set) {
                << " Nothing was sent.\n";
         return kExitFailure;
     case CommandResult::NoParamSet:
-        io.err << "quorvex-cli: The panel holds no value for some parameters of this ESC; "
+        io.err << "quorvex-cli: The set holds no value for some parameters of this ESC; "
                   "nothing was sent.\n";
         return kExitFailure;
     case CommandResult::NoDefaults:

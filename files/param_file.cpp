@@ -40,6 +40,19 @@ ParamFile CollectParamFile(const ControlView& view) {
     return file;
 }
 
+ParamFile ParamFileOf(const ParamSet& set) {
+    ParamFile file{};
+    file.fill(kNoSelection);
+    const auto& lists = ParamFileLists();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        for (const ParamValue& v : set.values) {
+            if (v.spec->form != ParamForm::List || v.spec->control != lists[i] || v.index < 0) continue;
+            file[i] = static_cast<std::uint8_t>(v.index & 0xFF);
+        }
+    }
+    return file;
+}
+
 std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t escType,
                                            std::uint8_t paramReplyLength) {
     const auto& lists = ParamFileLists();

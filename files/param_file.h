@@ -18,6 +18,9 @@ using ParamFile = std::array<std::uint8_t, 15>;
 const std::array<int, 15>& ParamFileLists();
 // Positions of the fifteen lists, low 8 bits, 0xFF without a selection.
 ParamFile CollectParamFile(const ControlView& view);
+// The positions a parameter set holds for the fifteen lists, as a panel
+// showing it would give them (0xFF for a list the set lacks or leaves without one).
+ParamFile ParamFileOf(const ParamSet& set);
 // A list and the position the file holds for it (-1: none).
 struct FilePosition {
     int list;

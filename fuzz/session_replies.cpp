@@ -63,7 +63,7 @@ int RunOp(SessionHarness& h, FuzzedDataProvider& in, int eventsLeft) {
         h.session.ReadSetting();
         break;
     case Op::SendSetting:
-        h.session.SendSetting();
+        h.presenter.SendSetting();
         break;
     case Op::RestoreDefaults:
         h.session.RestoreDefaults();

@@ -64,6 +64,11 @@ std::int32_t ComputeGearingMax(int cells, int kv, int pinion, int gear) {
     return static_cast<std::int32_t>(std::clamp(result, kInt32Min, kInt32Max));
 }
 
+std::int32_t InitialGearingMax() {
+    return ComputeGearingMax(FindSpin(kCellsSpin)->initial, FindSpin(kKvSpin)->initial,
+                             FindSpin(kPinionSpin)->initial, FindSpin(kGearSpin)->initial);
+}
+
 std::int32_t DecimalTextValue(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
@@ -86,8 +91,7 @@ void GearingCalculator::Init(ControlView& view) {
         positions_[i] = kSpins[i].initial;
         view.SetText(kSpins[i].field, std::to_string(kSpins[i].initial));
     }
-    max_ = ComputeGearingMax(FindSpin(kCellsSpin)->initial, FindSpin(kKvSpin)->initial,
-                             FindSpin(kPinionSpin)->initial, FindSpin(kGearSpin)->initial);
+    max_ = InitialGearingMax();
     // The speed field starts at 80 % of the maximum, the ratio the ESC's
     // default block carries.
     view.SetText(kSpeedField, std::to_string(std::int64_t{max_} * 4 / 5));

@@ -26,7 +26,8 @@ SessionHarness::SessionHarness(const sim::EscConfig& esc)
       timers(clock),
       view(panel),
       host(&timers),
-      session(hid, clock, timers, host, view, &box.Notifier()),
+      session(hid, clock, timers, host, &box.Notifier()),
+      presenter(session, view),
       temp_(folder_.Path()) {
     std::filesystem::copy_file(std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
                                temp_ + "/language.ini");
