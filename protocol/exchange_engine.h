@@ -25,7 +25,7 @@ public:
     virtual void UpdateTick(const std::uint8_t* reply, std::uint32_t count) = 0;
     // The engine takes the exchange away from a firmware update under way.
     virtual void UpdateCutShort() = 0;
-    // An accepted parameter reply, recorded in the state: put it on the panel.
+    // An accepted parameter reply, recorded in the state: report it to be shown.
     virtual void ShowParamReply(const std::uint8_t* reply) = 0;
     // After the accepted reply was shown and reported, with polling resumed.
     virtual void ParamReplyDone() = 0;
