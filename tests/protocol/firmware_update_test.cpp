@@ -98,6 +98,7 @@ void StartUpdate(SessionHarness& h, const Bytes& file) {
 struct ImageCase {
     std::size_t size;
     std::vector<std::string> percents;  // shown after each full block's ack
+    std::vector<int> fills;              // the bar's fill (of its 110 pixels) after each ack and at the end
 };
 
 class ImageTransfer : public ::testing::TestWithParam<ImageCase> {};
@@ -122,14 +123,7 @@ TEST_P(ImageTransfer, SendsTheBlocksAndReadsTheNewFirmware) {
     percents.push_back("100%");
     percents.push_back("");
     EXPECT_EQ(h.view.TextsOf(ids::kPercentLabel), percents);
-    const int width = h.panel.ControlRect(ids::kProgressBar).Width();
-    ASSERT_GT(width, 0);
-    std::vector<int> fills;
-    for (std::size_t offset = 0; offset + 512 < c.size; offset += 512) {
-        fills.push_back(static_cast<int>(width * static_cast<double>(offset) / c.size));
-    }
-    fills.push_back(width);
-    EXPECT_EQ(h.view.FillsOf(ids::kProgressBar), fills);
+    EXPECT_EQ(h.view.FillsOf(ids::kProgressBar), c.fills);
 
     // The status field is back with a single space until the new read.
     EXPECT_TRUE(h.panel.IsVisible(ids::kStatusField));
@@ -152,13 +146,13 @@ TEST_P(ImageTransfer, SendsTheBlocksAndReadsTheNewFirmware) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ImageTransfer,
-                         ::testing::Values(ImageCase{1025, {"0%", "49%"}},
-                                           ImageCase{1024, {"0%"}},
-                                           ImageCase{513, {"0%"}},
-                                           ImageCase{2049, {"0%", "24%", "49%", "74%"}},
-                                           ImageCase{512, {}},
-                                           ImageCase{100, {}},
-                                           ImageCase{1, {}}),
+                         ::testing::Values(ImageCase{1025, {"0%", "49%"}, {0, 54, 110}},
+                                           ImageCase{1024, {"0%"}, {0, 110}},
+                                           ImageCase{513, {"0%"}, {0, 110}},
+                                           ImageCase{2049, {"0%", "24%", "49%", "74%"}, {0, 27, 54, 82, 110}},
+                                           ImageCase{512, {}, {110}},
+                                           ImageCase{100, {}, {110}},
+                                           ImageCase{1, {}, {110}}),
                          [](const ::testing::TestParamInfo<ImageCase>& i) {
                              return "Bytes" + std::to_string(i.param.size);
                          });
