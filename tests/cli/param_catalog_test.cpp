@@ -160,7 +160,9 @@ TEST(ParamCatalog, StableNamesResolve) {
         std::string error;
         EXPECT_EQ(ResolveAssignment(*row.s, {row.name, row.value, {}}, change, error), row.ok)
             << error;
-        if (row.ok) EXPECT_EQ(change.spec->control, row.control);
+        if (row.ok) {
+            EXPECT_EQ(change.spec->control, row.control);
+        }
     }
 }
 
