@@ -19,6 +19,7 @@
 #include "app/about_dlg.h"
 #include "app/instance_guard.h"
 #include "app/logo_picture.h"
+#include "app/presenter/window_presenter.h"
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "app/qt_timer_service.h"
@@ -112,11 +113,12 @@ void CQuorvexDlg::Initialise() {
     view_->BuildMenu(menuBar_);
     host_ = std::make_unique<QtDialogHost>(this, [this] { RepaintLamps(); });
     timers_ = new QtTimerService(backend_.manualTimers, this);
-    session_ = std::make_unique<Session>(*backend_.hid, *backend_.clock, *timers_, *host_, *view_,
+    session_ = std::make_unique<Session>(*backend_.hid, *backend_.clock, *timers_, *host_,
                                          backend_.notifier);
+    presenter_ = std::make_unique<WindowPresenter>(*session_, *view_);
     timers_->SetTickHandler([this](int id) { OnTimer(id); });
-    view_->SetSpeedAlertRule([this] { return session_ && session_->SpeedFieldAlert(); });
-    view_->SetSpinHandler([this](int id, int direction) { session_->SpinClick(id, direction); });
+    view_->SetSpeedAlertRule([this] { return presenter_ && presenter_->SpeedFieldAlert(); });
+    view_->SetSpinHandler([this](int id, int direction) { presenter_->SpinClick(id, direction); });
     for (int id : {ids::kReadButton, ids::kSendButton, ids::kUpdateButton}) {
         if (auto* button = qobject_cast<QPushButton*>(view_->Widget(id)))
             connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
@@ -343,10 +345,10 @@ void CQuorvexDlg::Teardown() {
 }
 
 void CQuorvexDlg::OnReadSetting() { session_->ReadSetting(); }
-void CQuorvexDlg::OnSendSetting() { session_->SendSetting(); }
+void CQuorvexDlg::OnSendSetting() { presenter_->SendSetting(); }
 void CQuorvexDlg::OnEscUpdate() { session_->EscUpdate(); }
 void CQuorvexDlg::OnRestoreDefaults() { session_->RestoreDefaults(); }
-void CQuorvexDlg::OnExportData() { session_->ExportData(); }
+void CQuorvexDlg::OnExportData() { presenter_->ExportData(); }
 void CQuorvexDlg::OnImportData() { session_->ImportData(); }
 void CQuorvexDlg::OnEnglish() { session_->ChooseLanguage(0); }
 void CQuorvexDlg::OnChinese() { session_->ChooseLanguage(1); }

@@ -1,6 +1,7 @@
 // The tool's only window: builds the controls of template 102, menu 129 and
-// the toolbar, owns the Session that does all the work, paints the logo and
-// the two lamps and routes every command through one dispatch table.
+// the toolbar, owns the Session that does all the work and the presenter
+// that shows what it reports, paints the logo and the two lamps and routes
+// every command through one dispatch table.
 #pragma once
 
 #include <QDialog>
@@ -19,6 +20,7 @@ class Clock;
 class DeviceNotifier;
 class HidLibrary;
 class Session;
+class WindowPresenter;
 }  // namespace quorvex
 
 namespace quorvex::app {
@@ -57,6 +59,7 @@ public:
     void OnTimer(int id);
 
     Session& GetSession() { return *session_; }
+    WindowPresenter& Presenter() { return *presenter_; }
     QtControlView& View() { return *view_; }
     QtDialogHost& Host() { return *host_; }
     QtTimerService& Timers() { return *timers_; }
@@ -121,7 +124,8 @@ private:
     std::unique_ptr<QtControlView> view_;
     std::unique_ptr<QtDialogHost> host_;
     QtTimerService* timers_;
-    std::unique_ptr<Session> session_;  // declared last: uses the three above
+    std::unique_ptr<Session> session_;  // uses the three above
+    std::unique_ptr<WindowPresenter> presenter_;  // paints what session_ reports on view_
     LampRects lamps_;
     LampOverlay* lampOverlay_ = nullptr;
     QString baseFolder_;

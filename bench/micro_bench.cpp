@@ -65,7 +65,7 @@ void BM_EncodePanel(benchmark::State& state) {
         return;
     }
     FrameBuffer frame;
-    const std::int32_t gearingMax = h->session.Gearing().Max();
+    const std::int32_t gearingMax = h->session.GearingMax();
     for (auto _ : state) {
         EncodePanel(kind, h->panel, gearingMax, frame);
         benchmark::DoNotOptimize(frame.bytes.data());
@@ -81,7 +81,7 @@ void BM_ApplyParamReply(benchmark::State& state) {
         return;
     }
     const std::vector<std::uint8_t> reply = h->session.LastParamReply();
-    const std::int32_t gearingMax = h->session.Gearing().Max();
+    const std::int32_t gearingMax = h->session.GearingMax();
     for (auto _ : state) ApplyParamReply(kind, reply.data(), h->panel, gearingMax);
 }
 BENCHMARK(BM_ApplyParamReply)->DenseRange(1, 5);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/presenter/window_presenter.h"
 #include "link/clock.h"
 #include "params/panel_model.h"
 #include "protocol/session.h"
@@ -44,7 +45,7 @@ double FloorMs() {
 struct RealTimeRig {
     explicit RealTimeRig(const std::string& folder)
         : box(clock), timers(clock), view(panel), host(&timers),
-          session(box, clock, timers, host, view, &box.Notifier()) {
+          session(box, clock, timers, host, &box.Notifier()), presenter(session, view) {
         box.SetRecording(false);
         SessionOptions options;
         options.baseFolder = folder;
@@ -71,6 +72,7 @@ struct RealTimeRig {
     test::RecordingView view;
     test::RecordingHost host;
     Session session;
+    WindowPresenter presenter;  // the window's painting is part of the time measured
 };
 
 }  // namespace

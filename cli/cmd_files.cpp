@@ -16,7 +16,7 @@ int CmdExport(const RunnerOptions& options, CliIo& io, const std::string& path) 
     const int code = runner.Connect();
     if (code != kExitOk) return code;
     std::string error;
-    if (!runner.session().ExportParamsTo(ExportFileName(path), error)) {
+    if (!runner.session().ExportParamsTo(ExportFileName(path), ParamFileOf(runner.Current()), error)) {
         io.err << "quorvex-cli: The parameter file could not be saved: " << error << '\n';
         return kExitFailure;
     }

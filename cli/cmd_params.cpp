@@ -107,14 +107,16 @@ void PrintEscHeader(std::ostream& out, const ParamSet& s) {
 }
 
 void PrintParamTable(std::ostream& out, const ParamSet& s) {
-    std::size_t labelWidth = 0, valueWidth = 0;
+    std::size_t labelWidth = 0, valueWidth = 0, nameWidth = 0;
     for (const ParamValue& v : s.values) {
         labelWidth = std::max(labelWidth, DisplayWidth(v.label));
         valueWidth = std::max(valueWidth, DisplayWidth(ShownValue(v, s)));
+        nameWidth = std::max(nameWidth, DisplayWidth(v.spec->name));
     }
+    // The stable name first, then the language file's key: both are accepted.
     for (const ParamValue& v : s.values)
-        out << "  " << Pad(v.label, labelWidth) << "  " << Pad(ShownValue(v, s), valueWidth) << "  ["
-            << v.key << "]\n";
+        out << "  " << Pad(v.label, labelWidth) << "  " << Pad(ShownValue(v, s), valueWidth) << "  "
+            << Pad(v.spec->name, nameWidth) << "  [" << v.key << "]\n";
 }
 
 int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set) {
@@ -132,7 +134,7 @@ int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set) {
                << " Nothing was sent.\n";
         return kExitFailure;
     case CommandResult::NoParamSet:
-        io.err << "quorvex-cli: The panel holds no value for some parameters of this ESC; "
+        io.err << "quorvex-cli: The set holds no value for some parameters of this ESC; "
                   "nothing was sent.\n";
         return kExitFailure;
     case CommandResult::NoDefaults:

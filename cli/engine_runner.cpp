@@ -12,7 +12,6 @@
 #include "cli/exit_codes.h"
 #include "base/frames.h"
 #include "cli/udev_rule.h"
-#include "params/control_ids.h"
 
 namespace quorvex::cli {
 namespace {
@@ -53,7 +52,7 @@ EngineRunner::EngineRunner(const RunnerOptions& options, std::ostream& err)
     timers_ = std::make_unique<TimerScheduler>(*clock_);
     if (!options.device.empty()) chosen_ = ChooseBox(*backend_.hid, options.device);
     session_ = std::make_unique<Session>(chosen_ ? *chosen_ : *backend_.hid, *clock_, *timers_,
-                                         host_, panel_, backend_.notifier);
+                                         host_, backend_.notifier);
     startMs_ = clock_->NowMs();
     session_->SetEvents(this);
     session_->SetTrace(
@@ -217,7 +216,7 @@ int EngineRunner::Connect(bool requireParams) {
         return kExitOk;
     }
     if (!st.escConnected) {
-        err_ << "quorvex-cli: The link box " << panel_.Text(ids::kLinkVersionField)
+        err_ << "quorvex-cli: The link box " << session_->LinkVersion()
              << " answers, but no ESC does; check that the ESC is powered by its battery, that "
                 "its lead is plugged into the box the right way round, and that its kind is "
                 "supported.\n";

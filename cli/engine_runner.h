@@ -1,8 +1,7 @@
 // One run of the core Session for a command: the backend, the clock (virtual
-// for the simulated box, real for the real one), the timers, the console host
-// and an in-memory panel the session shows on (the command line never reads
-// it: it learns what happened from the session's reports), with waits for
-// the engine's conditions.
+// for the simulated box, real for the real one), the timers and the console
+// host, with waits for the engine's conditions.  The command line learns what
+// happened from the session's reports; it shows no panel.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +18,6 @@
 #include "cli/console_host.h"
 #include "cli/param_catalog.h"
 #include "cli/sim_state.h"
-#include "params/panel_model.h"
 #include "protocol/session.h"
 #include "protocol/timer_scheduler.h"
 
@@ -118,7 +116,6 @@ private:
     Backend backend_;
     std::unique_ptr<HidLibrary> chosen_;  // the box of --device alone, when given
     std::unique_ptr<TimerScheduler> timers_;
-    PanelModel panel_;  // where the session shows; never read here
     ConsoleHost host_;
     std::unique_ptr<Session> session_;
     std::uint32_t startMs_ = 0;

@@ -6,14 +6,10 @@
 #include <charconv>
 
 #include "i18n/language_file.h"
-#include "params/control_ids.h"
-#include "params/gearing.h"
 #include "params/param_codec.h"
 
 namespace quorvex::cli {
 namespace {
-
-using namespace quorvex::ids;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -46,34 +42,14 @@ std::optional<int> ParseInt(const std::string& text) {
     return v;
 }
 
-struct FieldRange {
-    int low, high, step;
-};
-
-FieldRange RangeOf(const ParamSpec& spec, std::int32_t gearingMax) {
-    switch (spec.form) {
-        case ParamForm::Speed: return {0, gearingMax, 1};
-        // The window's spin ranges: only values the byte stores exactly.
-        case ParamForm::LowEnd: {
-            const SpinSpec* s = FindSpin(kLowEndSpin);
-            return {s->low, s->high, s->step};
-        }
-        case ParamForm::HighEnd: {
-            const SpinSpec* s = FindSpin(kHighEndSpin);
-            return {s->low, s->high, s->step};
-        }
-        case ParamForm::List: break;
-    }
-    return {0, 0, 1};
-}
-
 }  // namespace
 
 const ParamValue* FindParam(const ParamSet& snapshot, const std::string& name) {
     const std::string wanted = NormalName(name);
     if (wanted.empty()) return nullptr;
     for (const ParamValue& v : snapshot.values) {
-        if (wanted == Lower(v.key) || wanted == Lower(v.spec->key) ||
+        if (wanted == Lower(v.spec->name) || wanted == Lower(v.key) ||
+            wanted == Lower(v.spec->key) ||
             (v.spec->turboKey && wanted == Lower(v.spec->turboKey)))
             return &v;
     }
@@ -167,7 +143,7 @@ bool ResolveField(const ParamSet& snapshot, const ParamValue& param, const Assig
             return true;
         }
     }
-    const FieldRange range = RangeOf(spec, snapshot.gearingMax);
+    const ParamRange range = RangeOf(spec, snapshot.gearingMax);
     if (!number || *number < range.low || *number > range.high ||
         (*number - range.low) % range.step != 0) {
         error = "Value " + Quoted(a) + " of " + param.key + " must be a whole number from " +
@@ -186,7 +162,8 @@ bool ResolveAssignment(const ParamSet& snapshot, const Assignment& a, Change& ch
     const ParamValue* param = FindParam(snapshot, a.name);
     if (!param) {
         std::string known;
-        for (const ParamValue& v : snapshot.values) known += (known.empty() ? "" : ", ") + v.key;
+        for (const ParamValue& v : snapshot.values)
+            known += (known.empty() ? "" : ", ") + std::string(v.spec->name) + " (" + v.key + ")";
         error = "Unknown parameter \"" + a.name + "\" for an ESC of kind " +
                 std::to_string(snapshot.kind) + " (known: " + known + ").";
         return false;

@@ -30,9 +30,9 @@ struct Change {
     std::vector<std::uint8_t> raw{};  // bytes to send as they are; empty: encode newValue
 };
 
-// The value of name in snapshot, or nullptr.  Names match the items key (plain
-// or Turbo), the field name or the label, ignoring case, blanks around them
-// and a leading "N." of the label.
+// The value of name in snapshot, or nullptr.  Names match the stable name
+// ("brake", "low-end"), the items key (plain or Turbo), the field name or the
+// label, ignoring case, blanks around them and a leading "N." of the label.
 const ParamValue* FindParam(const ParamSet& snapshot, const std::string& name);
 // Resolves one assignment against the set's items and field ranges; false
 // with a one-sentence reason in error for an unknown name, an out-of-range

@@ -1,8 +1,11 @@
 #include "cli/param_document.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "base/frames.h"
+#include "params/param_table.h"
 
 namespace quorvex::cli {
 namespace {
@@ -66,6 +69,18 @@ bool ReadField(const Json& doc, const char* name, std::vector<Assignment>& out, 
     return true;
 }
 
+// The members that hold the number fields of any kind, in table order.
+std::vector<const char*> FieldKeys() {
+    std::vector<const char*> keys;
+    for (const std::uint8_t kind : TableKinds())
+        for (const ParamSpec& spec : ParamTable(kind))
+            if (spec.form != ParamForm::List &&
+                std::none_of(keys.begin(), keys.end(),
+                             [&](const char* k) { return std::string(k) == spec.key; }))
+                keys.push_back(spec.key);
+    return keys;
+}
+
 }  // namespace
 
 bool ParseDocument(const std::string& text, ParsedDocument& out, std::string& error) {
@@ -95,12 +110,15 @@ bool ParseDocument(const std::string& text, ParsedDocument& out, std::string& er
         return false;
     }
     for (const Json& p : doc["parameters"]) {
-        if (!p.is_object() || !p.contains("key") || !p["key"].is_string()) {
-            error = "Every entry of \"parameters\" needs a \"key\" text.";
+        // The key names the entry in every document; one written by hand may
+        // name it by its stable name alone.
+        const char* naming = p.is_object() && p.contains("key") ? "key" : "name";
+        if (!p.is_object() || !p.contains(naming) || !p[naming].is_string()) {
+            error = "Every entry of \"parameters\" needs a \"key\" or \"name\" text.";
             return false;
         }
         Assignment a;
-        a.name = p["key"].get<std::string>();
+        a.name = p[naming].get<std::string>();
         if (!ReadRaw(p, a.name, a.raw, error)) return false;
         if (p.contains("value") && !p["value"].is_string()) {
             error = "The \"value\" of " + a.name + " must be a text.";
@@ -127,7 +145,7 @@ bool ParseDocument(const std::string& text, ParsedDocument& out, std::string& er
         }
         out.assignments.push_back(std::move(a));
     }
-    for (const char* field : {"speed", "low_end_point", "high_end_point"})
+    for (const char* field : FieldKeys())
         if (!ReadField(doc, field, out.assignments, error)) return false;
     return true;
 }

@@ -174,6 +174,7 @@ Members DocumentMembers(const ParamSet& s) {
     for (const ParamValue& v : s.values) {
         if (v.spec->form != ParamForm::List) continue;
         params.push_back(Value{Members{{"key", Text(v.key)},
+                                       {"name", Text(v.spec->name)},
                                        {"label", Text(v.label)},
                                        {"index", Number(v.index)},
                                        {"value", Text(v.text)},
@@ -188,7 +189,9 @@ Members DocumentMembers(const ParamSet& s) {
     }
     for (const ParamValue& v : s.values) {
         if (v.spec->form == ParamForm::List) continue;
-        Members field{{"label", Text(v.label)}, {"value", Number(v.index)}};
+        Members field{{"name", Text(v.spec->name)},
+                      {"label", Text(v.label)},
+                      {"value", Number(v.index)}};
         if (v.spec->form == ParamForm::Speed) field.emplace_back("max", Number(s.gearingMax));
         field.emplace_back("raw", RawBytes(v));
         doc.emplace_back(v.key, Value{std::move(field)});

@@ -8,6 +8,7 @@
 #include "base/file_path.h"
 #include "i18n/language_file.h"
 #include "params/control_ids.h"
+#include "params/param_table.h"
 
 namespace quorvex {
 namespace {
@@ -15,18 +16,16 @@ namespace {
 constexpr std::uint8_t kNoSelection = 0xFF;   // a list without a selected item
 constexpr std::size_t kTurboOffset = 11;      // turbo timing, boost start RPM, turbo delay
 constexpr std::size_t kBecOffset = 14;
-constexpr std::uint8_t kBecKind = 4;          // the air kind with a BEC voltage list
 
 }  // namespace
 
 const std::array<int, 15>& ParamFileLists() {
-    static const std::array<int, 15> lists{
-        ids::kMotorTimingList,   ids::kStartAccList,      ids::kRunModeList,
-        ids::kBrakeList,         ids::kDragBrakeList,     ids::kCutoffList,
-        ids::kThrottleLimitList, ids::kThrottlePercentList, ids::kMotorDirList,
-        ids::kNeutralList,       ids::kBattTypeList,      ids::kTurboTimingList,
-        ids::kBoostRpmList,      ids::kTurboDelayList,    ids::kBecList,
-    };
+    static const std::array<int, 15> lists = [] {
+        std::array<int, 15> byOffset{};
+        for (const PanelList& list : PanelLists())
+            byOffset.at(static_cast<std::size_t>(list.fileOffset)) = list.list;
+        return byOffset;
+    }();
     return lists;
 }
 
@@ -40,7 +39,20 @@ ParamFile CollectParamFile(const ControlView& view) {
     return file;
 }
 
-std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t escType,
+ParamFile ParamFileOf(const ParamSet& set) {
+    ParamFile file{};
+    file.fill(kNoSelection);
+    const auto& lists = ParamFileLists();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        for (const ParamValue& v : set.values) {
+            if (v.spec->form != ParamForm::List || v.spec->control != lists[i] || v.index < 0) continue;
+            file[i] = static_cast<std::uint8_t>(v.index & 0xFF);
+        }
+    }
+    return file;
+}
+
+std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t kind,
                                            std::uint8_t paramReplyLength) {
     const auto& lists = ParamFileLists();
     std::vector<FilePosition> out;
@@ -50,15 +62,15 @@ std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t e
     for (std::size_t i = 0; i < kTurboOffset; ++i) take(i);
     if (IsTurboReply(paramReplyLength)) {
         for (std::size_t i = kTurboOffset; i < kBecOffset; ++i) take(i);
-    } else if (escType == kBecKind) {
+    } else if (FindParamByControl(kind, ids::kBecList) != nullptr) {  // the air kind with a BEC
         take(kBecOffset);
     }
     return out;
 }
 
-void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t escType,
+void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t kind,
                     std::uint8_t paramReplyLength) {
-    for (const FilePosition& p : AppliedPositions(file, escType, paramReplyLength))
+    for (const FilePosition& p : AppliedPositions(file, kind, paramReplyLength))
         view.ListSelect(p.list, p.position);
 }
 

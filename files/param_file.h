@@ -18,17 +18,21 @@ using ParamFile = std::array<std::uint8_t, 15>;
 const std::array<int, 15>& ParamFileLists();
 // Positions of the fifteen lists, low 8 bits, 0xFF without a selection.
 ParamFile CollectParamFile(const ControlView& view);
+// The positions a parameter set holds for the fifteen lists, as a panel
+// showing it would give them (0xFF for a list the set lacks or leaves without one).
+ParamFile ParamFileOf(const ParamSet& set);
 // A list and the position the file holds for it (-1: none).
 struct FilePosition {
     int list;
     int position;
 };
 // The positions a file gives: offsets 0..10 always; 11..13 when the last
-// parameter reply had 14 or 16 bytes, else offset 14 for kind 4.
-std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t escType,
+// parameter reply had 14 or 16 bytes, else offset 14 for a kind that has a
+// BEC voltage parameter.
+std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t kind,
                                            std::uint8_t paramReplyLength);
 // Selects the file's positions on the panel.
-void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t escType,
+void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t kind,
                     std::uint8_t paramReplyLength);
 // The same on a parameter set (its kind and reply length decide); a position
 // outside a list's items leaves it without one.

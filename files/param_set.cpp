@@ -20,38 +20,6 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// A kind's parameters as the codec carries them, with the texts the language
-// file gives their lists.  Fields have no items key: they are named here.
-std::vector<ParamSpec> ParamsFromCodec(std::uint8_t kind) {
-    std::vector<ParamSpec> params;
-    for (const ParamPlace& place : ParamPlacesOfKind(kind)) {
-        ParamListTexts texts{};
-        if (FindParamListTexts(place.control, texts)) {
-            params.push_back({ParamForm::List, place.control, texts.labelId, place.replyByte,
-                              texts.itemsKey, texts.turboItemsKey});
-            continue;
-        }
-        // The fields stand under the captions of the lists whose places they take.
-        switch (place.control) {
-        case kSpeedField:
-            params.push_back({ParamForm::Speed, place.control, kThrottlePercentLabel,
-                              place.replyByte, "speed", nullptr});
-            break;
-        case kLowEndField:
-            params.push_back({ParamForm::LowEnd, place.control, kMotorDirLabel, place.replyByte,
-                              "low_end_point", nullptr});
-            break;
-        case kHighEndField:
-            params.push_back({ParamForm::HighEnd, place.control, kNeutralLabel, place.replyByte,
-                              "high_end_point", nullptr});
-            break;
-        default:
-            break;
-        }
-    }
-    return params;
-}
-
 // A set of kind for reply, without values yet.
 ParamSet SetFor(std::uint8_t kind, const std::vector<std::uint8_t>& reply, std::int32_t gearingMax) {
     ParamSet s;
@@ -77,14 +45,7 @@ ParamValue ValueFor(const ParamSpec& spec, const ParamSet& set) {
 
 }  // namespace
 
-const std::vector<ParamSpec>& ParamsOfKind(std::uint8_t kind) {
-    static const std::array<std::vector<ParamSpec>, 6> kByKind{
-        std::vector<ParamSpec>{}, ParamsFromCodec(1), ParamsFromCodec(2),
-        ParamsFromCodec(3),       ParamsFromCodec(4), ParamsFromCodec(5)};
-    return kind < kByKind.size() ? kByKind[kind] : kByKind[0];
-}
-
-int ByteCount(const ParamSpec& spec) { return spec.form == ParamForm::Speed ? 2 : 1; }
+const std::vector<ParamSpec>& ParamsOfKind(std::uint8_t kind) { return ParamTable(kind); }
 
 ParamSet ReadParamSet(const ControlView& view, std::uint8_t kind,
                       const std::vector<std::uint8_t>& reply, std::int32_t gearingMax) {
@@ -117,17 +78,17 @@ ParamSet DecodeParamSet(const LanguageFile& language, std::uint8_t kind,
                                               reply.size() == ParamReplyLengthFor(kind));
     const ParamValues decoded =
         decodable ? DecodeParamValues(kind, reply.data(), gearingMax) : ParamValues{};
-    const std::vector<ParamPlace> places = ParamPlacesOfKind(kind);
-    for (const ParamSpec& spec : ParamsOfKind(kind)) {
+    const std::vector<ParamSpec>& params = ParamsOfKind(kind);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const ParamSpec& spec = params[i];
         ParamValue v = ValueFor(spec, s);
         for (const ParamRowText& row : rows) {
             if (row.labelId == spec.label) v.label = Trim(row.label);
             if (row.listId == spec.control) v.items = row.items;
         }
         if (v.label.empty()) v.label = v.key;
-        std::optional<std::int32_t> value;
-        for (std::size_t i = 0; i < places.size() && i < decoded.size(); ++i)
-            if (places[i].control == spec.control) value = decoded[i];
+        // The codec decodes in table order.
+        const std::optional<std::int32_t> value = i < decoded.size() ? decoded[i] : std::nullopt;
         if (spec.form == ParamForm::List)
             SetParamValue(v, value.value_or(-1));
         else if (value)
@@ -182,7 +143,7 @@ void EncodeParamSet(const ParamSet& set, std::int32_t gearingMax, FrameBuffer& f
     ParamValues values;
     std::vector<bool> keep;
     std::vector<std::uint8_t> reply(ParamReplyLengthFor(set.kind), 0);
-    for (const ParamPlace& place : ParamPlacesOfKind(set.kind)) {
+    for (const ParamSpec& place : ParamsOfKind(set.kind)) {
         std::optional<std::int32_t> value;
         bool kept = false;
         for (const ParamValue& v : set.values) {

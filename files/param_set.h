@@ -10,29 +10,12 @@
 #include "base/frames.h"
 #include "i18n/language_file.h"
 #include "params/control_view.h"
+#include "params/param_table.h"
 
 namespace quorvex {
 
-enum class ParamForm {
-    List,     // a drop-down list; the value is a position
-    Speed,    // the speed field kSpeedField (kinds 1 and 4), two reply bytes
-    LowEnd,   // the lower end-point field kLowEndField (kind 5)
-    HighEnd,  // the upper end-point field kHighEndField (kind 5)
-};
-
-struct ParamSpec {
-    ParamForm form;
-    int control;           // list or field id
-    int label;             // caption label above it
-    int replyByte;         // first reply byte that carries it
-    const char* key;       // items key of a list, field name otherwise
-    const char* turboKey;  // items key under the Turbo rule, or nullptr
-};
-
-// The parameters of a kind in reply-byte order; empty outside 1..5.
+// The parameters of a kind in reply-byte order (ParamTable); empty outside 1..5.
 const std::vector<ParamSpec>& ParamsOfKind(std::uint8_t kind);
-// Reply bytes that carry the parameter (2 for the speed ratio, else 1).
-int ByteCount(const ParamSpec& spec);
 
 // One parameter as the panel shows it.
 struct ParamValue {

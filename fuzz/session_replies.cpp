@@ -105,7 +105,7 @@ int RunOp(SessionHarness& h, FuzzedDataProvider& in, int eventsLeft, bool& langu
         h.session.ReadSetting();
         break;
     case Op::SendSetting:
-        h.session.SendSetting();
+        h.presenter.SendSetting();
         break;
     case Op::RestoreDefaults:
         h.session.RestoreDefaults();

@@ -63,15 +63,15 @@ private:
 };
 
 // The section of the parameter texts for a kind and language flag.
-const char* ParamSection(std::uint8_t escType, std::uint8_t langFlag);
+const char* ParamSection(std::uint8_t kind, std::uint8_t langFlag);
 // Refills list listId with the items of text separated by '|' (empty items
 // kept, nothing trimmed); leaves it without a selection.
 void SplitItems(std::string text, ControlView& view, int listId);
 // The Turbo rule: a parameter reply of 14 or 16 bytes selects the turbo item lists.
 bool IsTurboReply(std::uint8_t paramReplyLength);
-// Whether FillParamTexts fills rows 5 and 8 from their turbo keys: a kind whose
+// Whether FillParamTexts fills the lists that have turbo keys from them: a kind whose
 // texts come from a language section, after a turbo reply.
-bool UsesTurboLists(std::uint8_t escType, std::uint8_t paramReplyLength);
+bool UsesTurboLists(std::uint8_t kind, std::uint8_t paramReplyLength);
 // The caption label and items keys of a parameter list (turboItemsKey may be
 // nullptr); false for an id that is no parameter list.
 struct ParamListTexts {
@@ -90,10 +90,10 @@ struct ParamRowText {
     std::vector<std::string> items;
 };
 // The rows the kind's section names, in fill order.
-std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8_t escType,
+std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8_t kind,
                                         std::uint8_t paramReplyLength);
 // Labels and lists of the panel from ParamRowTexts.
-void FillParamTexts(const LanguageFile& language, ControlView& view, std::uint8_t escType,
+void FillParamTexts(const LanguageFile& language, ControlView& view, std::uint8_t kind,
                     std::uint8_t paramReplyLength);
 
 }  // namespace quorvex

@@ -4,29 +4,39 @@
 #include <cctype>
 #include <limits>
 
+#include "base/frames.h"
 #include "params/control_ids.h"
+#include "params/param_table.h"
 
 namespace quorvex {
 namespace {
 
 using namespace ids;
 
+// An end-point spin moves within its parameter's range, starting at its low end.
+SpinSpec EndPointSpin(int spin, int field) {
+    const ParamSpec* param = FindParamByControl(ESC_MULTI, field);
+    return {spin, field, param->low, param->high, param->low, param->step};
+}
+
 // Calculator inputs first, then the two end points of the multi kind.
-constexpr SpinSpec kSpins[] = {
-    {kCellsSpin, kCellsField, 1, 6, 3, 1},
-    {kPoleSpin, kPoleField, 1, 100, 6, 1},
-    {kKvSpin, kKvField, 200, 100000, 4000, 100},
-    {kGearSpin, kGearField, 1, 255, 150, 1},
-    {kPinionSpin, kPinionField, 1, 255, 13, 1},
-    // Only values the end-point byte (value - 1000) / 4 stores exactly.
-    {kLowEndSpin, kLowEndField, 1000, 1148, 1000, 4},
-    {kHighEndSpin, kHighEndField, 1820, 2020, 1820, 4},
-};
+const std::array<SpinSpec, 7>& Spins() {
+    static const std::array<SpinSpec, 7> spins{{
+        {kCellsSpin, kCellsField, 1, 6, 3, 1},
+        {kPoleSpin, kPoleField, 1, 100, 6, 1},
+        {kKvSpin, kKvField, 200, 100000, 4000, 100},
+        {kGearSpin, kGearField, 1, 255, 150, 1},
+        {kPinionSpin, kPinionField, 1, 255, 13, 1},
+        EndPointSpin(kLowEndSpin, kLowEndField),
+        EndPointSpin(kHighEndSpin, kHighEndField),
+    }};
+    return spins;
+}
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-std::size_t IndexOf(const SpinSpec* spec) { return static_cast<std::size_t>(spec - kSpins); }
+std::size_t IndexOf(const SpinSpec* spec) { return static_cast<std::size_t>(spec - Spins().data()); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -52,7 +62,7 @@ bool ParseWholeNumber(const std::string& text, std::int64_t& value) {
 }  // namespace
 
 const SpinSpec* FindSpin(int spinId) {
-    for (const SpinSpec& s : kSpins) {
+    for (const SpinSpec& s : Spins()) {
         if (s.spin == spinId) return &s;
     }
     return nullptr;
@@ -62,6 +72,11 @@ std::int32_t ComputeGearingMax(int cells, int kv, int pinion, int gear) {
     const std::int64_t product = std::int64_t{cells} * 4 * kv * pinion;
     const std::int64_t result = product / std::max(gear, 1);
     return static_cast<std::int32_t>(std::clamp(result, kInt32Min, kInt32Max));
+}
+
+std::int32_t InitialGearingMax() {
+    return ComputeGearingMax(FindSpin(kCellsSpin)->initial, FindSpin(kKvSpin)->initial,
+                             FindSpin(kPinionSpin)->initial, FindSpin(kGearSpin)->initial);
 }
 
 std::int32_t DecimalTextValue(const std::string& text) {
@@ -78,16 +93,15 @@ std::int32_t DecimalTextValue(const std::string& text) {
 }
 
 GearingCalculator::GearingCalculator() {
-    for (std::size_t i = 0; i < kSpinCount; ++i) positions_[i] = kSpins[i].initial;
+    for (std::size_t i = 0; i < kSpinCount; ++i) positions_[i] = Spins()[i].initial;
 }
 
 void GearingCalculator::Init(ControlView& view) {
     for (std::size_t i = 0; i < kSpinCount; ++i) {
-        positions_[i] = kSpins[i].initial;
-        view.SetText(kSpins[i].field, std::to_string(kSpins[i].initial));
+        positions_[i] = Spins()[i].initial;
+        view.SetText(Spins()[i].field, std::to_string(Spins()[i].initial));
     }
-    max_ = ComputeGearingMax(FindSpin(kCellsSpin)->initial, FindSpin(kKvSpin)->initial,
-                             FindSpin(kPinionSpin)->initial, FindSpin(kGearSpin)->initial);
+    max_ = InitialGearingMax();
     // The speed field starts at 80 % of the maximum, the ratio the ESC's
     // default block carries.
     view.SetText(kSpeedField, std::to_string(std::int64_t{max_} * 4 / 5));

@@ -25,6 +25,9 @@ const SpinSpec* FindSpin(int spinId);
 // range and a gear below 1 counts as 1, so the call never faults.
 std::int32_t ComputeGearingMax(int cells, int kv, int pinion, int gear);
 
+// The maximum the calculator's first positions give (4160).
+std::int32_t InitialGearingMax();
+
 // The integer a number field's text stands for, read as the dialog reads it:
 // leading blanks, an optional sign, then the leading decimal digits (saturated
 // to the int32 range); a text with no leading digits reads 0.

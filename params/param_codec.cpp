@@ -1,89 +1,48 @@
 #include "params/param_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <span>
 #include <string>
 
 #include "params/control_ids.h"
 #include "params/gearing.h"
+#include "params/param_table.h"
 
 namespace quorvex {
 namespace {
 
 using namespace ids;
 
-// The default frame of each kind, lead and trailer included (Restore Default Data).
-constexpr std::uint8_t kDefaultAir[] = {0xF2, 0x00, 0x01, 0x00, 0x04, 0x03, 0x01,
-                                        0x01, 0x01, 0x01, 0x0C, 0x0C, 0xD1};
-constexpr std::uint8_t kDefaultCar[] = {0xF2, 0x03, 0x02, 0x01, 0x04, 0x00, 0x02,
-                                        0x04, 0x01, 0x00, 0x02, 0x01, 0xD1};
-constexpr std::uint8_t kDefaultCarTurbo[] = {0xF2, 0x06, 0x02, 0x01, 0x04, 0x00, 0x02, 0x04,
-                                             0x01, 0x00, 0x02, 0x01, 0x04, 0x05, 0x04, 0xD1};
-constexpr std::uint8_t kDefaultAirBec[] = {0xF2, 0x00, 0x01, 0x00, 0x04, 0x03, 0x01,
-                                           0x01, 0x01, 0x01, 0x0C, 0x0C, 0x00, 0xD1};
-constexpr std::uint8_t kDefaultMulti[] = {0xF2, 0x03, 0x01, 0x01, 0x01, 0x19, 0xE4, 0xD1};
+using Conv = ParamConv;
 
-// How a panel value becomes a parameter byte and back.
-enum class Conv {
-    Index,         // byte = index
-    PlusOne,       // byte = index + 1
-    AirDragBrake,  // byte = 1 for index 0, else 2 * index; back: 0 and 1 -> 0, else byte / 2
-    MultiBraking,  // byte = 2 * index + 1; back: byte / 2
-    SpeedRatio,    // the speed field (kSpeedField) as a ratio of the gearing maximum, two nibble bytes
-    EndPoint,      // end-point field: byte = (value - 1000) / 4; back: 1000 + 4 * byte
-};
-
-struct Param {
-    int blockByte;  // position in the frame; reply byte = blockByte - 1
-    int control;
-    Conv conv;
-};
-
-// Lists of the car kinds in frame order; the turbo kind appends three more.
-constexpr Param kCarParams[] = {
-    {1, kMotorTimingList, Conv::Index},  {2, kStartAccList, Conv::Index},
-    {3, kRunModeList, Conv::Index},      {4, kBrakeList, Conv::Index},
-    {5, kDragBrakeList, Conv::Index},    {6, kCutoffList, Conv::Index},
-    {7, kThrottleLimitList, Conv::Index}, {8, kThrottlePercentList, Conv::Index},
-    {9, kMotorDirList, Conv::Index},     {10, kNeutralList, Conv::Index},
-    {11, kBattTypeList, Conv::Index},
-    // Turbo kind only; boost start RPM is sent before turbo timing.
-    {12, kBoostRpmList, Conv::Index},    {13, kTurboTimingList, Conv::Index},
-    {14, kTurboDelayList, Conv::Index},
-};
-
-// Air kinds; the BEC kind appends its voltage list.
-constexpr Param kAirParams[] = {
-    {1, kBrakeList, Conv::Index},          {2, kNeutralList, Conv::Index},
-    {3, kRunModeList, Conv::Index},        {4, kDragBrakeList, Conv::AirDragBrake},
-    {5, kMotorTimingList, Conv::PlusOne},  {6, kStartAccList, Conv::PlusOne},
-    {7, kCutoffList, Conv::Index},         {8, kMotorDirList, Conv::PlusOne},
-    {9, kThrottleLimitList, Conv::PlusOne}, {10, kSpeedField, Conv::SpeedRatio},
-    {12, kBecList, Conv::Index},
-};
-
-constexpr Param kMultiParams[] = {
-    {1, kBrakeList, Conv::MultiBraking},   {2, kStartAccList, Conv::PlusOne},
-    {3, kDragBrakeList, Conv::PlusOne},    {4, kThrottleLimitList, Conv::PlusOne},
-    {5, kLowEndField, Conv::EndPoint},     {6, kHighEndField, Conv::EndPoint},
-};
+// The frame of a kind's default bytes, lead and trailer included (Restore
+// Default Data); empty outside 1..5.
+std::vector<std::uint8_t> DefaultFrame(std::uint8_t kind) {
+    const std::vector<ParamSpec>& params = ParamTable(kind);
+    if (params.empty()) return {};
+    std::vector<std::uint8_t> frame(ParamReplyLengthFor(kind) + 2, 0);
+    frame.front() = kParamLead;
+    frame.back() = kParamTrailer;
+    for (const ParamSpec& p : params)
+        for (int b = 0; b < ByteCount(p); ++b)
+            frame.at(static_cast<std::size_t>(p.replyByte + 1 + b)) = p.defaults[b];
+    return frame;
+}
 
 struct KindCodec {
     std::span<const std::uint8_t> defaults;
-    std::span<const Param> params;
+    std::span<const ParamSpec> params;
 };
 
 // The codec of a kind; empty spans outside 1..5.
 KindCodec CodecFor(std::uint8_t kind) {
-    switch (kind) {
-        case ESC_AIR: return {kDefaultAir, std::span(kAirParams).first(10)};
-        case ESC_CAR: return {kDefaultCar, std::span(kCarParams).first(11)};
-        case ESC_CAR_TURBO: return {kDefaultCarTurbo, kCarParams};
-        case ESC_AIR_BEC: return {kDefaultAirBec, kAirParams};
-        case ESC_MULTI: return {kDefaultMulti, kMultiParams};
-        default: return {};
-    }
+    static const std::array<std::vector<std::uint8_t>, 6> kDefaults{
+        DefaultFrame(0), DefaultFrame(1), DefaultFrame(2),
+        DefaultFrame(3), DefaultFrame(4), DefaultFrame(5)};
+    if (kind >= kDefaults.size()) return {};
+    return {kDefaults[kind], ParamTable(kind)};
 }
 
 std::uint8_t LowByte(std::int64_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
@@ -115,9 +74,9 @@ void EncodeSpeed(const std::optional<std::int32_t>& value, std::int32_t gearingM
     out[1] = LowByte(ratio >> 4);
 }
 
-std::uint8_t EncodeParam(const Param& p, std::optional<std::int32_t> value,
+std::uint8_t EncodeParam(const ParamSpec& p, std::optional<std::int32_t> value,
                          std::span<const std::uint8_t> defaults) {
-    const std::uint8_t fallback = defaults[static_cast<std::size_t>(p.blockByte)];
+    const std::uint8_t fallback = defaults[static_cast<std::size_t>(p.replyByte) + 1];
     if (!value) return fallback;  // nothing selected: the kind's default
     if (p.conv == Conv::EndPoint) {
         const std::int64_t step = (std::int64_t{*value} - 1000) / 4;
@@ -136,15 +95,16 @@ std::uint8_t EncodeParam(const Param& p, std::optional<std::int32_t> value,
     return fallback;
 }
 
-std::int32_t DecodeParam(const Param& p, const std::uint8_t* reply, std::int32_t gearingMax) {
-    const int byte = reply[p.blockByte - 1];
-    switch (p.conv) {
+// The value of the bytes at bytes[0] (and bytes[1] for the speed ratio).
+std::int32_t DecodeParam(Conv conv, const std::uint8_t* bytes, std::int32_t gearingMax) {
+    const int byte = bytes[0];
+    switch (conv) {
         case Conv::Index: return byte;
         case Conv::PlusOne: return byte - 1;
         case Conv::AirDragBrake: return byte <= 1 ? 0 : byte / 2;
         case Conv::MultiBraking: return byte / 2;
         case Conv::SpeedRatio: {
-            const std::int64_t ratio = std::int64_t{reply[p.blockByte]} * 16 + byte;
+            const std::int64_t ratio = std::int64_t{bytes[1]} * 16 + byte;
             return static_cast<std::int32_t>(
                 std::clamp<std::int64_t>(ratio * gearingMax / 255, INT32_MIN, INT32_MAX));
         }
@@ -159,7 +119,7 @@ bool IsField(Conv conv) { return conv == Conv::SpeedRatio || conv == Conv::EndPo
 
 std::vector<ParamPlace> ParamPlacesOfKind(std::uint8_t kind) {
     std::vector<ParamPlace> places;
-    for (const Param& p : CodecFor(kind).params) places.push_back({p.blockByte - 1, p.control});
+    for (const ParamSpec& p : CodecFor(kind).params) places.push_back({p.replyByte, p.control});
     return places;
 }
 
@@ -184,17 +144,17 @@ void EncodeParamValues(std::uint8_t kind, const ParamValues& values, std::int32_
     const bool haveReply = reply.size() + 2 == length;
     frame.bytes[0] = kParamLead;
     for (std::size_t i = 0; i < codec.params.size(); ++i) {
-        const Param& p = codec.params[i];
-        std::uint8_t* at = &frame.bytes[static_cast<std::size_t>(p.blockByte)];
+        const ParamSpec& p = codec.params[i];
+        std::uint8_t* at = &frame.bytes[static_cast<std::size_t>(p.replyByte) + 1];
         if (haveReply && i < keep.size() && keep[i]) {
-            const std::size_t from = static_cast<std::size_t>(p.blockByte) - 1;
+            const std::size_t from = static_cast<std::size_t>(p.replyByte);
             at[0] = reply[from];
             if (p.conv == Conv::SpeedRatio) at[1] = reply[from + 1];
             continue;
         }
         const std::optional<std::int32_t> value = i < values.size() ? values[i] : std::nullopt;
         if (p.conv == Conv::SpeedRatio)
-            EncodeSpeed(value, gearingMax, at, codec.defaults, p.blockByte);
+            EncodeSpeed(value, gearingMax, at, codec.defaults, p.replyByte + 1);
         else
             *at = EncodeParam(p, value, codec.defaults);
     }
@@ -206,7 +166,8 @@ ParamValues DecodeParamValues(std::uint8_t kind, const std::uint8_t* reply,
                               std::int32_t gearingMax) {
     ParamValues values;
     if (reply == nullptr) return values;
-    for (const Param& p : CodecFor(kind).params) values.push_back(DecodeParam(p, reply, gearingMax));
+    for (const ParamSpec& p : CodecFor(kind).params)
+        values.push_back(DecodeParam(p.conv, reply + p.replyByte, gearingMax));
     return values;
 }
 
@@ -217,27 +178,23 @@ std::optional<std::int32_t> FieldValue(int control, const std::string& text) {
 
 std::int32_t StoredSpeed(std::int32_t value, std::int32_t gearingMax) {
     const KindCodec codec = CodecFor(ESC_AIR);
+    const ParamSpec* speed = FindParamByControl(ESC_AIR, kSpeedField);
     std::uint8_t bytes[2] = {};
-    EncodeSpeed(value, gearingMax, bytes, codec.defaults, 10);
-    return DecodeParam({1, kSpeedField, Conv::SpeedRatio}, bytes, gearingMax);
+    EncodeSpeed(value, gearingMax, bytes, codec.defaults, speed->replyByte + 1);
+    return DecodeParam(Conv::SpeedRatio, bytes, gearingMax);
 }
 
 std::optional<std::int32_t> DecodeParamBytes(std::uint8_t kind, int control,
                                              const std::vector<std::uint8_t>& bytes,
                                              std::int32_t gearingMax) {
-    for (const Param& p : CodecFor(kind).params) {
-        if (p.control != control) continue;
-        if (bytes.size() != (p.conv == Conv::SpeedRatio ? 2u : 1u)) return std::nullopt;
-        // DecodeParam reads a reply: put the bytes where the parameter sits in one.
-        const Param at{1, p.control, p.conv};
-        return DecodeParam(at, bytes.data(), gearingMax);
-    }
-    return std::nullopt;
+    const ParamSpec* p = FindParamByControl(kind, control);
+    if (p == nullptr || bytes.size() != static_cast<std::size_t>(ByteCount(*p))) return std::nullopt;
+    return DecodeParam(p->conv, bytes.data(), gearingMax);
 }
 
 ParamValues PanelValues(std::uint8_t kind, const ControlView& view) {
     ParamValues values;
-    for (const Param& p : CodecFor(kind).params) {
+    for (const ParamSpec& p : CodecFor(kind).params) {
         if (IsField(p.conv)) {
             values.push_back(FieldValue(p.control, view.Text(p.control)));
         } else {
@@ -290,7 +247,7 @@ void ApplyParamReply(std::uint8_t kind, const std::uint8_t* reply, ControlView& 
     }
     const ParamValues values = DecodeParamValues(kind, reply, gearingMax);
     for (std::size_t i = 0; i < codec.params.size(); ++i) {
-        const Param& p = codec.params[i];
+        const ParamSpec& p = codec.params[i];
         if (IsField(p.conv))
             view.SetText(p.control, std::to_string(*values[i]));
         else

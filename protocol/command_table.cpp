@@ -3,8 +3,6 @@
 #include <array>
 #include <cstddef>
 
-#include "params/control_ids.h"
-
 namespace quorvex {
 namespace {
 
@@ -82,28 +80,6 @@ const char* RefusalFallbackText(SessionMode mode) {
         break;
     }
     return "";
-}
-
-std::optional<UserCommand> CommandOfControl(int id) {
-    switch (id) {
-    case ids::kReadButton:
-        return UserCommand::Read;
-    case ids::kSendButton:
-        return UserCommand::Send;
-    case ids::kCmdRestore:
-        return UserCommand::Restore;
-    case ids::kUpdateButton:
-        return UserCommand::Update;
-    case ids::kCmdExportData:
-        return UserCommand::Export;
-    case ids::kCmdImportData:
-        return UserCommand::Import;
-    case ids::kCmdEnglish:
-    case ids::kCmdChinese:
-        return UserCommand::Language;
-    default:
-        return std::nullopt;
-    }
 }
 
 }  // namespace quorvex

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "protocol/engine_state.h"
 
@@ -45,10 +44,6 @@ bool CommandAllowed(SessionMode mode, UserCommand command);
 // text used when the file lacks it.
 const char* RefusalKey(SessionMode mode);
 const char* RefusalFallbackText(SessionMode mode);
-
-// The command a window control or menu entry runs (control_ids.h); none for
-// the controls the table does not govern (help, about, exit, ...).
-std::optional<UserCommand> CommandOfControl(int id);
 
 // A command refused for the state the session was in.
 struct Refusal {

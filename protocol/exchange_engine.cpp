@@ -1,7 +1,6 @@
 #include "protocol/exchange_engine.h"
 
-#include "params/control_ids.h"
-#include "params/panel_layout.h"
+#include "files/param_set.h"
 
 namespace quorvex {
 
@@ -57,7 +56,8 @@ void ExchangeEngine::Tick() {
 
 void ExchangeEngine::StepLinkIdent(const std::uint8_t* reply, std::uint32_t count) {
     if (reply[0] != RSP_LINK_VERSION) return;  // waits without a limit, sends nothing
-    ctx_.view.SetText(ids::kLinkVersionField, LinkVersionText(reply, count));
+    linkVersion_ = LinkVersionText(reply, count);
+    ctx_.Events().LinkVersionRead(linkVersion_);
     state_.linkReady = true;
     ctx_.SendCommand(CMD_POLL);
     state_.exchangeStep = ExchangeStep::Polling;
@@ -72,7 +72,7 @@ void ExchangeEngine::StepPolling(const std::uint8_t* reply) {
         if (state_.escLoaderOnly) {
             // A normal ESC answers where a loader did: its panel comes back,
             // and its version and parameters are read before anything else.
-            EnableParamPanel(ctx_.view);
+            ctx_.Events().ParamPanelEnabled(true);
             state_.paramsLoaded = false;
         }
         state_.escLoaderOnly = false;
@@ -92,7 +92,7 @@ void ExchangeEngine::StepPolling(const std::uint8_t* reply) {
         state_.escConnected = true;
         state_.escLoaderOnly = true;
         RepaintLamps();
-        DisableParamPanel(ctx_.view);
+        ctx_.Events().ParamPanelEnabled(false);
         ctx_.SendCommand(CMD_POLL);
         return;
     default:
@@ -123,7 +123,8 @@ void ExchangeEngine::StepVersionQuery(const std::uint8_t* reply, std::uint32_t c
         ResetRetries();
         state_.escType = reply[1];
         lastVersion_.assign(reply, reply + count);
-        ctx_.view.SetText(ids::kEscVersionField, EscVersionText(reply));
+        escVersion_ = EscVersionText(reply);
+        ctx_.Events().EscVersionRead(escVersion_);
         ctx_.SendCommand(CMD_READ_PARAMS);
         state_.exchangeStep = ExchangeStep::ParamRead;
         return;
@@ -175,11 +176,10 @@ void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t coun
                          reread_.reply == lastReply_;
     reread_ = {};
     if (!sameEsc) hooks_->ShowParamReply(reply);
-    if (reread && !sameEsc) ctx_.view.SetText(ids::kStatusField, language_.MessageText("escChanged"));
+    if (reread && !sameEsc) ctx_.Status(language_.MessageText("escChanged"));
     ctx_.SendCommand(CMD_POLL);
     state_.exchangeStep = ExchangeStep::Polling;
-    ctx_.Events().ParamsRead(
-        DecodeParamSet(language_.File(), ctx_.view, state_.escType, lastReply_, ctx_.gearing.Max()));
+    ctx_.Events().ParamsRead(DecodeReply(lastReply_));
     hooks_->ParamReplyDone();
 }
 
@@ -189,9 +189,16 @@ void ExchangeEngine::StepSettle() {
     state_.settleTicks = 0;
     const std::string okey = language_.Text("okey");
     ctx_.clock.SleepMs(kReadBackPauseMs);  // lets the ESC store the parameters
-    ctx_.view.SetText(ids::kStatusField, okey);
+    ctx_.Status(okey);
     state_.exchangeStep = ExchangeStep::ParamRead;
     ctx_.SendCommand(CMD_READ_PARAMS);
+}
+
+ParamSet ExchangeEngine::DecodeReply(const std::vector<std::uint8_t>& reply) const {
+    ParamSet set = DecodeParamSet(language_.File(), state_.escType, reply, ctx_.gearingMax);
+    set.escVersion = escVersion_;
+    set.linkVersion = linkVersion_;
+    return set;
 }
 
 bool ExchangeEngine::BeginCommand() {

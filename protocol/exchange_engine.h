@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "files/param_set.h"
 #include "protocol/engine_state.h"
 #include "protocol/session_context.h"
 #include "protocol/session_language.h"
@@ -23,7 +25,7 @@ public:
     virtual void UpdateTick(const std::uint8_t* reply, std::uint32_t count) = 0;
     // The engine takes the exchange away from a firmware update under way.
     virtual void UpdateCutShort() = 0;
-    // An accepted parameter reply, recorded in the state: put it on the panel.
+    // An accepted parameter reply, recorded in the state: report it to be shown.
     virtual void ShowParamReply(const std::uint8_t* reply) = 0;
     // After the accepted reply was shown and reported, with polling resumed.
     virtual void ParamReplyDone() = 0;
@@ -39,6 +41,11 @@ public:
     const EngineState& State() const { return state_; }
     // The bytes of the last accepted parameter reply (empty before the first).
     const std::vector<std::uint8_t>& LastParamReply() const { return lastReply_; }
+    // The versions as the link box's and the ESC's last replies gave them ("" before).
+    const std::string& LinkVersion() const { return linkVersion_; }
+    const std::string& EscVersion() const { return escVersion_; }
+    // The set reply stands for in the ESC's kind, with the versions.
+    ParamSet DecodeReply(const std::vector<std::uint8_t>& reply) const;
     // True while a firmware update holds the exchange.
     bool UpdateUnderWay() const { return state_.exchangeStep == ExchangeStep::Update; }
 
@@ -94,6 +101,8 @@ private:
     EngineState state_;
     std::vector<std::uint8_t> lastReply_;
     std::vector<std::uint8_t> lastVersion_;  // the last accepted version reply
+    std::string linkVersion_;
+    std::string escVersion_;
     // The set the panel was read from, kept when a silence calls for a new read.
     struct Reread {
         bool pending = false;

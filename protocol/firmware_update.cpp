@@ -1,11 +1,9 @@
 #include "protocol/firmware_update.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
-#include "params/control_ids.h"
 #include "protocol/firmware_image.h"
 
 namespace quorvex {
@@ -77,14 +75,13 @@ CommandResult FirmwareUpdate::Start(ImageRead read, const std::vector<std::uint8
 
     outcome_ = UpdateOutcome::Running;
     engine_.ResetRetries();
-    ctx_.view.SetText(ids::kStatusField, language_.Text("plswait"));
+    ctx_.Status(language_.Text("plswait"));
     update_.imageBuffer.fill(0);
     for (std::size_t i = 0; i < image.size(); ++i) {
         update_.imageBuffer[i] = static_cast<std::uint8_t>(image[i] ^ kImageKey);
     }
     update_.imageLength = static_cast<std::int32_t>(image.size());
     update_.updateOffset = 0;
-    update_.progressText.clear();
     update_.ack.Empty();
 
     ctx_.SendCommand(CMD_UPDATE_REQUEST);
@@ -146,18 +143,7 @@ void FirmwareUpdate::CountSilence(std::uint8_t limit) {
     if (engine_.CountRetry() > limit) Fail();
 }
 
-void FirmwareUpdate::ShowProgressBar() {
-    ctx_.view.SetText(ids::kStatusField, " ");
-    ctx_.view.SetVisible(ids::kStatusField, false);
-    ctx_.view.SetVisible(ids::kProgressBar, true);
-    update_.barWidth = ctx_.view.ControlRect(ids::kProgressBar).Width();
-}
-
-void FirmwareUpdate::EndDisplay() {
-    ctx_.view.SetText(ids::kPercentLabel, "");
-    ctx_.view.SetVisible(ids::kStatusField, true);
-    ctx_.view.SetVisible(ids::kProgressBar, false);
-}
+void FirmwareUpdate::EndDisplay() { ctx_.Events().ProgressHidden(); }
 
 void FirmwareUpdate::Tick(const std::uint8_t* reply, std::uint32_t count) {
     switch (update_.step) {
@@ -220,9 +206,6 @@ void FirmwareUpdate::StepBlockHeader() {
         return;
     }
     engine_.ResetRetries();
-    char text[16];
-    std::snprintf(text, sizeof text, "%d%%", Percent(u.updateOffset, u.imageLength));
-    u.progressText = text;
     ctx_.frame.SetWord(kImageBlockSize);
     ctx_.SendFrame();
     u.step = UpdateStep::BlockData;
@@ -246,12 +229,8 @@ void FirmwareUpdate::StepBlockAck(const std::uint8_t* reply, std::uint32_t count
     }
     u.ack.Take(reply, count);
     if (!u.ack.IsAck()) return;  // bytes that spoil the ack neither count nor reset
-    if (u.updateOffset == 0) ShowProgressBar();
     engine_.ResetRetries();
-    ctx_.view.SetProgressFill(ids::kProgressBar,
-                              static_cast<int>(u.barWidth * static_cast<double>(u.updateOffset) /
-                                               u.imageLength));
-    ctx_.view.SetText(ids::kPercentLabel, u.progressText);
+    ctx_.Events().ProgressShown(u.updateOffset, u.imageLength);
     ctx_.Events().UpdateProgress(Percent(u.updateOffset, u.imageLength));
     u.updateOffset += static_cast<std::int32_t>(kImageBlockSize);
     u.step = u.updateOffset + static_cast<std::int32_t>(kImageBlockSize) < u.imageLength
@@ -299,13 +278,10 @@ void FirmwareUpdate::FinishImage() {
     UpdateState& u = update_;
     u.ack.Empty();
     u.updateOffset = u.imageLength;
-    // A one-block image never passed the first block's ack, which shows the bar.
-    if (u.imageLength <= static_cast<std::int32_t>(kImageBlockSize)) ShowProgressBar();
-    ctx_.view.SetProgressFill(ids::kProgressBar, u.barWidth);
-    ctx_.view.SetText(ids::kPercentLabel, "100%");
+    ctx_.Events().ProgressShown(u.imageLength, u.imageLength);
     ctx_.Events().UpdateProgress(100);
     ctx_.link.DelayMs(kEndPauseMs);
-    EndDisplay();  // the status field still holds the single space
+    EndDisplay();
     ctx_.frame.SetCommand(CMD_IMAGE_END);
     ctx_.SendFrame();
     engine_.ResetRetries();

@@ -1,7 +1,6 @@
 // The ESC Update command and the transfer it starts: the image is loaded and
 // transformed with kImageKey, then carried to the ESC as its length and
-// acknowledged blocks of 512 bytes, with a progress bar in place of the
-// status field.  Images the protocol cannot carry are refused before a single
+// acknowledged blocks of 512 bytes, its progress reported as it goes.  Images the protocol cannot carry are refused before a single
 // byte goes out, and the ESC's settings are backed up first.  Every wait has
 // a time limit, so a silent ESC ends the update with a message.  While the
 // image is on its way the engine rests in ExchangeStep::Update and hands
@@ -27,7 +26,7 @@ namespace quorvex {
 // Steps of the transfer, in the order they come.
 enum class UpdateStep : std::uint8_t {
     Handshake,    // awaits the loader's readiness, then the ack of the image begin
-    BlockHeader,  // sends a block's length and the percentage shown after its ack
+    BlockHeader,  // sends a block's length
     BlockData,    // sends the block's bytes
     BlockAck,     // awaits the block's ack
     LastBlock,    // sends the remaining bytes with their length
@@ -42,8 +41,6 @@ struct UpdateState {
     std::int32_t imageLength = 0;
     std::int32_t updateOffset = 0;  // offset of the block being sent
     AckBuffer ack;
-    std::string progressText;       // "%d%%" shown in the percent label after the block's ack
-    int barWidth = 0;               // client width of the progress bar, measured at the first ack
 };
 
 class FirmwareUpdate {
@@ -52,7 +49,7 @@ public:
                    ParamCommands& params, SettingsRestore& restore)
         : ctx_(ctx), engine_(engine), language_(language), params_(params), restore_(restore) {}
 
-    void EscUpdate();  // ids::kUpdateButton: asks for an image file, then Begin
+    void EscUpdate();  // asks for an image file, then Begin
     // Loads the image at path and starts the transfer, after the same checks
     // as ESC Update (connection, image size, parameter backup).  Started, or
     // why nothing was sent, with polling resumed.
@@ -62,7 +59,7 @@ public:
     CommandResult BeginImage(const std::vector<std::uint8_t>& image);
     // One tick of TIMER_EXCHANGE while the engine rests in ExchangeStep::Update.
     void Tick(const std::uint8_t* reply, std::uint32_t count);
-    // Another command took the exchange over: the status field gets its place back.
+    // Another command took the exchange over: the progress is no longer shown.
     void CutShort();
     // The link box was removed: nobody would otherwise learn that the update stopped.
     void LinkLost();
@@ -83,15 +80,14 @@ private:
     std::string BackupNote() const;
     // Counts a silent tick; gives the update up after limit.
     void CountSilence(std::uint8_t limit);
-    void ShowProgressBar();  // status field hidden, bar shown and measured
-    void EndDisplay();       // bar hidden, percentage empty, status field shown
+    void EndDisplay();  // the progress no longer shown
     void StepHandshake(const std::uint8_t* reply, std::uint32_t count);
     void StepBlockHeader();
     void StepBlockData();
     void StepBlockAck(const std::uint8_t* reply, std::uint32_t count);
     void StepImageClose(const std::uint8_t* reply, std::uint32_t count);
     void SendLastBlock();    // header, 30 ms, the remaining bytes; LastAck
-    void FinishImage();      // bar full, "100%", CMD_IMAGE_END; ImageClose
+    void FinishImage();      // progress at 100 %, CMD_IMAGE_END; ImageClose
     void Fail();             // the ESC fell silent
 
     SessionContext& ctx_;

@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "files/param_set.h"
-#include "params/control_ids.h"
-#include "params/panel_layout.h"
 #include "params/param_codec.h"
 
 namespace quorvex {
@@ -13,24 +11,7 @@ namespace quorvex {
 void ParamCommands::ReadSetting() {
     if (!engine_.BeginCommand()) return;  // nothing else changes; the engine goes on
     engine_.StartParamRead();
-    ctx_.view.SetText(ids::kStatusField, language_.Text("reading"));
-}
-
-CommandResult ParamCommands::SendSetting() {
-    if (!engine_.BeginCommand()) return CommandResult::NotConnected;
-    const std::uint8_t kind = engine_.State().escType;
-    // An empty list would go out as the kind's default byte: a second click
-    // while the first write settles would overwrite the user's values.
-    const std::vector<bool> keep = UnchangedSinceRead(kind, PanelValues(kind, ctx_.view),
-                                                      ctx_.gearing.Max(), panelRead_);
-    if (!PanelShowsParamSet(ctx_.view, kind, keep)) {
-        ctx_.view.SetText(ids::kStatusField, language_.MessageText("noParamsShown"));
-        return ctx_.Refuse(CommandResult::NoParamSet);
-    }
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
-    EncodePanel(kind, ctx_.view, ctx_.gearing.Max(), ctx_.frame, panelRead_);
-    StartWrite();
-    return CommandResult::Started;
+    ctx_.Status(language_.Text("reading"));
 }
 
 CommandResult ParamCommands::SendParamSet(const ParamSet& set) {
@@ -42,13 +23,13 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set) {
                                   !ShowsItsBytes(v, set.kind, set.gearingMax);
                        });
     if (!whole) {
-        ctx_.view.SetText(ids::kStatusField, language_.MessageText("noParamsShown"));
+        ctx_.Status(language_.MessageText("noParamsShown"));
         return ctx_.Refuse(CommandResult::NoParamSet);
     }
     ctx_.timers.StopTimer(TIMER_EXCHANGE);
-    ShowParamSet(set, ctx_.view);
-    // Changed speeds relate to the panel's maximum; the others go out as read.
-    EncodeParamSet(set, ctx_.gearing.Max(), ctx_.frame);
+    ctx_.Events().ParamSetSent(set);
+    // Changed speeds relate to the calculator's maximum; the others go out as read.
+    EncodeParamSet(set, ctx_.gearingMax, ctx_.frame);
     StartWrite();
     return CommandResult::Started;
 }
@@ -57,7 +38,7 @@ CommandResult ParamCommands::RestoreDefaults() {
     if (!engine_.BeginCommand()) return CommandResult::NotConnected;
     const std::uint8_t kind = engine_.State().escType;
     if (ParamFrameLengthFor(kind) == 0) {
-        ctx_.view.SetText(ids::kStatusField, language_.MessageText("noDefaults"));
+        ctx_.Status(language_.MessageText("noDefaults"));
         return ctx_.Refuse(CommandResult::NoDefaults);
     }
     ctx_.timers.StopTimer(TIMER_EXCHANGE);
@@ -71,10 +52,9 @@ void ParamCommands::StartWrite(bool restore) {
     pending_.active = true;
     pending_.restore = restore;
     pending_.sent.assign(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
-    panelRead_ = {};  // the lists are emptied: nothing on the panel is as read any more
-    EmptyParamLists(ctx_.view, engine_.State().escType);  // refilled by the read-back
+    ctx_.Events().ParamListsEmptied(engine_.State().escType);  // refilled by the read-back
     engine_.StartSettle();
-    ctx_.view.SetText(ids::kStatusField, language_.Text("sending"));
+    ctx_.Status(language_.Text("sending"));
     ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
 }
 
@@ -90,21 +70,13 @@ const WriteCheck& ParamCommands::FinishWriteCheck() {
 
 void ParamCommands::ShowReply(const std::uint8_t* reply) {
     const EngineState& state = engine_.State();
-    ControlView& view = ctx_.view;
-    if (state.escType == ESC_AIR || state.escType == ESC_AIR_BEC) {
-        ShowGearingCalculator(view, state.escType);
-    } else if (state.escType == ESC_MULTI) {
-        ShowMultiPanel(view);
-    }
-    // The fill is a use of the language file of its own: read afresh, once.
+    // The texts shown with it are a use of the language file of their own:
+    // read afresh, once.
     language_.Reload();
-    FillParamTexts(language_.File(), view, state.escType, state.paramReplyLength);
-    LayoutPass(view, state.escConnected, state.escType, ctx_.recordedBottom);
-    ApplyParamReply(state.escType, reply, view, ctx_.gearing.Max());
     const std::size_t count = reply == nullptr ? 0 : state.paramReplyLength;
-    panelRead_ = RecordPanelRead(state.escType, std::vector<std::uint8_t>(reply, reply + count),
-                                 view, ctx_.gearing.Max());
-    view.SetText(ids::kStatusField, language_.Text("okey"));
+    ctx_.Events().ParamReplyShown(ShapeOf(state), std::vector<std::uint8_t>(reply, reply + count),
+                                  ctx_.gearingMax);
+    ctx_.Status(language_.Text("okey"));
 }
 
 }  // namespace quorvex

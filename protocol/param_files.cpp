@@ -24,14 +24,14 @@ FileDialogRequest ImportDialog() {
 
 }  // namespace
 
-void ParamFiles::ExportData() {
+void ParamFiles::ExportData(const ParamFile& shown) {
     if (!engine_.BeginCommand()) return;
     const std::optional<std::string> chosen = ctx_.host.AskFilePath(ExportDialog());
     if (!chosen) return;
     const std::string path = ExportFileName(*chosen);
     if (path.empty()) return;  // a folder without a file name: nothing to write
     std::string error;
-    if (!ExportTo(path, error)) {
+    if (!ExportTo(path, shown, error)) {
         // Unlike a silent failure, the user learns the file was not saved.
         ctx_.ShowMessage(language_.MessageText("exportFail") + "\n" + error, MessageIcon::Exclamation);
     }
@@ -46,16 +46,15 @@ void ParamFiles::ImportData() {
     }
 }
 
-bool ParamFiles::ExportTo(const std::string& path, std::string& error) {
-    return WriteParamFile(path, CollectParamFile(ctx_.view), error);
+bool ParamFiles::ExportTo(const std::string& path, const ParamFile& shown, std::string& error) {
+    return WriteParamFile(path, shown, error);
 }
 
 ParamFileRead ParamFiles::ImportFrom(const std::string& path) {
     ParamFile file{};
     const ParamFileRead result = ReadParamFile(path, file);
     if (result == ParamFileRead::Ok) {
-        const EngineState& state = engine_.State();
-        ApplyParamFile(file, ctx_.view, state.escType, state.paramReplyLength);
+        ctx_.Events().ParamFileImported(file, ShapeOf(engine_.State()));
     }
     return result;
 }

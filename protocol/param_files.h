@@ -1,4 +1,4 @@
-// Export Data and Import Data: the panel's list positions to and from a
+// Export Data and Import Data: the list positions shown to and from a
 // 15-byte parameter file.  Neither touches the exchange or sends anything.
 #pragma once
 
@@ -16,13 +16,14 @@ public:
     ParamFiles(SessionContext& ctx, ExchangeEngine& engine, SessionLanguage& language)
         : ctx_(ctx), engine_(engine), language_(language) {}
 
-    void ExportData();  // ids::kCmdExportData
-    void ImportData();  // ids::kCmdImportData
-    // Without the dialogs and without the connection check: the panel's
-    // positions written to exactly path (atomically; false with the reason in
-    // error), or the file at path applied to the panel (Ok, or why nothing was
-    // applied).
-    bool ExportTo(const std::string& path, std::string& error);
+    // Asks for a file and writes shown, the positions the panel shows, to it.
+    void ExportData(const ParamFile& shown);
+    // Asks for a file and reads it (ImportFrom).
+    void ImportData();
+    // Without the dialogs and without the connection check: shown written to
+    // exactly path (atomically; false with the reason in error), or the file
+    // at path read and reported to be applied (Ok, or why nothing was).
+    bool ExportTo(const std::string& path, const ParamFile& shown, std::string& error);
     ParamFileRead ImportFrom(const std::string& path);
 
 private:

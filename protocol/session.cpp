@@ -1,17 +1,16 @@
-// Session construction, the wiring of its parts and the gearing calculator's
-// entry points (the calculator itself lives in params/gearing.cpp and works on
-// the session's view of the panel).
+// Session construction, the wiring of its parts and the user commands'
+// check against the table of states and commands.
 #include "protocol/session.h"
 
-#include "params/control_ids.h"
+#include "params/gearing.h"
 
 namespace quorvex {
 
 Session::Session(HidLibrary& hid, Clock& clock, TimerService& timers, DialogHost& host,
-                 ControlView& view, DeviceNotifier* notifier)
+                 DeviceNotifier* notifier)
     : notifier_(notifier),
       link_(hid, clock),
-      ctx_(link_, clock, timers, host, view),
+      ctx_(link_, clock, timers, host),
       language_(ctx_),
       engine_(ctx_, language_),
       params_(ctx_, engine_, language_),
@@ -47,7 +46,7 @@ bool Session::Admit(UserCommand command) {
     if (mode == SessionMode::NoEsc || CommandAllowed(mode, command)) return true;
     lastRefusal_ = {command, mode};
     // During an update the status field is hidden behind the progress bar.
-    if (mode != SessionMode::Updating) ctx_.view.SetText(ids::kStatusField, RefusalText(mode));
+    if (mode != SessionMode::Updating) ctx_.Status(RefusalText(mode));
     ctx_.Refuse(CommandResult::NotNow);
     return false;
 }
@@ -59,10 +58,6 @@ std::string Session::RefusalText(SessionMode mode) const {
 
 void Session::ReadSetting() {
     if (Admit(UserCommand::Read)) params_.ReadSetting();
-}
-
-CommandResult Session::SendSetting() {
-    return Admit(UserCommand::Send) ? params_.SendSetting() : CommandResult::NotNow;
 }
 
 CommandResult Session::RestoreDefaults() {
@@ -85,8 +80,8 @@ CommandResult Session::BeginFirmwareUpdateImage(const std::vector<std::uint8_t>&
     return Admit(UserCommand::Update) ? update_.BeginImage(image) : CommandResult::NotNow;
 }
 
-void Session::ExportData() {
-    if (Admit(UserCommand::Export)) files_.ExportData();
+void Session::ExportData(const ParamFile& shown) {
+    if (Admit(UserCommand::Export)) files_.ExportData(shown);
 }
 
 void Session::ImportData() {
@@ -106,7 +101,7 @@ void Session::ChooseLanguage(std::uint8_t lang) {
 }
 
 void Session::Start(const SessionOptions& options) {
-    ctx_.gearing.Init(ctx_.view);
+    InitGearingCalculator();
     language_.SetBaseFolder(options.baseFolder);
     language_.SetFallbackFile(options.fallbackLanguageFile);
     ApplyLanguage();
@@ -115,8 +110,9 @@ void Session::Start(const SessionOptions& options) {
     StartLinkDetection();
 }
 
-void Session::SpinClick(int spinId, int direction) { ctx_.gearing.SpinClick(ctx_.view, spinId, direction); }
-
-bool Session::SpeedFieldAlert() const { return ctx_.gearing.SpeedFieldAlert(ctx_.view); }
+void Session::InitGearingCalculator() {
+    ctx_.gearingMax = InitialGearingMax();
+    ctx_.Events().GearingReset(ctx_.gearingMax);
+}
 
 }  // namespace quorvex

@@ -3,7 +3,8 @@
 // machine advanced by Tick), the parameter commands, the firmware update with
 // the settings kept around it, the parameter files and the language.  The Qt
 // dialog, the command line and the tests each drive one Session through its
-// event entry points and lend it a ControlView, a DialogHost and the timers.
+// event entry points and lend it a DialogHost and the timers; what is to be
+// shown goes out as SessionEvents, which the window's presenter paints.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,6 @@
 #include "link/device_notifier.h"
 #include "link/hid_library.h"
 #include "link/link.h"
-#include "params/control_view.h"
-#include "params/gearing.h"
 #include "protocol/command_table.h"
 #include "protocol/engine_state.h"
 #include "protocol/exchange_engine.h"
@@ -48,7 +47,7 @@ struct SessionOptions {
 class Session : private ExchangeHooks {
 public:
     Session(HidLibrary& hid, Clock& clock, TimerService& timers, DialogHost& host,
-            ControlView& view, DeviceNotifier* notifier);
+            DeviceNotifier* notifier);
     ~Session() override;
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -81,17 +80,17 @@ public:
     // sends nothing, says why in the status field and returns NotNow (the
     // state in LastRefusal).  Without an ESC the command's own check shows
     // the link message, as always.
-    void ReadSetting();  // ids::kReadButton
-    // ids::kSendButton.  Refused, with the reason in the status field, while the
-    // panel shows no whole parameter set (lists emptied for a read-back, a
-    // failed read, an import that left a list without a selection).
-    CommandResult SendSetting();
-    // ids::kCmdRestore; refused for a kind without a default block.
+    void ReadSetting();
+    // Refused for a kind without a default block.
     CommandResult RestoreDefaults();
     // Writes a parameter set of the connected kind (the one ParamsRead
-    // reported, changed) as Send Setting writes the panel; the panel shows it.
+    // reported, changed, or the window's panel); ParamSetSent reports it.
+    // Refused, with the reason in the status line, for a set that is not
+    // whole (lists emptied for a read-back, a failed read, an import that
+    // left a list without a selection).  Values that still show their raw
+    // bytes go out as those bytes.
     CommandResult SendParamSet(const ParamSet& set);
-    // ids::kUpdateButton: asks for an image file, then BeginFirmwareUpdate.
+    // Asks for an image file, then BeginFirmwareUpdate.
     void EscUpdate();
     // Loads the image at path and starts the transfer, after the same checks as
     // ESC Update (connection, image size, parameter backup).  Started, or why
@@ -105,20 +104,29 @@ public:
     // resumes.  Started when an update was stopped; NothingToStop (nothing
     // sent) when none was under way.
     CommandResult AbandonUpdate() { return update_.Abandon(); }
-    void ExportData();  // ids::kCmdExportData
-    void ImportData();  // ids::kCmdImportData
+    // Asks for a file and saves shown, the list positions the panel shows.
+    void ExportData(const ParamFile& shown);
+    // Asks for a file and reads it; ParamFileImported reports its positions.
+    void ImportData();
     // Export and import without the dialogs and without the connection check:
-    // the panel's positions written to exactly path (atomically; false with
-    // the reason in error), or the file at path applied to the panel (Ok, or
-    // why nothing was applied).
-    bool ExportParamsTo(const std::string& path, std::string& error) { return files_.ExportTo(path, error); }
+    // shown written to exactly path (atomically; false with the reason in
+    // error), or the file at path read and reported (Ok, or why nothing was
+    // applied).
+    bool ExportParamsTo(const std::string& path, const ParamFile& shown, std::string& error) {
+        return files_.ExportTo(path, shown, error);
+    }
     ParamFileRead ImportParamsFrom(const std::string& path) { return files_.ImportFrom(path); }
-    void ChooseLanguage(std::uint8_t lang);  // ids::kCmdEnglish (0), ids::kCmdChinese (1)
-    // A click on spin button spinId, direction +1 (up) or -1 (down).
-    void SpinClick(int spinId, int direction);
+    // 0 English, 1 Chinese; LanguageChanged reports the texts to show.
+    void ChooseLanguage(std::uint8_t lang);
+    // The speed's upper bound the window's gearing calculator gives now.
+    void SetGearingMax(std::int32_t max) { ctx_.gearingMax = max; }
 
     // Where the engine reports what happens (nullptr: nowhere); not owned.
     void SetEvents(SessionEvents* events) { ctx_.SetEvents(events); }
+    // Further observers, told before the one SetEvents names (a presenter);
+    // not owned, and each must leave before it goes.
+    void Subscribe(SessionEvents& events) { ctx_.Subscribe(events); }
+    void Unsubscribe(SessionEvents& events) { ctx_.Unsubscribe(events); }
     // Every frame sent and every reply received, for a trace; empty to stop.
     void SetTrace(Link::TraceSink trace) { link_.SetTrace(std::move(trace)); }
     bool LinkOpen() { return link_.IsOpen(); }
@@ -139,9 +147,12 @@ public:
     const std::string& LinkPath() const { return linkPath_; }
     // The key's text in the language the window shows ("" when the file lacks it).
     std::string LanguageText(const std::string& key) const { return language_.Text(key); }
-    const GearingCalculator& Gearing() const { return ctx_.gearing; }
-    // Speed-field colour rule: true (red) when its value exceeds GearingMax.
-    bool SpeedFieldAlert() const;
+    // The language file with the texts of the language in force.
+    const LanguageFile& Texts() const { return language_.File(); }
+    std::int32_t GearingMax() const { return ctx_.gearingMax; }
+    // The versions the link box's and the ESC's last replies gave ("" before).
+    const std::string& LinkVersion() const { return engine_.LinkVersion(); }
+    const std::string& EscVersion() const { return engine_.EscVersion(); }
     // Path of the parameter backup written before the last firmware update,
     // "" when none was written (no parameters loaded, or no update yet).
     const std::string& LastBackupPath() const { return restore_.LastBackupPath(); }
@@ -167,6 +178,8 @@ private:
     bool Admit(UserCommand command);
     // Remembers the last box listed, follows plugging, starts TIMER_LINK.
     void StartLinkDetection();
+    // The speed's upper bound back at the calculator's first positions (GearingReset).
+    void InitGearingCalculator();
     // What a removal notice for the open box does: link closed, lamps dark,
     // a write forgotten, an update ended.
     void DropLink();

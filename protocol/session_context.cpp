@@ -1,5 +1,7 @@
 #include "protocol/session_context.h"
 
+#include <algorithm>
+
 namespace quorvex {
 
 bool SessionContext::SendFrame() {
@@ -16,20 +18,111 @@ void SessionContext::SendCommand(std::uint8_t code) {
     SendFrame();
 }
 
+void SessionContext::Subscribe(SessionEvents& events) {
+    auto& list = fanOut_.subscribers;
+    if (std::find(list.begin(), list.end(), &events) == list.end()) list.push_back(&events);
+}
+
+void SessionContext::Unsubscribe(SessionEvents& events) {
+    auto& list = fanOut_.subscribers;
+    list.erase(std::remove(list.begin(), list.end(), &events), list.end());
+}
+
 void SessionContext::ShowMessage(const std::string& text, MessageIcon icon) {
-    events_->MessageShown(text);
+    Events().MessageShown(text);
     host.ShowMessage(text, icon);
 }
 
 bool SessionContext::Ask(Question question, const std::string& text) {
     const bool yes = host.AskYesNo(question, text);
-    events_->QuestionAnswered(question, yes);
+    Events().QuestionAnswered(question, yes);
     return yes;
 }
 
 CommandResult SessionContext::Refuse(CommandResult reason) {
-    events_->CommandRefused(reason);
+    Events().CommandRefused(reason);
     return reason;
+}
+
+void SessionContext::FanOut::ConnectionChanged(bool linkReady, bool escConnected) {
+    Each([&](SessionEvents& e) { e.ConnectionChanged(linkReady, escConnected); });
+}
+
+void SessionContext::FanOut::ParamsRead(const ParamSet& set) {
+    Each([&](SessionEvents& e) { e.ParamsRead(set); });
+}
+
+void SessionContext::FanOut::WriteChecked(const WriteCheck& check) {
+    Each([&](SessionEvents& e) { e.WriteChecked(check); });
+}
+
+void SessionContext::FanOut::UpdateProgress(int percent) {
+    Each([&](SessionEvents& e) { e.UpdateProgress(percent); });
+}
+
+void SessionContext::FanOut::UpdateFinished(UpdateOutcome outcome) {
+    Each([&](SessionEvents& e) { e.UpdateFinished(outcome); });
+}
+
+void SessionContext::FanOut::CommandRefused(CommandResult reason) {
+    Each([&](SessionEvents& e) { e.CommandRefused(reason); });
+}
+
+void SessionContext::FanOut::MessageShown(const std::string& text) {
+    Each([&](SessionEvents& e) { e.MessageShown(text); });
+}
+
+void SessionContext::FanOut::QuestionAnswered(Question question, bool yes) {
+    Each([&](SessionEvents& e) { e.QuestionAnswered(question, yes); });
+}
+
+void SessionContext::FanOut::StatusChanged(const std::string& text) {
+    Each([&](SessionEvents& e) { e.StatusChanged(text); });
+}
+
+void SessionContext::FanOut::LinkVersionRead(const std::string& text) {
+    Each([&](SessionEvents& e) { e.LinkVersionRead(text); });
+}
+
+void SessionContext::FanOut::EscVersionRead(const std::string& text) {
+    Each([&](SessionEvents& e) { e.EscVersionRead(text); });
+}
+
+void SessionContext::FanOut::LanguageChanged(std::uint8_t langFlag, const PanelShape& shape) {
+    Each([&](SessionEvents& e) { e.LanguageChanged(langFlag, shape); });
+}
+
+void SessionContext::FanOut::GearingReset(std::int32_t max) {
+    Each([&](SessionEvents& e) { e.GearingReset(max); });
+}
+
+void SessionContext::FanOut::ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
+                                               std::int32_t gearingMax) {
+    Each([&](SessionEvents& e) { e.ParamReplyShown(shape, reply, gearingMax); });
+}
+
+void SessionContext::FanOut::ParamPanelEnabled(bool enabled) {
+    Each([&](SessionEvents& e) { e.ParamPanelEnabled(enabled); });
+}
+
+void SessionContext::FanOut::ParamListsEmptied(std::uint8_t kind) {
+    Each([&](SessionEvents& e) { e.ParamListsEmptied(kind); });
+}
+
+void SessionContext::FanOut::ParamSetSent(const ParamSet& set) {
+    Each([&](SessionEvents& e) { e.ParamSetSent(set); });
+}
+
+void SessionContext::FanOut::ParamFileImported(const ParamFile& file, const PanelShape& shape) {
+    Each([&](SessionEvents& e) { e.ParamFileImported(file, shape); });
+}
+
+void SessionContext::FanOut::ProgressShown(std::int32_t sent, std::int32_t total) {
+    Each([&](SessionEvents& e) { e.ProgressShown(sent, total); });
+}
+
+void SessionContext::FanOut::ProgressHidden() {
+    Each([&](SessionEvents& e) { e.ProgressHidden(); });
 }
 
 }  // namespace quorvex

@@ -1,17 +1,16 @@
 // What the parts of a session share: the link with the frame buffer that goes
-// out on it, the clock, the timers, the window around the core (its controls
-// and its dialogs) and the observer told what happens.  The Session owns one
-// and lends it to each part by reference.
+// out on it, the clock, the timers, the dialogs of the window around the core
+// and the observers told what happens.  The Session owns one and lends it to
+// each part by reference.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/frames.h"
 #include "link/clock.h"
 #include "link/link.h"
-#include "params/control_view.h"
-#include "params/gearing.h"
 #include "protocol/host.h"
 #include "protocol/outcomes.h"
 #include "protocol/session_events.h"
@@ -20,8 +19,8 @@
 namespace quorvex {
 
 struct SessionContext {
-    SessionContext(Link& l, Clock& c, TimerService& t, DialogHost& h, ControlView& v)
-        : link(l), clock(c), timers(t), host(h), view(v) {}
+    SessionContext(Link& l, Clock& c, TimerService& t, DialogHost& h)
+        : link(l), clock(c), timers(t), host(h) {}
     SessionContext(const SessionContext&) = delete;
     SessionContext& operator=(const SessionContext&) = delete;
 
@@ -29,10 +28,10 @@ struct SessionContext {
     Clock& clock;
     TimerService& timers;
     DialogHost& host;
-    ControlView& view;
     FrameBuffer frame;
-    GearingCalculator gearing;
-    int recordedBottom = 0;  // window bottom edge recorded by the first layout pass
+    // The speed's upper bound from the window's gearing calculator; the speed
+    // ratio is read and written against it.
+    std::int32_t gearingMax = 0;
 
     // Sends the frame buffer with its length through the link.
     bool SendFrame();
@@ -42,14 +41,54 @@ struct SessionContext {
     bool Ask(Question question, const std::string& text);
     // Tells the events why a command sent nothing, and returns the reason.
     CommandResult Refuse(CommandResult reason);
+    // The status line's new text.
+    void Status(const std::string& text) { Events().StatusChanged(text); }
 
-    SessionEvents& Events() { return *events_; }
+    // Every observer: the subscribers in the order they came, then the one set.
+    SessionEvents& Events() { return fanOut_; }
     // nullptr: nowhere.
-    void SetEvents(SessionEvents* events) { events_ = events != nullptr ? events : &noEvents_; }
+    void SetEvents(SessionEvents* events) { fanOut_.main = events; }
+    void Subscribe(SessionEvents& events);
+    void Unsubscribe(SessionEvents& events);
 
 private:
-    SessionEvents noEvents_;
-    SessionEvents* events_ = &noEvents_;
+    class FanOut final : public SessionEvents {
+    public:
+        void ConnectionChanged(bool linkReady, bool escConnected) override;
+        void ParamsRead(const ParamSet& set) override;
+        void WriteChecked(const WriteCheck& check) override;
+        void UpdateProgress(int percent) override;
+        void UpdateFinished(UpdateOutcome outcome) override;
+        void CommandRefused(CommandResult reason) override;
+        void MessageShown(const std::string& text) override;
+        void QuestionAnswered(Question question, bool yes) override;
+        void StatusChanged(const std::string& text) override;
+        void LinkVersionRead(const std::string& text) override;
+        void EscVersionRead(const std::string& text) override;
+        void LanguageChanged(std::uint8_t langFlag, const PanelShape& shape) override;
+        void GearingReset(std::int32_t max) override;
+        void ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
+                             std::int32_t gearingMax) override;
+        void ParamPanelEnabled(bool enabled) override;
+        void ParamListsEmptied(std::uint8_t kind) override;
+        void ParamSetSent(const ParamSet& set) override;
+        void ParamFileImported(const ParamFile& file, const PanelShape& shape) override;
+        void ProgressShown(std::int32_t sent, std::int32_t total) override;
+        void ProgressHidden() override;
+
+        std::vector<SessionEvents*> subscribers;
+        SessionEvents* main = nullptr;
+
+    private:
+        template <typename Call>
+        void Each(Call call) {
+            // A copy: an observer may subscribe or leave from inside a call.
+            const std::vector<SessionEvents*> now = subscribers;
+            for (SessionEvents* s : now) call(*s);
+            if (main != nullptr) call(*main);
+        }
+    };
+    FanOut fanOut_;
 };
 
 }  // namespace quorvex

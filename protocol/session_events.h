@@ -1,26 +1,43 @@
 // What the engine tells its owner as it happens, so that the window and the
 // command line learn results from the engine instead of guessing them from
-// its steps, its frame buffer or the message boxes it showed.  Every call is
-// made on the engine's thread, inside the call that caused it.
+// its steps, its frame buffer or the message boxes it showed, and so that
+// the window's presenter learns what to show.  Every call is made on the
+// engine's thread, inside the call that caused it.  Messages and questions
+// are not here: they need answers, and go to the DialogHost.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "files/param_file.h"
 #include "files/param_set.h"
+#include "protocol/engine_state.h"
 #include "protocol/host.h"
 #include "protocol/outcomes.h"
 
 namespace quorvex {
+
+// The panel's shape for the ESC as the engine knows it.
+struct PanelShape {
+    std::uint8_t kind = 0;         // the ESC's kind from its last version reply
+    std::uint8_t replyLength = 0;  // the last accepted parameter reply's length
+    bool escConnected = false;
+    bool loaderOnly = false;       // the ESC holds only its loader
+    bool operator==(const PanelShape&) const = default;
+};
+
+inline PanelShape ShapeOf(const EngineState& state) {
+    return {state.escType, state.paramReplyLength, state.escConnected, state.escLoaderOnly};
+}
 
 class SessionEvents {
 public:
     virtual ~SessionEvents() = default;
     // Either lamp changed: the link box answered or went, the ESC came or went.
     virtual void ConnectionChanged(bool /*linkReady*/, bool /*escConnected*/) {}
-    // A parameter reply was accepted and shown: the set it stands for (kind,
-    // the reply's bytes, the named values in the window's language, versions).
+    // A parameter reply was accepted: the set it stands for (kind, the
+    // reply's bytes, the named values in the window's language, versions).
     virtual void ParamsRead(const ParamSet& /*set*/) {}
     // The read-back after a parameter write came.
     virtual void WriteChecked(const WriteCheck& /*check*/) {}
@@ -33,6 +50,36 @@ public:
     // A message box was shown, or a question answered.
     virtual void MessageShown(const std::string& /*text*/) {}
     virtual void QuestionAnswered(Question /*question*/, bool /*yes*/) {}
+
+    // --- What is to be shown.
+    // The status line's text, in the window's language.
+    virtual void StatusChanged(const std::string& /*text*/) {}
+    // The link box's and the ESC's version as their replies gave them.
+    virtual void LinkVersionRead(const std::string& /*text*/) {}
+    virtual void EscVersionRead(const std::string& /*text*/) {}
+    // The texts of the language in force (langFlag 1: Chinese) are to be
+    // shown, on a panel of shape.  The texts come from Session::Texts().
+    virtual void LanguageChanged(std::uint8_t /*langFlag*/, const PanelShape& /*shape*/) {}
+    // The gearing calculator starts over at its first positions; max is the
+    // speed's upper bound they give.
+    virtual void GearingReset(std::int32_t /*max*/) {}
+    // An accepted parameter reply of a new set is to be shown on a panel of
+    // shape (gearingMax: the speed's upper bound it was read with).  Not
+    // called when a read after a silence finds the set the panel was read from.
+    virtual void ParamReplyShown(const PanelShape& /*shape*/, const std::vector<std::uint8_t>& /*reply*/,
+                                 std::int32_t /*gearingMax*/) {}
+    // The parameter lists take input (a normal ESC answers) or not (only its loader does).
+    virtual void ParamPanelEnabled(bool /*enabled*/) {}
+    // A parameter write went out: the lists of kind are empty until the read-back.
+    virtual void ParamListsEmptied(std::uint8_t /*kind*/) {}
+    // A parameter set given as values is being written; the panel shows it.
+    virtual void ParamSetSent(const ParamSet& /*set*/) {}
+    // A parameter file was read: its positions apply to a panel of shape.
+    virtual void ParamFileImported(const ParamFile& /*file*/, const PanelShape& /*shape*/) {}
+    // The update's progress is to be shown: sent of total bytes acknowledged
+    // (the bar replaces the status line), or no longer shown.
+    virtual void ProgressShown(std::int32_t /*sent*/, std::int32_t /*total*/) {}
+    virtual void ProgressHidden() {}
 };
 
 }  // namespace quorvex

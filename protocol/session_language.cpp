@@ -2,38 +2,9 @@
 
 #include <string_view>
 
-#include "params/control_ids.h"
-#include "params/panel_layout.h"
 
 namespace quorvex {
 namespace {
-
-struct MenuCaption {
-    int top;   // top-level entry
-    int item;  // position in its drop-down menu, -1 for the top-level entry itself
-    const char* key;
-};
-
-// In the order they are applied.
-constexpr MenuCaption kMenuCaptions[] = {
-    {0, -1, "file"},       {1, -1, "operation"},  {2, -1, "help"},
-    {0, 0, "exportData"},  {0, 1, "importData"},  {0, 2, "english"}, {0, 3, "chinese"},
-    {1, 0, "restore"},     {2, 0, "help"},        {2, 1, "about"},
-};
-
-struct ControlCaption {
-    int id;
-    const char* key;
-};
-
-constexpr ControlCaption kControlCaptions[] = {
-    {ids::kReadButton, "readsetting"},     {ids::kSendButton, "sendsetting"},
-    {ids::kUpdateButton, "escupdate"},     {ids::kLinkUpdateButton, "procarupdate"},
-    {ids::kStatusGroup, "linkstatus"},     {ids::kUsbLampLabel, "usbstatus"},
-    {ids::kEscLampLabel, "escstatus"},     {ids::kVersionGroup, "softwarever"},
-    {ids::kEscVersionLabel, "escver"},     {ids::kLinkVersionLabel, "prousbver"},
-    {ids::kCommandGroup, "controlCmd"},    {ids::kAdvancedGroup, "advancedPara"},
-};
 
 constexpr std::uint8_t kChineseFlag = 1;
 
@@ -82,36 +53,15 @@ std::string SessionLanguage::MessageText(const char* key) const {
 }
 
 void SessionLanguage::Apply(const EngineState& state) {
-    ControlView& view = ctx_.view;
     const std::uint8_t langFlag = file_.LoadLangFlag();
-
-    // Emptied first so that the re-layout never shows a stale caption.
-    view.SetText(ids::kAdvancedGroup, "");
-    view.SetText(ids::kCommandGroup, "");
-    view.SetText(ids::kStatusGroup, "");
-
-    LayoutPass(view, state.escConnected, state.escType, ctx_.recordedBottom);
-    view.ApplyTextFont(langFlag);
-
-    for (const MenuCaption& caption : kMenuCaptions) {
-        view.SetMenuCaption(caption.top, caption.item, file_.Text(caption.key));
-    }
-    view.SetMenuChecked(ids::kCmdChinese, langFlag == kChineseFlag);
-    view.SetMenuChecked(ids::kCmdEnglish, langFlag != kChineseFlag);
-
-    for (const ControlCaption& caption : kControlCaptions) {
-        view.SetText(caption.id, file_.Text(caption.key));
-    }
-    view.SetWindowTitle(file_.Text("ProName"));
-
-    FillParamTexts(file_, view, state.escType, state.paramReplyLength);
+    shownChinese_ = langFlag == kChineseFlag;
+    ctx_.Events().LanguageChanged(langFlag, ShapeOf(state));
 }
 
 bool SessionLanguage::Choose(std::uint8_t lang, const EngineState& state) {
     if (lang > 1) return false;  // only English (0) and Chinese (1) exist
-    const int command = lang == kChineseFlag ? ids::kCmdChinese : ids::kCmdEnglish;
-    // The current language's entry carries the check mark: choosing it again does nothing.
-    if (!ctx_.view.IsMenuItemPlain(command)) return false;
+    // Choosing the language already shown does nothing.
+    if (shownChinese_ && *shownChinese_ == (lang == kChineseFlag)) return false;
 
     // A failed write is not reported: Apply reads the stored choice back, so
     // the window simply stays in the language the file holds.

@@ -1,9 +1,10 @@
 // The language of the window: language.ini with the built-in English texts of
-// the messages the tool added itself, the captions, menu, title and parameter
-// texts it puts on the window, and the stored choice of the language commands.
+// the messages the tool added itself, the language in force and the stored
+// choice of the language commands.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "i18n/language_file.h"
@@ -31,15 +32,16 @@ public:
     // language file lacks them.
     std::string MessageText(const char* key) const;
 
-    // Captions, menu, title and parameter texts in the stored language.
+    // The stored language comes into force: reported to be shown.
     void Apply(const EngineState& state);
     // Stores lang (0 English, 1 Chinese) and applies it; false when nothing
-    // changed (an unknown language, or the one already checked).
+    // changed (an unknown language, or the one already in force).
     bool Choose(std::uint8_t lang, const EngineState& state);
 
 private:
     SessionContext& ctx_;
     LanguageFile file_;
+    std::optional<bool> shownChinese_;  // the language last applied; none before the first
 };
 
 }  // namespace quorvex

@@ -2,8 +2,6 @@
 // connect report, device notices, timer routing and teardown.
 #include "protocol/session.h"
 
-#include "params/control_ids.h"
-
 namespace quorvex {
 
 void Session::StartLinkDetection() {
@@ -29,8 +27,7 @@ void Session::OpenLinkTick() {
     if (!link_.IsOpen()) {
         // Held by another program: the window keeps trying and says why.
         if (link_.Hid().LastOpenBusy()) {
-            ctx_.view.SetText(ids::kStatusField, language_.MessageText("linkInUse") + " " +
-                                                     link_.Hid().LastOpenError());
+            ctx_.Status(language_.MessageText("linkInUse") + " " + link_.Hid().LastOpenError());
         }
         return;
     }

@@ -6,7 +6,6 @@
 #include "base/atomic_file.h"
 #include "files/param_set.h"
 #include "files/update_backup.h"
-#include "params/control_ids.h"
 
 namespace quorvex {
 
@@ -25,8 +24,7 @@ bool SettingsRestore::BackUpOrAsk() {
     }
     if (state.paramsLoaded && !reply.empty()) {
         // What the ESC stores, not the panel, which may hold changes not sent.
-        const ParamSet set =
-            DecodeParamSet(language_.File(), ctx_.view, state.escType, reply, ctx_.gearing.Max());
+        const ParamSet set = engine_.DecodeReply(reply);
         std::string path, error;
         // Marked as not completed until the ESC confirms the update: should it
         // fail, this is the file the retry offers back.
@@ -126,7 +124,7 @@ void SettingsRestore::Offer() {
     if (lastBackupPath_.empty() || saved_.reply.empty()) return;
     const std::vector<std::uint8_t>& reply = engine_.LastParamReply();
     if (reply == saved_.reply) {  // the new firmware kept them
-        ctx_.view.SetText(ids::kStatusField, language_.MessageText("backupSaved") + " " + lastBackupPath_);
+        ctx_.Status(language_.MessageText("backupSaved") + " " + lastBackupPath_);
         return;
     }
     ctx_.timers.StopTimer(TIMER_EXCHANGE);
@@ -149,7 +147,7 @@ void SettingsRestore::Offer() {
 
 void SettingsRestore::Checked(const WriteCheck& check) {
     if (check.Differing().empty()) {
-        ctx_.view.SetText(ids::kStatusField, language_.MessageText("restoreDone"));
+        ctx_.Status(language_.MessageText("restoreDone"));
         return;
     }
     ctx_.timers.StopTimer(TIMER_EXCHANGE);

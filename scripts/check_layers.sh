@@ -2,7 +2,8 @@
 # Fails when a file includes a header of a folder above its own: dependencies
 # run one way, from the adapters down to base/.
 #   base < link < params < i18n < files < protocol < sim < backend < app, cli
-# (tests, bench, fuzz and tools may include anything).
+# (tests, bench, fuzz and tools may include anything).  Nothing in protocol/
+# names the window's controls or includes their view or layout.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,4 +28,12 @@ while IFS=: read -r file _ line; do
     fi
 done < <(git ls-files 'base/*' 'link/*' 'params/*' 'i18n/*' 'files/*' 'protocol/*' 'sim/*' 'backend/*' 'app/*' 'cli/*' |
          grep -E '\.(h|cpp)$' | xargs grep -n -E '^#include "[a-z0-9_]+/' || true)
+
+# The core reports what is to be shown; only the window's presenter knows the
+# panel's controls, its layout and the ControlView they are written through.
+while IFS= read -r hit; do
+    echo "layer check: protocol/ must not know the window's panel: $hit" >&2
+    status=1
+done < <(git ls-files 'protocol/*' | grep -E '\.(h|cpp)$' |
+         xargs grep -n -E '#include "params/(control_view|control_ids|panel_layout)\.h"|\bids::' || true)
 exit $status

@@ -122,6 +122,50 @@ TEST(ParamCatalog, NumberFieldsKeepToWhatTheirBytesCanHold) {
     }
 }
 
+// The stable names reach the same rows as the language file's keys, for the
+// kinds whose rows mean something else under the same list.
+TEST(ParamCatalog, StableNamesResolve) {
+    PanelModel view;
+    for (const ParamSpec& spec : ParamsOfKind(1)) {
+        if (spec.form != ParamForm::List) continue;
+        for (const char* item : {"a", "b", "c"}) view.ListAppend(spec.control, item);
+    }
+    const ParamSet car = CarPanel().snapshot;
+    const ParamSet air = ReadParamSet(view, 1, {}, 4160);
+    const ParamSet multi = ReadParamSet(PanelModel(), 5, {}, 4160);
+    struct Row {
+        const ParamSet* s;
+        const char* name;
+        const char* value;
+        bool ok;
+        int control;
+    };
+    const Row rows[] = {
+        {&car, "drag-brake", "High 100%", true, kDragBrakeList},
+        {&car, " Reverse-Force ", "1", true, kThrottlePercentList},
+        {&car, "battery", "Low", true, kBattTypeList},
+        {&car, "speed", "100", false, 0},
+        {&car, "turbo-delay", "1", false, 0},  // the turbo kind's only
+        {&air, "flight-mode", "c", true, kRunModeList},
+        {&air, "speed", "4160", true, kSpeedField},
+        {&air, "running-mode", "c", false, 0},
+        {&multi, "low-end", "1148", true, kLowEndField},
+        {&multi, "high-end", "2020", true, kHighEndField},
+        {&multi, "high-end", "2024", false, 0},
+        {&multi, "high-end", "2100", false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + "=" + row.value);
+        Change change;
+        std::string error;
+        EXPECT_EQ(ResolveAssignment(*row.s, {row.name, row.value, {}}, change, error), row.ok)
+            << error;
+        if (row.ok) {
+            EXPECT_EQ(change.spec->control, row.control);
+        }
+    }
+}
+
 TEST(ParamCatalog, ReadBackComparisonNamesEveryByteNotStored) {
     PanelModel view;
     const ParamSet after = ReadParamSet(view, 1, {0, 1, 0, 4, 3, 1, 1, 1, 1, 0x0C, 0x0B}, 4160);

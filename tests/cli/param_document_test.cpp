@@ -110,6 +110,38 @@ TEST(ParamDocument, ListsWithoutSelectionAreSkippedAndTextsAccepted) {
     EXPECT_EQ(doc.assignments[1].name, "speed");
 }
 
+// Each entry and field carries its stable name; an entry may give the name
+// instead of the key.
+TEST(ParamDocument, StableNamesAreWrittenAndRead) {
+    LanguageFile language;
+    language.SetBaseFolder(QUORVEX_SOURCE_DIR);
+    const ParamSet multi = DecodeParamSet(language, 5, {3, 1, 1, 1, 25, 228}, 4160);
+    const auto json = nlohmann::json::parse(ParamDocumentText(multi));
+    EXPECT_EQ(json["parameters"][0]["name"], "active-braking");
+    EXPECT_EQ(json["parameters"][0]["key"], "brakeitems");
+    EXPECT_EQ(json["high_end_point"]["name"], "high-end");
+    EXPECT_EQ(json["high_end_point"]["value"], 1912);
+
+    ParsedDocument doc;
+    std::string error;
+    ASSERT_TRUE(ParseDocument(
+        R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":[
+            {"name":"drag-brake","index":3},{"key":"brakeitems","name":"cutoff","index":2}]})",
+        doc, error)) << error;
+    ASSERT_EQ(doc.assignments.size(), 2u);
+    EXPECT_EQ(doc.assignments[0].name, "drag-brake");
+    EXPECT_EQ(doc.assignments[1].name, "brakeitems");  // the key names an entry that has one
+
+    ParamSet car = DecodeParamSet(language, 2, std::vector<std::uint8_t>(11, 0), 4160);
+    for (const Assignment& a : doc.assignments) {
+        Change change;
+        ASSERT_TRUE(ResolveAssignment(car, a, change, error)) << error;
+        ApplyChanges(car, {change});
+    }
+    EXPECT_EQ(car.values[4].index, 3);  // drag brake
+    EXPECT_EQ(car.values[3].index, 2);  // brake
+}
+
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes DefaultReply(std::uint8_t kind) {

@@ -19,6 +19,7 @@
 #include "app/spin_buttons.h"
 #include "params/control_ids.h"
 #include "params/dialog_template.h"
+#include "app/presenter/window_presenter.h"
 #include "protocol/session.h"
 #include "support/gui_rig.h"
 
@@ -275,7 +276,7 @@ void ControlTableTest::speedFieldRedAboveGearingMax() {
     QFETCH(bool, red);
     test::WorkFolder folder;
     test::DialogRig rig;
-    QCOMPARE(rig.dialog->GetSession().Gearing().Max(), 4160);
+    QCOMPARE(rig.dialog->Presenter().Gearing().Max(), 4160);
     auto* field = qobject_cast<QLineEdit*>(rig.dialog->View().Widget(ids::kSpeedField));
     field->setText(text);  // the colour follows the edit at once
     QCOMPARE(field->palette().color(QPalette::Text) == QColor(255, 0, 0), red);
@@ -294,7 +295,7 @@ void ControlTableTest::spinClickMovesFieldAndMaximum() {
     QVERIFY(kvSpin);
     kvSpin->UpButton()->click();
     QCOMPARE(view.Text(ids::kKvField), std::string("4100"));
-    QCOMPARE(rig.dialog->GetSession().Gearing().Max(), 4264);
+    QCOMPARE(rig.dialog->Presenter().Gearing().Max(), 4264);
     QVERIFY(field->palette().color(QPalette::Text) != QColor(255, 0, 0));
     kvSpin->DownButton()->click();
     QCOMPARE(view.Text(ids::kKvField), std::string("4000"));

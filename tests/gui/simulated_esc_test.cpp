@@ -19,6 +19,7 @@
 #include "app/qt_timer_service.h"
 #include "app/spin_buttons.h"
 #include "params/control_ids.h"
+#include "app/presenter/window_presenter.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
 #include "support/gui_rig.h"
@@ -305,7 +306,7 @@ void SimulatedEscTest::airKindShowsGearingCalculator() {
         QVERIFY2(view.Widget(id)->isVisible(), qPrintable(QString::number(id)));
     }
     QVERIFY(!view.IsVisible(ids::kThrottlePercentList));
-    QCOMPARE(rig.dialog->GetSession().Gearing().Max(), 4160);
+    QCOMPARE(rig.dialog->Presenter().Gearing().Max(), 4160);
     QCOMPARE(Text(rig, ids::kSpeedField), QString("3328"));  // the default ratio, 80 % of 4160
     QCOMPARE(Text(rig, ids::kCellsField), QString("3"));
     QCOMPARE(Text(rig, ids::kKvField), QString("4000"));

@@ -26,7 +26,7 @@ struct CommandCase {
 const CommandCase kEscCommands[] = {
     {"Read", UserCommand::Read, [](SessionHarness& h) { h.session.ReadSetting(); }},
     {"Send", UserCommand::Send,
-     [](SessionHarness& h) { EXPECT_EQ(h.session.SendSetting(), CommandResult::NotNow); }},
+     [](SessionHarness& h) { EXPECT_EQ(h.presenter.SendSetting(), CommandResult::NotNow); }},
     {"Restore", UserCommand::Restore,
      [](SessionHarness& h) { EXPECT_EQ(h.session.RestoreDefaults(), CommandResult::NotNow); }},
     {"EscUpdate", UserCommand::Update, [](SessionHarness& h) { h.session.EscUpdate(); }},
@@ -35,7 +35,7 @@ const CommandCase kEscCommands[] = {
          EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("other.hgm", Bytes(700, 1))),
                    CommandResult::NotNow);
      }},
-    {"Export", UserCommand::Export, [](SessionHarness& h) { h.session.ExportData(); }},
+    {"Export", UserCommand::Export, [](SessionHarness& h) { h.presenter.ExportData(); }},
     {"Import", UserCommand::Import, [](SessionHarness& h) { h.session.ImportData(); }},
 };
 
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, DuringAnUpdate, ::testing::ValuesIn(kEscComma
 TEST(CommandTable, ReadDuringAWritesReadBackIsRefused) {
     SessionHarness h;
     ASSERT_TRUE(h.Connect());
-    ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+    ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
     EXPECT_EQ(h.RunExchangeTicks(3), 3);
     EXPECT_EQ(h.session.Mode(), SessionMode::ReadBack);
     h.ClearSent();
@@ -100,7 +100,7 @@ TEST(CommandTable, ReadDuringAWritesReadBackIsRefused) {
 TEST(CommandTable, LanguageSwitchDuringAReadBackLeavesTheWriteAlone) {
     SessionHarness h;
     ASSERT_TRUE(h.Connect());
-    ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+    ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
     EXPECT_EQ(h.RunExchangeTicks(3), 3);
     h.ClearSent();
     h.session.ChooseLanguage(1);
@@ -137,7 +137,7 @@ TEST(CommandTable, LoaderOnlyEscTakesOnlyAnImageAndItsPanelComesBack) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(h.panel.IsEnabled(id));
     }
-    EXPECT_EQ(h.session.SendSetting(), CommandResult::Started);
+    EXPECT_EQ(h.presenter.SendSetting(), CommandResult::Started);
 }
 
 // The refusal texts exist in both languages of the shipped file.

@@ -8,13 +8,11 @@
 #include "base/frames.h"
 #include "link/clock.h"
 #include "link/link.h"
-#include "params/panel_model.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/timer_scheduler.h"
 #include "sim/sim_link_box.h"
 #include "support/hid_tap.h"
 #include "support/recording_host.h"
-#include "support/recording_view.h"
 
 namespace quorvex::test {
 namespace {
@@ -74,11 +72,9 @@ struct EngineRig {
     sim::SimLinkBox box{clock};
     HidTap hid{box};
     TimerScheduler timers{clock};
-    PanelModel panel;
-    RecordingView view{panel};
     RecordingHost host{&timers};
     Link link{hid, clock};
-    SessionContext ctx{link, clock, timers, host, view};
+    SessionContext ctx{link, clock, timers, host};
     SessionLanguage language{ctx};
     ExchangeEngine engine{ctx, language};
     Hooks hooks{engine};

@@ -24,7 +24,7 @@ std::vector<int> Selections(const PanelModel& panel) {
 TEST(ExportImport, RefusedWithoutLinkBoxOrEsc) {
     SessionHarness h;
     h.Start();  // the link box is not even opened yet
-    h.session.ExportData();
+    h.presenter.ExportData();
     h.session.ImportData();
     ASSERT_EQ(h.host.messages.size(), 2u);
     for (const auto& message : h.host.messages) {
@@ -40,7 +40,7 @@ TEST(ExportImport, DialogsAndCancel) {
     const auto before = Selections(h.panel);
     h.host.SetNextFileCancel();
     h.host.SetNextFileCancel();
-    h.session.ExportData();
+    h.presenter.ExportData();
     h.session.ImportData();
     ASSERT_EQ(h.host.fileRequests.size(), 2u);
     const FileDialogRequest& save = h.host.fileRequests[0];
@@ -69,7 +69,7 @@ TEST(ExportImport, RoundTripOnATurboPanelSendsNothing) {
     for (const char* chosen : {"abc", "abc.cfg", "abc.txt"}) {
         SCOPED_TRACE(chosen);
         h.host.SetNextFileName(h.TempPath(chosen));
-        h.session.ExportData();
+        h.presenter.ExportData();
         EXPECT_EQ(ReadBytes(h.TempPath("abc.cfg")),
                   std::string(reinterpret_cast<const char*>(exported.data()), exported.size()));
     }
@@ -92,7 +92,7 @@ TEST(ExportImport, AfterAnAirReadTheUnfilledListsExportAsNoSelection) {
     SessionHarness h(EscWithKind(1));
     ASSERT_TRUE(h.Connect());
     h.host.SetNextFileName(h.TempPath("air"));
-    h.session.ExportData();
+    h.presenter.ExportData();
     const std::string bytes = ReadBytes(h.TempPath("air.cfg"));
     ASSERT_EQ(bytes.size(), 15u);
     for (int offset : {7, 10, 11, 12, 13, 14}) {
@@ -133,7 +133,7 @@ TEST(ExportImport, ExportThatCannotBeWrittenIsReported) {
     SessionHarness h;
     ASSERT_TRUE(h.Connect());
     h.host.SetNextFileName(h.TempPath("no-such-folder/abc.cfg"));
-    h.session.ExportData();
+    h.presenter.ExportData();
     ASSERT_EQ(h.host.messages.size(), 1u);
     EXPECT_EQ(h.host.messages[0].text.rfind(h.Text("exportFail"), 0), 0u);
     EXPECT_GT(h.host.messages[0].text.size(), h.Text("exportFail").size());  // the reason follows

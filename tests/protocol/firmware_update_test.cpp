@@ -350,7 +350,7 @@ TEST(FirmwareUpdate, RefusalsWithoutTheirTextsStillExplain) {
     EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("big.bin", ImageFile(65536))),
               CommandResult::ImageTooLarge);
     h.host.SetNextFileName(h.TempPath("no-such-folder/abc.cfg"));
-    h.session.ExportData();
+    h.presenter.ExportData();
     const char* starts[] = {"The image file is empty", "The image file is larger than 65535",
                             "The parameter file could not be saved"};
     ASSERT_EQ(h.host.messages.size(), 3u);

@@ -65,7 +65,7 @@ TEST(ParamExchange, UnknownKindAcceptsAnyReplyButRefusesWrites) {
 
     // No parameter block: nothing to send, and saying "okey" after a poll would be false.
     h.ClearSent();
-    EXPECT_EQ(h.session.SendSetting(), CommandResult::NoParamSet);
+    EXPECT_EQ(h.presenter.SendSetting(), CommandResult::NoParamSet);
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("noParamsShown"));
     EXPECT_EQ(h.session.RestoreDefaults(), CommandResult::NoDefaults);
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("noDefaults"));
@@ -78,7 +78,7 @@ TEST(ParamExchange, UnknownKindAcceptsAnyReplyButRefusesWrites) {
 TEST(ParamExchange, SettleStepWaits20TicksAndOneSecondThenReadsBack) {
     SessionHarness h;
     ASSERT_TRUE(h.Connect());
-    h.session.SendSetting();
+    h.presenter.SendSetting();
     ASSERT_FALSE(h.Text("sending").empty());
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("sending"));
     EXPECT_EQ(h.Step(), ExchangeStep::Settle);
@@ -108,7 +108,7 @@ TEST(ParamExchange, SendWithEmptyListsSendsNothing) {
         SessionHarness h(EscWithKind(ESC_CAR));
         ASSERT_TRUE(h.Connect());
         h.panel.ListSelect(ids::kBrakeList, 2);  // the user's change: brake force 2 (default 4)
-        ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+        ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
         const int writes = static_cast<int>(h.box.EscState().paramWrites.size());
         if (why == Empty::SecondClick) {
             EXPECT_EQ(h.RunExchangeTicks(10), 10);
@@ -128,7 +128,7 @@ TEST(ParamExchange, SendWithEmptyListsSendsNothing) {
         const char* key = why == Empty::SecondClick       ? "busyReadBack"
                           : why == Empty::FailedReadBack ? "busyReading"
                                                          : "noParamsShown";
-        EXPECT_EQ(h.session.SendSetting(), reason);
+        EXPECT_EQ(h.presenter.SendSetting(), reason);
         EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text(key));
         EXPECT_EQ(h.Step(), step);
         EXPECT_EQ(static_cast<int>(h.box.EscState().paramWrites.size()), writes);
@@ -179,7 +179,7 @@ TEST(ParamExchange, WriteIsCheckedAgainstItsReadBack) {
     ASSERT_TRUE(h.Connect());
     h.box.ClampStoredByte(3, 1);
     h.panel.ListSelect(ids::kBrakeList, 5);
-    ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+    ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
     EXPECT_EQ(h.session.LastWriteCheck().serial, 0);
     ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
     const WriteCheck& check = h.session.LastWriteCheck();
@@ -211,7 +211,7 @@ enum class Command { Read, Send, Restore, Update };
 void RunCommand(SessionHarness& h, Command c) {
     switch (c) {
     case Command::Read: h.session.ReadSetting(); break;
-    case Command::Send: h.session.SendSetting(); break;
+    case Command::Send: h.presenter.SendSetting(); break;
     case Command::Restore: h.session.RestoreDefaults(); break;
     case Command::Update: h.session.EscUpdate(); break;
     }
@@ -289,7 +289,7 @@ TEST_P(KindEndToEnd, SendReadBackAndRestore) {
     expected[static_cast<std::size_t>(c.brakeByte)] = static_cast<std::uint8_t>(c.encode(changed));
 
     h.panel.ListSelect(ids::kBrakeList, changed);
-    h.session.SendSetting();
+    h.presenter.SendSetting();
     EXPECT_EQ(h.panel.ListCount(ids::kBrakeList), 0);  // emptied until the read-back
     ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
     ASSERT_EQ(h.box.EscState().paramWrites.size(), 1u);

@@ -44,8 +44,8 @@ TEST(SessionEvents, ConnectWriteAndRefusalAreReportedInOrder) {
     EXPECT_EQ(events.log, (std::vector<std::string>{"lamps 10", "lamps 11", "read 2/11"}));
 
     events.log.clear();
-    ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
-    EXPECT_EQ(h.session.SendSetting(), CommandResult::NotNow);  // the first one settles
+    ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
+    EXPECT_EQ(h.presenter.SendSetting(), CommandResult::NotNow);  // the first one settles
     ASSERT_TRUE(h.RunUntil([&] { return events.log.size() == 3; }));
     EXPECT_EQ(events.log, (std::vector<std::string>{Refused(CommandResult::NotNow), "read 2/11",
                                                     "checked 0"}));

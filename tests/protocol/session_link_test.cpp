@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "link/clock.h"
-#include "params/panel_model.h"
 #include "protocol/session.h"
 #include "protocol/timer_scheduler.h"
 #include "sim/sim_link_box.h"
@@ -27,10 +26,9 @@ struct Rig {
     FakeHidLibrary hid;
     ManualClock clock;
     TimerScheduler timers{clock};
-    PanelModel panel;
     test::RecordingHost host{&timers};
     sim::SimNotifier notifier;
-    Session session{hid, clock, timers, host, panel, &notifier};
+    Session session{hid, clock, timers, host, &notifier};
 
     explicit Rig(std::vector<std::optional<std::string>> boxes) { hid.boxes = std::move(boxes); }
 

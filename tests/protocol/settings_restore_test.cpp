@@ -27,7 +27,7 @@ sim::EscConfig ResettingEsc(std::uint8_t kindAfter = 0) {
 std::vector<std::uint8_t> UpdateWithChangedSettings(SessionHarness& h) {
     EXPECT_TRUE(h.Connect());
     h.panel.ListSelect(ids::kBrakeList, 2);
-    EXPECT_EQ(h.session.SendSetting(), CommandResult::Started);
+    EXPECT_EQ(h.presenter.SendSetting(), CommandResult::Started);
     EXPECT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
     const std::vector<std::uint8_t> before = h.box.EscState().params;
     std::vector<std::uint8_t> image(1500, 0x11);
@@ -127,7 +127,7 @@ struct LoaderRetry {
     void FailFirstUpdate() {
         ASSERT_TRUE(h.Connect());
         h.panel.ListSelect(ids::kBrakeList, 2);
-        ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+        ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
         ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
         before = h.box.EscState().params;
         h.box.SilentAfterBlocks(2);

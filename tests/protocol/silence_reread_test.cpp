@@ -28,7 +28,7 @@ TEST(SilenceReread, SameEscAfterASilenceKeepsTheUnsentChanges) {
     EXPECT_EQ(h.panel.ListSelection(ids::kBrakeList), 2);
     EXPECT_NE(h.panel.Text(ids::kStatusField), h.Text("escChanged"));
 
-    ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+    ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
     EXPECT_EQ(h.box.EscState().params[kBrakeByte], 2);
 }
@@ -65,7 +65,7 @@ TEST_P(SwappedEsc, ShowsItsOwnValuesAndNeverReceivesTheOldSet) {
     }
     h.box.SwapEscAfterSilence(c.silentPolls, EscWithKind(c.kind), params);
     ASSERT_TRUE(h.RunUntil([&] { return !h.State().paramsLoaded; }, 2 * c.silentPolls + 10));
-    EXPECT_EQ(h.session.SendSetting(), CommandResult::NotNow);  // the set read before the silence
+    EXPECT_EQ(h.presenter.SendSetting(), CommandResult::NotNow);  // the set read before the silence
     ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == ExchangeStep::Polling; }));
 
     EXPECT_EQ(h.State().escType, c.kind);

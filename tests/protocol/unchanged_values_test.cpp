@@ -24,7 +24,7 @@ Bytes ReadThenSendUntouched(SessionHarness& h) {
     h.session.ReadSetting();
     if (!h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; })) return {};
     const int checks = h.session.LastWriteCheck().serial;
-    if (h.session.SendSetting() != CommandResult::Started) return {};
+    if (h.presenter.SendSetting() != CommandResult::Started) return {};
     if (!h.RunUntil([&] {
             return h.session.LastWriteCheck().serial > checks && h.Step() == ExchangeStep::Polling;
         }))
@@ -81,7 +81,7 @@ TEST(UntouchedSend, TypedSpeedShowsAsStoredAndThenStaysPut) {
     ASSERT_TRUE(h.Connect());
     h.panel.SetText(ids::kSpeedField, "3000");
     const int checks = h.session.LastWriteCheck().serial;
-    ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+    ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] {
         return h.session.LastWriteCheck().serial > checks && h.Step() == ExchangeStep::Polling;
     }));
@@ -95,7 +95,7 @@ TEST(UntouchedSend, TypedSpeedShowsAsStoredAndThenStaysPut) {
     }
     // Typing the value shown stores that very value.
     h.panel.SetText(ids::kSpeedField, "2969");
-    ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+    ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
     EXPECT_EQ(h.panel.Text(ids::kSpeedField), "2969");
 }
@@ -116,15 +116,15 @@ TEST(UntouchedSend, OneChangedListLeavesTheOtherBytesAsRead) {
     h.session.ReadSetting();
     ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
     h.panel.ListSelect(ids::kBrakeList, 1);
-    ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+    ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
     Bytes expected = held;
     expected[0] = 1;
     EXPECT_EQ(h.box.EscState().params, expected);
     // A changed speed calculator relates the shown speed to the new maximum.
-    h.session.SpinClick(ids::kCellsSpin, +1);
+    h.presenter.SpinClick(ids::kCellsSpin, +1);
     const Bytes before = h.box.EscState().params;
-    ASSERT_EQ(h.session.SendSetting(), CommandResult::Started);
+    ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
     EXPECT_NE(h.box.EscState().params[9] + 16 * h.box.EscState().params[10],
               before[9] + 16 * before[10]);

@@ -29,7 +29,8 @@ SessionHarness::SessionHarness(const sim::EscConfig& esc, const std::string& fol
       timers(clock),
       view(panel),
       host(&timers),
-      session(hid, clock, timers, host, view, &box.Notifier()) {
+      session(hid, clock, timers, host, &box.Notifier()),
+      presenter(session, view) {
     if (folder.empty()) folder_.emplace();
     temp_ = folder_ ? folder_->Path() : folder;
     const std::string language = temp_ + "/language.ini";

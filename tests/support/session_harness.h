@@ -3,7 +3,7 @@
 //
 //     SessionHarness h;                 // or SessionHarness h(EscWithKind(3));
 //     ASSERT_TRUE(h.Connect());         // start-up, then run until parameters are read
-//     h.session.SendSetting();
+//     h.presenter.SendSetting();
 //     h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; });
 //     EXPECT_EQ(h.box.EscState().paramWrites.size(), 1u);
 //
@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/presenter/window_presenter.h"
 #include "link/clock.h"
 #include "params/panel_model.h"
 #include "protocol/session.h"
@@ -62,9 +63,10 @@ public:
     HidTap hid;           // the session's library: the box, plus injected late input
     TimerScheduler timers;
     PanelModel panel;     // the controls' state
-    RecordingView view;   // what the session writes through (logs texts and fills)
+    RecordingView view;   // what the presenter writes through (logs texts and fills)
     RecordingHost host;
     Session session;
+    WindowPresenter presenter;  // paints what the session reports on view, as the window's does
 
     // Starts the session as the window does, with the language file of the
     // temporary folder.
