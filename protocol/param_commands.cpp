@@ -27,9 +27,9 @@ CommandResult ParamCommands::SendSetting() {
         ctx_.view.SetText(ids::kStatusField, language_.MessageText("noParamsShown"));
         return ctx_.Refuse(CommandResult::NoParamSet);
     }
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
-    EncodePanel(kind, ctx_.view, ctx_.gearing.Max(), ctx_.frame, panelRead_);
-    StartWrite();
+    FrameBuffer frame;
+    EncodePanel(kind, ctx_.view, ctx_.gearing.Max(), frame, panelRead_);
+    StartWrite(frame);
     return CommandResult::Started;
 }
 
@@ -45,11 +45,11 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set) {
         ctx_.view.SetText(ids::kStatusField, language_.MessageText("noParamsShown"));
         return ctx_.Refuse(CommandResult::NoParamSet);
     }
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
     ShowParamSet(set, ctx_.view);
     // Changed speeds relate to the panel's maximum; the others go out as read.
-    EncodeParamSet(set, ctx_.gearing.Max(), ctx_.frame);
-    StartWrite();
+    FrameBuffer frame;
+    EncodeParamSet(set, ctx_.gearing.Max(), frame);
+    StartWrite(frame);
     return CommandResult::Started;
 }
 
@@ -60,22 +60,20 @@ CommandResult ParamCommands::RestoreDefaults() {
         ctx_.view.SetText(ids::kStatusField, language_.MessageText("noDefaults"));
         return ctx_.Refuse(CommandResult::NoDefaults);
     }
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
-    LoadDefaultBlock(kind, ctx_.frame);
-    StartWrite();
+    FrameBuffer frame;
+    LoadDefaultBlock(kind, frame);
+    StartWrite(frame);
     return CommandResult::Started;
 }
 
-void ParamCommands::StartWrite(bool restore) {
-    const FrameBuffer& frame = ctx_.frame;
+void ParamCommands::StartWrite(const FrameBuffer& frame, bool restore) {
     pending_.active = true;
     pending_.restore = restore;
     pending_.sent.assign(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
     panelRead_ = {};  // the lists are emptied: nothing on the panel is as read any more
     EmptyParamLists(ctx_.view, engine_.State().escType);  // refilled by the read-back
-    engine_.StartSettle();
+    engine_.StartSettle(frame);
     ctx_.view.SetText(ids::kStatusField, language_.Text("sending"));
-    ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
 }
 
 const WriteCheck& ParamCommands::FinishWriteCheck() {

@@ -34,10 +34,10 @@ public:
     // position, unless that list still stands for its raw byte.
     CommandResult SendParamSet(const ParamSet& set);
 
-    // Sends the parameter frame already in the buffer: lists emptied, Settle
-    // from its first tick, "sending".  restore: the frame puts back the
-    // settings saved before an update.
-    void StartWrite(bool restore = false);
+    // Sends the parameter frame: lists emptied, Settle from its first tick,
+    // "sending".  restore: the frame puts back the settings saved before an
+    // update.
+    void StartWrite(const FrameBuffer& frame, bool restore = false);
     // Forgets a write still awaiting its read-back.
     void CancelWrite() { pending_ = {}; }
     bool WritePending() const { return pending_.active; }

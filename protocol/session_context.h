@@ -1,10 +1,12 @@
-// What the parts of a session share: the link with the frame buffer that goes
-// out on it, the clock, the timers, the window around the core (its controls
-// and its dialogs) and the observer told what happens.  The Session owns one
-// and lends it to each part by reference.
+// What the parts of a session share: the link, the clock, the timers, the
+// window around the core (its controls and its dialogs) and the observer told
+// what happens.  The Session owns one and lends it to each part by reference.
+// Each command builds its own frames; nothing rides from one to the next.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/frames.h"
@@ -19,6 +21,14 @@
 
 namespace quorvex {
 
+// Whoever drives the exchange holds it while a modal dialog is up.
+class DialogPause {
+public:
+    virtual ~DialogPause() = default;
+    virtual void DialogOpens() = 0;
+    virtual void DialogCloses() = 0;
+};
+
 struct SessionContext {
     SessionContext(Link& l, Clock& c, TimerService& t, DialogHost& h, ControlView& v)
         : link(l), clock(c), timers(t), host(h), view(v) {}
@@ -30,26 +40,31 @@ struct SessionContext {
     TimerService& timers;
     DialogHost& host;
     ControlView& view;
-    FrameBuffer frame;
     GearingCalculator gearing;
     int recordedBottom = 0;  // window bottom edge recorded by the first layout pass
 
-    // Sends the frame buffer with its length through the link.
-    bool SendFrame();
+    // Sends frame with its length through the link.
+    bool Send(const FrameBuffer& frame);
     void SendCommand(std::uint8_t code);
-    // The host's message box and question, told to the events as well.
+    void SendCommand(const std::array<std::uint8_t, 2>& code);
+    // The host's message box, question and file dialog, the first two told to
+    // the events as well; the exchange is held while each is up.
     void ShowMessage(const std::string& text, MessageIcon icon);
     bool Ask(Question question, const std::string& text);
+    std::optional<std::string> AskFilePath(const FileDialogRequest& request);
     // Tells the events why a command sent nothing, and returns the reason.
     CommandResult Refuse(CommandResult reason);
 
     SessionEvents& Events() { return *events_; }
     // nullptr: nowhere.
     void SetEvents(SessionEvents* events) { events_ = events != nullptr ? events : &noEvents_; }
+    // Who holds the exchange during dialogs (nullptr: nobody).
+    void SetDialogPause(DialogPause* pause) { pause_ = pause; }
 
 private:
     SessionEvents noEvents_;
     SessionEvents* events_ = &noEvents_;
+    DialogPause* pause_ = nullptr;
 };
 
 }  // namespace quorvex
