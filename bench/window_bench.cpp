@@ -4,7 +4,10 @@
 //      parameters shown in the panel, beside its floor of four exchange ticks;
 //  (b) the CPU share of the connected, idle window: offscreen in this process,
 //      and, when Xvfb is on PATH, of the quorvex executable under Xvfb; beside
-//      them the floor that the window's timer wake-ups alone cost.
+//      them the floor that the window's timer wake-ups alone cost;
+//  (c) the longest time the window's event loop is blocked during a Send
+//      Setting, a Restore Default Data and an update of 65,535 bytes (a 1 ms
+//      timer records the largest gap between its runs), against 20 ms.
 // Prints figures and ratios; asserts nothing.
 #include <sys/resource.h>
 
@@ -18,11 +21,15 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/qt_control_view.h"
+#include "app/qt_dialog_host.h"
+#include "app/presenter/window_presenter.h"
 #include "app/quorvex_dlg.h"
+#include "base/frames.h"
 #include "link/clock.h"
 #include "params/control_ids.h"
 #include "protocol/session.h"
@@ -37,6 +44,7 @@ using namespace quorvex;
 constexpr double kIdleTargetPercent = 0.3;
 constexpr int kTicksToPanel = 4;  // link version, poll answered, ESC version, parameters
 constexpr qint64 kGiveUpMs = 5000;
+constexpr double kBlockedTargetMs = 20;
 
 // The window over a simulated link box with one ESC, on the real clock.
 struct LiveWindow {
@@ -169,6 +177,92 @@ void IdleUnderXvfb(const QString& app, const QString& folder, double seconds) {
     }
 }
 
+// The largest gap between two runs of a 1 ms timer while the window's event
+// loop runs: how long it was kept from anything else (repaints, moves).
+class LoopWatch final {
+public:
+    LoopWatch() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void Start() {
+        clock_.start();
+        last_ = 0;
+        longest_ = 0;
+        timer_.start(1);
+    }
+    double LongestMs() {
+        timer_.stop();
+        return double(std::max(longest_, clock_.nsecsElapsed() - last_)) * 1e-6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+// Runs command from the window's event loop, then the loop until done()
+// holds; the longest block in ms and the wall time, or -1 when it never did.
+struct Blocked {
+    double longestMs = -1;
+    double wallMs = -1;
+};
+Blocked MeasureBlocked(const std::function<void()>& command, const std::function<bool()>& done,
+                       qint64 giveUpMs) {
+    LoopWatch watch;
+    QElapsedTimer wall;
+    bool started = false;
+    watch.Start();
+    wall.start();
+    QTimer::singleShot(0, [&] {
+        command();
+        started = true;
+    });
+    while ((!started || !done()) && wall.elapsed() < giveUpMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double longest = watch.LongestMs();
+    if (!started || !done()) return {};
+    return {longest, double(wall.nsecsElapsed()) * 1e-6};
+}
+
+void BlockedTable() {
+    std::printf("\n(c) longest block of the window's event loop, real clock, kind 2; target %.0f ms\n",
+                kBlockedTargetMs);
+    std::printf("  command                    longest ms  /target  wall ms\n");
+    LiveWindow window(2);
+    window.dialog->Host().SetAnswerAll(true);  // no box may wait for a click here
+    if (window.OpenUntilPanel() < 0) {
+        std::printf("  the ESC did not connect\n");
+        return;
+    }
+    Session& session = window.dialog->GetSession();
+    auto settled = [&] {
+        const EngineState& s = session.State();
+        return s.paramsLoaded && s.exchangeStep == ExchangeStep::Polling && !session.UpdateUnderWay() &&
+               !session.WriteAwaitingReadBack();
+    };
+    auto row = [](const char* name, const Blocked& b) {
+        if (b.longestMs < 0) {
+            std::printf("  %-25s  did not finish\n", name);
+            return;
+        }
+        std::printf("  %-25s  %10.1f  %7.2f  %7.0f\n", name, b.longestMs, b.longestMs / kBlockedTargetMs,
+                    b.wallMs);
+    };
+    row("Send Setting", MeasureBlocked([&] { window.dialog->Presenter().SendSetting(); }, settled, kGiveUpMs));
+    row("Restore Default Data", MeasureBlocked([&] { session.RestoreDefaults(); }, settled, kGiveUpMs));
+    std::vector<std::uint8_t> image(kMaxImageLength);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    row("update of 65,535 bytes",
+        MeasureBlocked([&] { session.BeginFirmwareUpdateImage(image); }, settled, 60000));
+}
+
 // A working folder with the repository's language file, pictures and logo,
 // as the window finds them when started from the repository root.
 bool PrepareFolder(const QTemporaryDir& folder) {
@@ -209,6 +303,9 @@ int main(int argc, char** argv) {
     IdleFloor(idleSeconds);
     IdleOffscreen(idleSeconds);
     IdleUnderXvfb(app, folder.path(), idleSeconds);
+    // The update's backup goes to the working folder, not the user's.
+    qputenv("XDG_DATA_HOME", QDir(folder.path()).filePath("data").toLocal8Bit());
+    BlockedTable();
     std::fflush(stdout);
     return 0;
 }

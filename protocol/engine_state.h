@@ -20,7 +20,8 @@ enum class ExchangeStep : std::uint8_t {
 
 struct EngineState {
     ExchangeStep exchangeStep = ExchangeStep::Idle;
-    // Silent ticks of the current wait: polls, version queries or update steps.
+    // Silent ticks of the engine's current wait: polls or version queries
+    // (the polls' limits go by the time they lasted; an update counts its own).
     std::uint8_t retryCount = 0;
     // Polls went unanswered so long that the ESC was declared gone; further
     // silent polls are not counted until it answers again.

@@ -6,14 +6,19 @@ namespace quorvex {
 
 namespace {
 
-constexpr std::uint8_t kSilentPollsTolerated = 50;  // the 52nd silent poll declares the ESC gone
-// A lead moved to another ESC leaves at least this many polls (150 ms)
-// unanswered; the ESC that answers next is read anew before anything goes out.
-constexpr std::uint8_t kSilentPollsForReread = 5;
+// Polls unanswered this long (52 polls of 30 ms since the last answer)
+// declare the ESC gone.
+constexpr std::uint32_t kEscGoneSilenceMs = 1560;
+// A lead moved to another ESC leaves the polls unanswered at least this long
+// (5 polls); the ESC that answers next is read anew before anything goes out.
+constexpr std::uint32_t kRereadSilenceMs = 150;
 constexpr std::uint8_t kVersionRetries = 20;         // repeats after the first version query
 constexpr std::uint8_t kSettleTickCount = 20;        // ticks after a parameter write
 constexpr std::uint32_t kReadBackPauseMs = 1000;     // then this pause before the read-back
 constexpr std::uint32_t kParamRetryPauseMs = 100;    // before a repeated read, see PausesBeforeRepeat
+
+// Signed distance from now to a time on the clock; survives the counter's wrap.
+std::int32_t Until(std::uint32_t at, std::uint32_t now) { return static_cast<std::int32_t>(at - now); }
 constexpr const char* kVersionFailText = "Failed to get ESC Version";
 
 bool PausesBeforeRepeat(std::uint8_t kind) {
@@ -24,34 +29,98 @@ bool PausesBeforeRepeat(std::uint8_t kind) {
 
 void ExchangeEngine::Tick() {
     if (!ctx_.link.IsOpen()) return;
+    tickStartMs_ = ctx_.clock.NowMs();
+    if (pause_.active) {
+        EndPause();
+        return;
+    }
+    if (periodDue_) StartTicks(periodMs_);  // the tick after a short pause
 
     std::array<std::uint8_t, kReplyRoom> reply{};
     std::uint32_t count = 0;
     if (!ctx_.link.Read(reply.data(), kReplyRoom, count)) count = 0;  // a failed read is silence
     if (count > kReplyRoom) count = kReplyRoom;
+    Step(reply.data(), count);
+}
 
+void ExchangeEngine::Step(const std::uint8_t* reply, std::uint32_t count) {
     switch (state_.exchangeStep) {
     case ExchangeStep::LinkIdent:
-        StepLinkIdent(reply.data(), count);
+        StepLinkIdent(reply, count);
         break;
     case ExchangeStep::Polling:
-        StepPolling(reply.data());
+        StepPolling(reply);
         break;
     case ExchangeStep::VersionQuery:
-        StepVersionQuery(reply.data(), count);
+        StepVersionQuery(reply, count);
         break;
     case ExchangeStep::ParamRead:
-        StepParamRead(reply.data(), count);
+        StepParamRead(reply, count);
         break;
     case ExchangeStep::Settle:
         StepSettle();
         break;
     case ExchangeStep::Update:
-        hooks_->UpdateTick(reply.data(), count);
+        hooks_->UpdateTick(reply, count);
         break;
     case ExchangeStep::Idle:
         break;
     }
+}
+
+void ExchangeEngine::Pause(std::uint32_t ms) {
+    const std::uint32_t now = ctx_.clock.NowMs();
+    pause_.active = true;
+    pause_.endMs = now + ms;
+    pause_.nextTickMs = tickStartMs_ + periodMs_;
+    pause_.tickAtEnd = Until(pause_.endMs, pause_.nextTickMs) >= 0;
+    pause_.then = AfterPause::Nothing;
+    periodDue_ = false;
+    StartTicksOnce(ms);
+}
+
+void ExchangeEngine::EndPause() {
+    const std::uint32_t now = ctx_.clock.NowMs();
+    const std::int32_t left = Until(pause_.endMs, now);
+    if (left > 0) {  // an early tick: the pause is not over yet
+        StartTicksOnce(static_cast<std::uint32_t>(left));
+        return;
+    }
+    const PauseState pause = pause_;
+    pause_ = {};
+    const std::uint64_t generation = timerGeneration_;
+    switch (pause.then) {
+    case AfterPause::ReadBack:
+        ctx_.Status(language_.Text("okey"));
+        state_.exchangeStep = ExchangeStep::ParamRead;
+        SendReadRequest();
+        break;
+    case AfterPause::RepeatRead:
+        ctx_.Send(request_);
+        break;
+    case AfterPause::Nothing:
+        if (state_.exchangeStep == ExchangeStep::Update) hooks_->UpdatePauseOver();
+        break;
+    }
+    // The step restarted or stopped the ticks itself, or the box went.
+    if (generation != timerGeneration_ || !ctx_.link.IsOpen()) return;
+    if (!pause.tickAtEnd) {
+        // The tick that came before the pause comes at its time, then the period.
+        const std::int32_t wait = Until(pause.nextTickMs, ctx_.clock.NowMs());
+        StartTicksOnce(wait > 0 ? static_cast<std::uint32_t>(wait) : 1);
+        periodDue_ = true;
+        return;
+    }
+    // A pause that outlasted the period is followed at once by the tick it
+    // held up; it takes a reply already waiting.  Nothing waiting is no
+    // silence: the reply is only due within the next period.
+    StartTicks(periodMs_);
+    tickStartMs_ = ctx_.clock.NowMs();
+    std::array<std::uint8_t, kReplyRoom> reply{};
+    std::uint32_t count = 0;
+    if (!ctx_.link.Read(reply.data(), kReplyRoom, count)) count = 0;
+    if (count > kReplyRoom) count = kReplyRoom;
+    if (count > 0) Step(reply.data(), count);
 }
 
 void ExchangeEngine::StepLinkIdent(const std::uint8_t* reply, std::uint32_t count) {
@@ -60,7 +129,7 @@ void ExchangeEngine::StepLinkIdent(const std::uint8_t* reply, std::uint32_t coun
     ctx_.Events().LinkVersionRead(linkVersion_);
     state_.linkReady = true;
     ctx_.SendCommand(CMD_POLL);
-    state_.exchangeStep = ExchangeStep::Polling;
+    EnterPolling();
     RepaintLamps();
 }
 
@@ -78,11 +147,12 @@ void ExchangeEngine::StepPolling(const std::uint8_t* reply) {
         state_.escLoaderOnly = false;
         RepaintLamps();
         if (state_.paramsLoaded) {
-            // Repeats the last one-byte frame: normally CMD_POLL, but
-            // CMD_UPDATE_ABANDON right after a failed update.
-            ctx_.frame.length = 1;
-            ctx_.SendFrame();
+            // Right after a failed update the ESC may have missed the abandon:
+            // the first answer gets it once more instead of the poll.
+            ctx_.SendCommand(pendingAbandon_ ? CMD_UPDATE_ABANDON : CMD_POLL);
+            pendingAbandon_ = false;
         } else {
+            pendingAbandon_ = false;
             ctx_.SendCommand(CMD_GET_VERSION);
             state_.exchangeStep = ExchangeStep::VersionQuery;
         }
@@ -93,10 +163,12 @@ void ExchangeEngine::StepPolling(const std::uint8_t* reply) {
         state_.escLoaderOnly = true;
         RepaintLamps();
         ctx_.Events().ParamPanelEnabled(false);
+        pendingAbandon_ = false;
         ctx_.SendCommand(CMD_POLL);
         return;
-    default:
-        if (state_.retryCount > kSilentPollsTolerated && !state_.escGone) {
+    default: {
+        const std::uint32_t silentMs = ctx_.clock.NowMs() - pollSilenceSince_;
+        if (silentMs >= kEscGoneSilenceMs && !state_.escGone) {
             state_.paramsLoaded = false;
             state_.escConnected = false;
             state_.escLoaderOnly = false;
@@ -104,7 +176,7 @@ void ExchangeEngine::StepPolling(const std::uint8_t* reply) {
             state_.escGone = true;
         }
         if (!state_.escGone) ++state_.retryCount;
-        if (state_.paramsLoaded && state_.retryCount >= kSilentPollsForReread) {
+        if (state_.paramsLoaded && silentMs >= kRereadSilenceMs) {
             // ESCs carry no serial number: what answers after the silence may
             // be another one.  Its set is read before any command goes out.
             state_.paramsLoaded = false;
@@ -113,8 +185,10 @@ void ExchangeEngine::StepPolling(const std::uint8_t* reply) {
             reread_.version = lastVersion_;
             reread_.reply = lastReply_;
         }
+        pendingAbandon_ = false;
         ctx_.SendCommand(CMD_POLL);
         return;
+    }
     }
 }
 
@@ -125,13 +199,13 @@ void ExchangeEngine::StepVersionQuery(const std::uint8_t* reply, std::uint32_t c
         lastVersion_.assign(reply, reply + count);
         escVersion_ = EscVersionText(reply);
         ctx_.Events().EscVersionRead(escVersion_);
-        ctx_.SendCommand(CMD_READ_PARAMS);
+        SendReadRequest();
         state_.exchangeStep = ExchangeStep::ParamRead;
         return;
     }
     if (count >= 1 && count < kVersionReplyLength) {
         ctx_.SendCommand(CMD_POLL);  // not a failure: back to polling
-        state_.exchangeStep = ExchangeStep::Polling;
+        EnterPolling();
         return;
     }
     ++state_.retryCount;
@@ -139,28 +213,28 @@ void ExchangeEngine::StepVersionQuery(const std::uint8_t* reply, std::uint32_t c
         ctx_.SendCommand(CMD_GET_VERSION);
         return;
     }
-    // The box's message loop would deliver further ticks, so stop first.
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
     state_.escConnected = false;
     RepaintLamps();
     ctx_.ShowMessage(kVersionFailText, MessageIcon::Exclamation);
     ResetRetries();
     if (!ctx_.link.IsOpen()) return;  // the box was unplugged while the message was up
-    ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
-    ctx_.SendCommand(CMD_POLL);
-    state_.exchangeStep = ExchangeStep::Polling;
+    ResumePolling();
 }
 
 void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t count) {
     if (count == 0) {
-        ctx_.SendFrame();  // the buffer still holds the read request; no limit on repeats
+        ctx_.Send(request_);  // no limit on repeats
         return;
     }
     const std::uint32_t expected = ParamReplyLengthFor(state_.escType);
     const bool accepted = expected == 0 || count == expected;  // unknown kinds: any reply
     if (!accepted) {
-        if (PausesBeforeRepeat(state_.escType)) ctx_.link.DelayMs(kParamRetryPauseMs);
-        ctx_.SendCommand(CMD_READ_PARAMS);
+        if (PausesBeforeRepeat(state_.escType)) {
+            Pause(kParamRetryPauseMs);
+            pause_.then = AfterPause::RepeatRead;
+            return;
+        }
+        SendReadRequest();
         return;
     }
 
@@ -178,7 +252,7 @@ void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t coun
     if (!sameEsc) hooks_->ShowParamReply(reply);
     if (reread && !sameEsc) ctx_.Status(language_.MessageText("escChanged"));
     ctx_.SendCommand(CMD_POLL);
-    state_.exchangeStep = ExchangeStep::Polling;
+    EnterPolling();
     ctx_.Events().ParamsRead(DecodeReply(lastReply_));
     hooks_->ParamReplyDone();
 }
@@ -187,11 +261,14 @@ void ExchangeEngine::StepSettle() {
     ++state_.settleTicks;
     if (state_.settleTicks < kSettleTickCount) return;
     state_.settleTicks = 0;
-    const std::string okey = language_.Text("okey");
-    ctx_.clock.SleepMs(kReadBackPauseMs);  // lets the ESC store the parameters
-    ctx_.Status(okey);
-    state_.exchangeStep = ExchangeStep::ParamRead;
-    ctx_.SendCommand(CMD_READ_PARAMS);
+    Pause(kReadBackPauseMs);  // lets the ESC store the parameters
+    pause_.then = AfterPause::ReadBack;
+}
+
+void ExchangeEngine::SendReadRequest() {
+    request_ = {};
+    request_.SetCommand(CMD_READ_PARAMS);
+    ctx_.Send(request_);
 }
 
 ParamSet ExchangeEngine::DecodeReply(const std::vector<std::uint8_t>& reply) const {
@@ -210,9 +287,9 @@ bool ExchangeEngine::BeginCommand() {
 }
 
 void ExchangeEngine::LinkOpened() {
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    StopTimer();
     state_.exchangeStep = ExchangeStep::LinkIdent;
-    ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+    StartTicks(kExchangePeriodMs);
 }
 
 void ExchangeEngine::LinkLost() {
@@ -221,6 +298,9 @@ void ExchangeEngine::LinkLost() {
     state_.escConnected = false;
     state_.escLoaderOnly = false;
     state_.linkReady = false;
+    pendingAbandon_ = false;
+    StopTimer();
+    state_.exchangeStep = ExchangeStep::Idle;  // nothing is under way without a link
 }
 
 void ExchangeEngine::RepaintLamps() {
@@ -236,48 +316,123 @@ void ExchangeEngine::EscSilent() {
 }
 
 void ExchangeEngine::InterruptExchange() {
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    StopTimer();
     ctx_.link.Flush();
     if (UpdateUnderWay()) hooks_->UpdateCutShort();
 }
 
-void ExchangeEngine::TakeOverExchange(ExchangeStep step) {
-    InterruptExchange();
-    state_.exchangeStep = step;
-    ctx_.SendFrame();
-}
-
 void ExchangeEngine::StartParamRead() {
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    InterruptExchange();
+    pendingAbandon_ = false;
     if (reread_.pending) {
         // After a silence the kind and version are read again first; the
         // values read then replace the panel's, as a read does.
         reread_ = {};
         ResetRetries();
-        ctx_.frame.SetCommand(CMD_GET_VERSION);
-        TakeOverExchange(ExchangeStep::VersionQuery);
-        ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
-        return;
+        state_.exchangeStep = ExchangeStep::VersionQuery;
+        ctx_.SendCommand(CMD_GET_VERSION);
+    } else {
+        state_.exchangeStep = ExchangeStep::ParamRead;
+        SendReadRequest();
     }
-    ctx_.frame.SetCommand(CMD_READ_PARAMS);
-    TakeOverExchange(ExchangeStep::ParamRead);
-    ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+    StartTicks(kExchangePeriodMs);
 }
 
-void ExchangeEngine::StartSettle() {
-    TakeOverExchange(ExchangeStep::Settle);
+void ExchangeEngine::StartSettle(const FrameBuffer& frame) {
+    InterruptExchange();
+    pendingAbandon_ = false;
+    state_.exchangeStep = ExchangeStep::Settle;
+    ctx_.Send(frame);
     state_.settleTicks = 0;
+    StartTicks(kExchangePeriodMs);
 }
 
 void ExchangeEngine::ResumePolling() {
-    ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+    StartTicks(kExchangePeriodMs);
+    pendingAbandon_ = false;
     ctx_.SendCommand(CMD_POLL);
+    EnterPolling();
+}
+
+void ExchangeEngine::StopTicks() { StopTimer(); }
+
+void ExchangeEngine::HandToUpdate(const FrameBuffer& first) {
+    pendingAbandon_ = false;
+    ctx_.Send(first);
+    state_.exchangeStep = ExchangeStep::Update;
+    StartTicks(kUpdatePeriodMs);
+}
+
+void ExchangeEngine::TakeBackFromUpdate(UpdateOutcome outcome) {
+    const bool abandon = outcome == UpdateOutcome::Abandoned || outcome == UpdateOutcome::EscSilent;
+    if (outcome == UpdateOutcome::Abandoned) {
+        StopTimer();
+        ctx_.link.Flush();  // a late ack must not be taken for a poll answer
+    }
+    if (outcome == UpdateOutcome::Done || outcome == UpdateOutcome::Abandoned) ForgetParams();
+    ResetRetries();
+    if (!ctx_.link.IsOpen()) return;
+    StartTicks(kExchangePeriodMs);
+    ctx_.SendCommand(abandon ? CMD_UPDATE_ABANDON : CMD_POLL);
+    EnterPolling();
+    pendingAbandon_ = abandon;
+}
+
+void ExchangeEngine::RestartTicks() { StartTicks(periodMs_); }
+
+void ExchangeEngine::EnterPolling() {
     state_.exchangeStep = ExchangeStep::Polling;
+    state_.retryCount = 0;
+    pollSilenceSince_ = ctx_.clock.NowMs();
 }
 
 void ExchangeEngine::ResetRetries() {
     state_.retryCount = 0;
     state_.escGone = false;
+    pollSilenceSince_ = ctx_.clock.NowMs();
+}
+
+void ExchangeEngine::StartTicks(std::uint32_t periodMs) {
+    periodMs_ = periodMs;
+    periodDue_ = false;
+    pause_ = {};
+    ++timerGeneration_;
+    ctx_.timers.StartTimer(TIMER_EXCHANGE, periodMs);
+}
+
+void ExchangeEngine::StartTicksOnce(std::uint32_t ms) {
+    ++timerGeneration_;
+    ctx_.timers.StartTimer(TIMER_EXCHANGE, ms);
+}
+
+void ExchangeEngine::StopTimer() {
+    periodDue_ = false;
+    pause_ = {};
+    ++timerGeneration_;
+    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+}
+
+void ExchangeEngine::DialogOpens() {
+    if (hold_.depth++ > 0) return;
+    hold_.ticked = ctx_.timers.IsRunning(TIMER_EXCHANGE);
+    if (hold_.ticked) {
+        ++timerGeneration_;
+        ctx_.timers.StopTimer(TIMER_EXCHANGE);  // a pause under way stays
+    }
+    hold_.generation = timerGeneration_;
+}
+
+void ExchangeEngine::DialogCloses() {
+    if (hold_.depth == 0 || --hold_.depth > 0) return;
+    // Restarted or stopped meanwhile (the box went, a command took over):
+    // that stands.
+    if (!hold_.ticked || hold_.generation != timerGeneration_ || !ctx_.link.IsOpen()) return;
+    if (pause_.active) {
+        const std::int32_t left = Until(pause_.endMs, ctx_.clock.NowMs());
+        StartTicksOnce(left > 0 ? static_cast<std::uint32_t>(left) : 1);
+        return;
+    }
+    StartTicks(periodMs_);
 }
 
 }  // namespace quorvex

@@ -2,7 +2,9 @@
 // delivered since the previous tick and advances the current step.  It finds
 // the link box and the ESC, reads the ESC's version and parameters and lets a
 // parameter write settle; a firmware update and the panel are other parts'
-// business, reached through ExchangeHooks.
+// business, reached through ExchangeHooks.  The engine alone starts and stops
+// TIMER_EXCHANGE: a wait between two frames is a pause that the timer ends,
+// never a sleep, and a message or question shown holds the exchange.
 #pragma once
 
 #include <array>
@@ -10,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "base/frames.h"
 #include "files/param_set.h"
 #include "protocol/engine_state.h"
+#include "protocol/outcomes.h"
+#include "protocol/timers.h"
 #include "protocol/session_context.h"
 #include "protocol/session_language.h"
 
@@ -25,15 +30,22 @@ public:
     virtual void UpdateTick(const std::uint8_t* reply, std::uint32_t count) = 0;
     // The engine takes the exchange away from a firmware update under way.
     virtual void UpdateCutShort() = 0;
+    // A pause asked for by the update (ExchangeEngine::Pause) is over.
+    virtual void UpdatePauseOver() {}
     // An accepted parameter reply, recorded in the state: report it to be shown.
     virtual void ShowParamReply(const std::uint8_t* reply) = 0;
     // After the accepted reply was shown and reported, with polling resumed.
     virtual void ParamReplyDone() = 0;
 };
 
-class ExchangeEngine {
+class ExchangeEngine final : private DialogPause {
 public:
-    ExchangeEngine(SessionContext& ctx, SessionLanguage& language) : ctx_(ctx), language_(language) {}
+    ExchangeEngine(SessionContext& ctx, SessionLanguage& language) : ctx_(ctx), language_(language) {
+        ctx_.SetDialogPause(this);
+    }
+    ~ExchangeEngine() override { ctx_.SetDialogPause(nullptr); }
+    ExchangeEngine(const ExchangeEngine&) = delete;
+    ExchangeEngine& operator=(const ExchangeEngine&) = delete;
     void SetHooks(ExchangeHooks& hooks) { hooks_ = &hooks; }
 
     void Tick();
@@ -58,7 +70,8 @@ public:
     // The link box opened and was sent its connect report: LinkIdent awaits its
     // version, TIMER_EXCHANGE restarted.
     void LinkOpened();
-    // The link box went: both lamps dark, no parameters (lamps not repainted).
+    // The link box went: both lamps dark, no parameters (lamps not repainted),
+    // the exchange stopped and Idle.
     void LinkLost();
     void ForgetParams() {
         state_.paramsLoaded = false;
@@ -69,31 +82,64 @@ public:
     // The ESC fell silent during a wait of its own: lower lamp dark.
     void EscSilent();
 
-    // Stops TIMER_EXCHANGE and drains the link; an update under way is cut short.
+    // Stops TIMER_EXCHANGE and drains the link; an update under way is cut
+    // short, a pause dropped.
     void InterruptExchange();
-    // InterruptExchange, then enters step with the frame buffer sent.
-    void TakeOverExchange(ExchangeStep step);
     // Sends CMD_READ_PARAMS in ParamRead with TIMER_EXCHANGE restarted.
     void StartParamRead();
-    // Sends the parameter frame in the buffer and lets it settle from the first tick.
-    void StartSettle();
+    // Sends the parameter frame and lets it settle from the first tick.
+    void StartSettle(const FrameBuffer& frame);
     // TIMER_EXCHANGE at 30 ms, CMD_POLL, Polling.
     void ResumePolling();
-    void EnterStep(ExchangeStep step) { state_.exchangeStep = step; }
+    // The session ends: no further ticks.
+    void StopTicks();
 
-    // The retry count shared by every wait (an update's silent ticks too);
-    // a reset also ends "ESC gone", as an answer does.
-    void ResetRetries();
-    // One more silent tick; the count after it.
-    std::uint8_t CountRetry() { return ++state_.retryCount; }
+    // A firmware update takes the exchange: its first frame goes out, every
+    // tick goes to ExchangeHooks::UpdateTick, at the update's period.
+    void HandToUpdate(const FrameBuffer& first);
+    // The update gives the exchange back and says how it ended: Done and
+    // Abandoned forget the parameters (the ESC's firmware changed or may
+    // have); Abandoned and EscSilent send the abandon frame.  Polling resumes
+    // at 30 ms, when the link is still open.
+    void TakeBackFromUpdate(UpdateOutcome outcome);
+    // Restarts the update's ticks from now (after a block's bytes went out).
+    void RestartTicks();
+
+    // Holds the exchange for ms: no tick reads or sends meanwhile, and the
+    // tick at exactly that time ends the pause, in the engine's own step or
+    // through ExchangeHooks::UpdatePauseOver.  Ticks then go on as they would
+    // have had the pause been spent inside the tick that asked for it.
+    void Pause(std::uint32_t ms);
+    bool Paused() const { return pause_.active; }
 
 private:
+    // What ends an engine pause (an update's pauses end in the update).
+    enum class AfterPause : std::uint8_t { Nothing, ReadBack, RepeatRead };
+
+    // DialogPause: a message or question stops the ticks; they resume
+    // afterwards unless the exchange was restarted or stopped meanwhile.
+    void DialogOpens() override;
+    void DialogCloses() override;
+
     // Step handlers of Tick (reply = bytes collected this tick).
+    void Step(const std::uint8_t* reply, std::uint32_t count);
     void StepLinkIdent(const std::uint8_t* reply, std::uint32_t count);
     void StepPolling(const std::uint8_t* reply);
     void StepVersionQuery(const std::uint8_t* reply, std::uint32_t count);
     void StepParamRead(const std::uint8_t* reply, std::uint32_t count);
     void StepSettle();
+    void EndPause();
+    void EnterPolling();
+    // Sends CMD_READ_PARAMS, kept as the request a silence repeats.
+    void SendReadRequest();
+    // The retry count of the engine's waits; a reset also ends "ESC gone",
+    // as an answer does, and starts the polls' silence anew.
+    void ResetRetries();
+    // TIMER_EXCHANGE from now: every periodMs (the exchange's period), or
+    // once after ms with the period kept.
+    void StartTicks(std::uint32_t periodMs);
+    void StartTicksOnce(std::uint32_t ms);
+    void StopTimer();
 
     SessionContext& ctx_;
     SessionLanguage& language_;
@@ -111,6 +157,29 @@ private:
         std::vector<std::uint8_t> reply;
     } reread_;
     std::array<bool, 2> lampsTold_{};  // link ready, ESC connected as last told
+
+    FrameBuffer request_;  // the frame a silent ParamRead tick repeats
+    // After a failed or abandoned update the abandon is sent once more with
+    // the first poll the ESC answers while its parameters are known.
+    bool pendingAbandon_ = false;
+    std::uint32_t pollSilenceSince_ = 0;  // the last poll answer, or when polling began
+
+    std::uint32_t periodMs_ = kExchangePeriodMs;
+    std::uint32_t tickStartMs_ = 0;      // when the running tick began
+    std::uint64_t timerGeneration_ = 0;  // changes whenever the engine starts or stops the timer
+    bool periodDue_ = false;             // the next tick puts the period back
+    struct PauseState {
+        bool active = false;
+        std::uint32_t endMs = 0;       // the pause ends at this time
+        std::uint32_t nextTickMs = 0;  // the tick the pause would have left in place
+        bool tickAtEnd = false;        // the pause outlasts that tick: one runs as it ends
+        AfterPause then = AfterPause::Nothing;
+    } pause_;
+    struct DialogHold {
+        int depth = 0;
+        bool ticked = false;       // TIMER_EXCHANGE ran when the first dialog opened
+        std::uint64_t generation = 0;
+    } hold_;
 };
 
 }  // namespace quorvex

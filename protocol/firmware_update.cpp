@@ -13,10 +13,10 @@ namespace {
 constexpr std::uint32_t kAirBeginPauseMs = 20;  // air kinds need it before CMD_IMAGE_BEGIN
 constexpr std::uint32_t kLastBlockPauseMs = 30; // between the last header and its bytes
 constexpr std::uint32_t kEndPauseMs = 100;      // after "100%" and after CMD_IMAGE_CLOSE
-constexpr std::uint8_t kBlockSilenceLimit = 20; // silent ticks tolerated while awaiting a block ack
+constexpr std::uint32_t kBlockSilenceMs = 1000; // silence tolerated while awaiting a block ack (20 ticks)
 // The loader may erase or check its flash before it answers the request, the
 // image begin or the image end, so those waits get 10 s (200 ticks of 50 ms).
-constexpr std::uint8_t kLoaderSilenceLimit = 200;
+constexpr std::uint32_t kLoaderSilenceMs = 10000;
 
 int Percent(std::int32_t offset, std::int32_t length) {
     return static_cast<int>(static_cast<std::int64_t>(offset) * 100 / length);
@@ -74,7 +74,7 @@ CommandResult FirmwareUpdate::Start(ImageRead read, const std::vector<std::uint8
     }
 
     outcome_ = UpdateOutcome::Running;
-    engine_.ResetRetries();
+    StartSilence();
     ctx_.Status(language_.Text("plswait"));
     update_.imageBuffer.fill(0);
     for (std::size_t i = 0; i < image.size(); ++i) {
@@ -83,16 +83,16 @@ CommandResult FirmwareUpdate::Start(ImageRead read, const std::vector<std::uint8
     update_.imageLength = static_cast<std::int32_t>(image.size());
     update_.updateOffset = 0;
     update_.ack.Empty();
+    afterPause_ = AfterPause::Nothing;
 
-    ctx_.SendCommand(CMD_UPDATE_REQUEST);
-    engine_.EnterStep(ExchangeStep::Update);
+    FrameBuffer request;
+    request.SetCommand(CMD_UPDATE_REQUEST);
     update_.step = UpdateStep::Handshake;
-    ctx_.timers.StartTimer(TIMER_EXCHANGE, kUpdatePeriodMs);
+    engine_.HandToUpdate(request);
     return CommandResult::Started;
 }
 
 CommandResult FirmwareUpdate::Refuse(const char* key, CommandResult reason) {
-    // The timer is stopped while the message is up.
     ctx_.ShowMessage(language_.MessageText(key), MessageIcon::Exclamation);
     engine_.ResumePolling();
     return ctx_.Refuse(reason);
@@ -104,11 +104,13 @@ void FirmwareUpdate::End(UpdateOutcome outcome) {
 }
 
 void FirmwareUpdate::CutShort() {
+    afterPause_ = AfterPause::Nothing;
     EndDisplay();
     End(UpdateOutcome::CutShort);
 }
 
 void FirmwareUpdate::LinkLost() {
+    afterPause_ = AfterPause::Nothing;
     EndDisplay();
     End(UpdateOutcome::LinkLost);
     ctx_.ShowMessage(language_.MessageText("updateLinkLost") + BackupNote(), MessageIcon::Exclamation);
@@ -124,28 +126,53 @@ CommandResult FirmwareUpdate::Abandon() {
     // With a block's header out the loader takes the next bytes as that
     // block's: they go out first, so that the abandon is read as a command.
     if (update_.step == UpdateStep::BlockData) StepBlockData();
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
-    ctx_.link.Flush();  // a late ack must not be taken for a poll answer
+    if (afterPause_ == AfterPause::LastBlockData) SendLastBlockData();
+    afterPause_ = AfterPause::Nothing;
     EndDisplay();
     End(UpdateOutcome::Abandoned);
-    engine_.ResetRetries();
     // The loader kept part of an image: the version and parameters are read
     // afresh once the ESC answers as a normal ESC again.
-    engine_.ForgetParams();
-    if (!ctx_.link.IsOpen()) return CommandResult::Started;
-    ctx_.SendCommand(CMD_UPDATE_ABANDON);
-    engine_.EnterStep(ExchangeStep::Polling);
-    ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+    engine_.TakeBackFromUpdate(UpdateOutcome::Abandoned);
     return CommandResult::Started;
 }
 
-void FirmwareUpdate::CountSilence(std::uint8_t limit) {
-    if (engine_.CountRetry() > limit) Fail();
+void FirmwareUpdate::StartSilence() { silentSinceMs_ = ctx_.clock.NowMs(); }
+
+void FirmwareUpdate::CountSilence(std::uint32_t limitMs) {
+    if (ctx_.clock.NowMs() - silentSinceMs_ > limitMs) Fail();
+}
+
+void FirmwareUpdate::PauseThen(std::uint32_t ms, AfterPause then) {
+    engine_.Pause(ms);
+    afterPause_ = then;
+}
+
+void FirmwareUpdate::PauseOver() {
+    const AfterPause then = afterPause_;
+    afterPause_ = AfterPause::Nothing;
+    switch (then) {
+    case AfterPause::ImageBegin:
+        SendImageBegin();
+        return;
+    case AfterPause::LastBlockData:
+        SendLastBlockData();
+        return;
+    case AfterPause::ImageEnd:
+        SendImageEnd();
+        return;
+    case AfterPause::Polling:
+        engine_.TakeBackFromUpdate(UpdateOutcome::Done);
+        return;
+    case AfterPause::Nothing:
+        return;
+    }
 }
 
 void FirmwareUpdate::EndDisplay() { ctx_.Events().ProgressHidden(); }
 
 void FirmwareUpdate::Tick(const std::uint8_t* reply, std::uint32_t count) {
+    // Any bytes, even those that spoil an ack, show that the ESC is not silent.
+    if (count > 0) StartSilence();
     switch (update_.step) {
     case UpdateStep::Handshake:
         StepHandshake(reply, count);
@@ -164,7 +191,7 @@ void FirmwareUpdate::Tick(const std::uint8_t* reply, std::uint32_t count) {
         return;
     case UpdateStep::LastAck:
         if (count == 0) {
-            CountSilence(kBlockSilenceLimit);
+            CountSilence(kBlockSilenceMs);
             return;
         }
         update_.ack.Take(reply, count);
@@ -179,24 +206,31 @@ void FirmwareUpdate::Tick(const std::uint8_t* reply, std::uint32_t count) {
 void FirmwareUpdate::StepHandshake(const std::uint8_t* reply, std::uint32_t count) {
     UpdateState& u = update_;
     if (count == 0) {
-        CountSilence(kLoaderSilenceLimit);
+        CountSilence(kLoaderSilenceMs);
     } else if (reply[0] == RSP_UPDATE_READY) {
-        engine_.ResetRetries();
+        StartSilence();
         const std::uint8_t kind = engine_.State().escType;
-        if (kind == ESC_AIR || kind == ESC_AIR_BEC) ctx_.link.DelayMs(kAirBeginPauseMs);
-        u.ack.Empty();
-        u.updateOffset = 0;
-        ctx_.frame.SetCommand(CMD_IMAGE_BEGIN);
-        ctx_.SendFrame();
+        if (kind == ESC_AIR || kind == ESC_AIR_BEC) {
+            PauseThen(kAirBeginPauseMs, AfterPause::ImageBegin);
+            return;
+        }
+        SendImageBegin();
     } else {
         u.ack.Take(reply, count);
         if (u.ack.IsAck()) {
-            engine_.ResetRetries();
-            ctx_.frame.SetWord(static_cast<std::uint32_t>(u.imageLength));
-            ctx_.SendFrame();
+            StartSilence();
+            FrameBuffer length;
+            length.SetWord(static_cast<std::uint32_t>(u.imageLength));
+            ctx_.Send(length);
             u.step = UpdateStep::BlockHeader;
         }
     }
+}
+
+void FirmwareUpdate::SendImageBegin() {
+    update_.ack.Empty();
+    update_.updateOffset = 0;
+    ctx_.SendCommand(CMD_IMAGE_BEGIN);
 }
 
 void FirmwareUpdate::StepBlockHeader() {
@@ -205,31 +239,34 @@ void FirmwareUpdate::StepBlockHeader() {
         SendLastBlock();  // an image of one block: nothing beyond it goes out
         return;
     }
-    engine_.ResetRetries();
-    ctx_.frame.SetWord(kImageBlockSize);
-    ctx_.SendFrame();
+    StartSilence();
+    FrameBuffer header;
+    header.SetWord(kImageBlockSize);
+    ctx_.Send(header);
     u.step = UpdateStep::BlockData;
 }
 
 void FirmwareUpdate::StepBlockData() {
     UpdateState& u = update_;
     u.ack.Empty();
-    std::copy_n(u.imageBuffer.begin() + u.updateOffset, kImageBlockSize, ctx_.frame.bytes.begin());
-    ctx_.frame.length = static_cast<std::int32_t>(kImageBlockSize);
-    ctx_.SendFrame();
+    FrameBuffer block;
+    std::copy_n(u.imageBuffer.begin() + u.updateOffset, kImageBlockSize, block.bytes.begin());
+    block.length = static_cast<std::int32_t>(kImageBlockSize);
+    ctx_.Send(block);
+    StartSilence();  // the ack is awaited from now
     u.step = UpdateStep::BlockAck;
-    ctx_.timers.StartTimer(TIMER_EXCHANGE, kUpdatePeriodMs);
+    engine_.RestartTicks();
 }
 
 void FirmwareUpdate::StepBlockAck(const std::uint8_t* reply, std::uint32_t count) {
     UpdateState& u = update_;
     if (count == 0) {
-        CountSilence(kBlockSilenceLimit);
+        CountSilence(kBlockSilenceMs);
         return;
     }
     u.ack.Take(reply, count);
-    if (!u.ack.IsAck()) return;  // bytes that spoil the ack neither count nor reset
-    engine_.ResetRetries();
+    if (!u.ack.IsAck()) return;  // bytes that spoil the ack are no ack
+    StartSilence();
     ctx_.Events().ProgressShown(u.updateOffset, u.imageLength);
     ctx_.Events().UpdateProgress(Percent(u.updateOffset, u.imageLength));
     u.updateOffset += static_cast<std::int32_t>(kImageBlockSize);
@@ -240,20 +277,16 @@ void FirmwareUpdate::StepBlockAck(const std::uint8_t* reply, std::uint32_t count
 
 void FirmwareUpdate::StepImageClose(const std::uint8_t* reply, std::uint32_t count) {
     if (count == 0) {
-        CountSilence(kLoaderSilenceLimit);
+        CountSilence(kLoaderSilenceMs);
         return;
     }
     update_.ack.Take(reply, count);
     if (!update_.ack.IsAck()) return;
     End(UpdateOutcome::Done);
     restore_.UpdateConfirmed();
-    ctx_.frame.SetCommand(CMD_IMAGE_CLOSE);
-    ctx_.SendFrame();
+    ctx_.SendCommand(CMD_IMAGE_CLOSE);
     engine_.ForgetParams();  // the new firmware's version and parameters are read
-    ctx_.link.DelayMs(kEndPauseMs);
-    ctx_.SendCommand(CMD_POLL);
-    engine_.EnterStep(ExchangeStep::Polling);
-    ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
+    PauseThen(kEndPauseMs, AfterPause::Polling);
 }
 
 void FirmwareUpdate::SendLastBlock() {
@@ -264,13 +297,20 @@ void FirmwareUpdate::SendLastBlock() {
         return;
     }
     u.ack.Empty();
-    engine_.ResetRetries();  // the last ack gets the time limit of a block
-    ctx_.frame.SetWord(static_cast<std::uint32_t>(remaining));
-    ctx_.SendFrame();
-    ctx_.link.DelayMs(kLastBlockPauseMs);
-    std::copy_n(u.imageBuffer.begin() + u.updateOffset, remaining, ctx_.frame.bytes.begin());
-    ctx_.frame.length = remaining;
-    ctx_.SendFrame();
+    StartSilence();  // the last ack gets the time limit of a block
+    FrameBuffer header;
+    header.SetWord(static_cast<std::uint32_t>(remaining));
+    ctx_.Send(header);
+    PauseThen(kLastBlockPauseMs, AfterPause::LastBlockData);
+}
+
+void FirmwareUpdate::SendLastBlockData() {
+    UpdateState& u = update_;
+    const std::int32_t remaining = u.imageLength - u.updateOffset;
+    FrameBuffer block;
+    std::copy_n(u.imageBuffer.begin() + u.updateOffset, remaining, block.bytes.begin());
+    block.length = remaining;
+    ctx_.Send(block);
     u.step = UpdateStep::LastAck;
 }
 
@@ -280,26 +320,25 @@ void FirmwareUpdate::FinishImage() {
     u.updateOffset = u.imageLength;
     ctx_.Events().ProgressShown(u.imageLength, u.imageLength);
     ctx_.Events().UpdateProgress(100);
-    ctx_.link.DelayMs(kEndPauseMs);
-    EndDisplay();
-    ctx_.frame.SetCommand(CMD_IMAGE_END);
-    ctx_.SendFrame();
-    engine_.ResetRetries();
-    u.step = UpdateStep::ImageClose;
+    PauseThen(kEndPauseMs, AfterPause::ImageEnd);
+}
+
+void FirmwareUpdate::SendImageEnd() {
+    EndDisplay();  // the status field still holds the single space
+    ctx_.SendCommand(CMD_IMAGE_END);
+    StartSilence();
+    update_.step = UpdateStep::ImageClose;
 }
 
 void FirmwareUpdate::Fail() {
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
     End(UpdateOutcome::EscSilent);
     const std::string text = language_.Text("UpdateFail") + BackupNote();
     engine_.EscSilent();
     ctx_.ShowMessage(text, MessageIcon::Exclamation);
     EndDisplay();
-    engine_.ResetRetries();  // paramsLoaded keeps its value
-    if (!ctx_.link.IsOpen()) return;  // the box was unplugged while the message was up
-    ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
-    ctx_.SendCommand(CMD_UPDATE_ABANDON);
-    engine_.EnterStep(ExchangeStep::Polling);
+    // paramsLoaded keeps its value; nothing goes out when the box was
+    // unplugged while the message was up.
+    engine_.TakeBackFromUpdate(UpdateOutcome::EscSilent);
 }
 
 }  // namespace quorvex

@@ -59,6 +59,8 @@ public:
     CommandResult BeginImage(const std::vector<std::uint8_t>& image);
     // One tick of TIMER_EXCHANGE while the engine rests in ExchangeStep::Update.
     void Tick(const std::uint8_t* reply, std::uint32_t count);
+    // A pause this update asked the engine for is over.
+    void PauseOver();
     // Another command took the exchange over: the progress is no longer shown.
     void CutShort();
     // The link box was removed: nobody would otherwise learn that the update stopped.
@@ -71,6 +73,9 @@ public:
     UpdateOutcome LastOutcome() const { return outcome_; }
 
 private:
+    // What goes out when a pause between two frames is over.
+    enum class AfterPause : std::uint8_t { Nothing, ImageBegin, LastBlockData, ImageEnd, Polling };
+
     // The message of key, polling resumed; reason told to the events.
     CommandResult Refuse(const char* key, CommandResult reason);
     // Begin after the image was read: refusals, the backup, the first frame.
@@ -78,16 +83,22 @@ private:
     void End(UpdateOutcome outcome);
     // Where the settings saved before the update lie, for a failure message.
     std::string BackupNote() const;
-    // Counts a silent tick; gives the update up after limit.
-    void CountSilence(std::uint8_t limit);
+    // The ESC answered, or a wait for its answer begins: silence counts from now.
+    void StartSilence();
+    // A silent tick; gives the update up once the ESC was silent longer than limitMs.
+    void CountSilence(std::uint32_t limitMs);
+    void PauseThen(std::uint32_t ms, AfterPause then);
     void EndDisplay();  // the progress no longer shown
     void StepHandshake(const std::uint8_t* reply, std::uint32_t count);
     void StepBlockHeader();
     void StepBlockData();
     void StepBlockAck(const std::uint8_t* reply, std::uint32_t count);
     void StepImageClose(const std::uint8_t* reply, std::uint32_t count);
+    void SendImageBegin();
     void SendLastBlock();    // header, 30 ms, the remaining bytes; LastAck
-    void FinishImage();      // progress at 100 %, CMD_IMAGE_END; ImageClose
+    void SendLastBlockData();
+    void SendImageEnd();     // CMD_IMAGE_END; ImageClose
+    void FinishImage();      // progress at 100 %, then after a pause SendImageEnd
     void Fail();             // the ESC fell silent
 
     SessionContext& ctx_;
@@ -97,6 +108,8 @@ private:
     SettingsRestore& restore_;
     UpdateState update_;
     UpdateOutcome outcome_ = UpdateOutcome::None;
+    std::uint32_t silentSinceMs_ = 0;  // since when the ESC said nothing in this update
+    AfterPause afterPause_ = AfterPause::Nothing;
 };
 
 }  // namespace quorvex

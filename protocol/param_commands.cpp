@@ -26,11 +26,11 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set) {
         ctx_.Status(language_.MessageText("noParamsShown"));
         return ctx_.Refuse(CommandResult::NoParamSet);
     }
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
     ctx_.Events().ParamSetSent(set);
     // Changed speeds relate to the calculator's maximum; the others go out as read.
-    EncodeParamSet(set, ctx_.gearingMax, ctx_.frame);
-    StartWrite();
+    FrameBuffer frame;
+    EncodeParamSet(set, ctx_.gearingMax, frame);
+    StartWrite(frame);
     return CommandResult::Started;
 }
 
@@ -41,21 +41,19 @@ CommandResult ParamCommands::RestoreDefaults() {
         ctx_.Status(language_.MessageText("noDefaults"));
         return ctx_.Refuse(CommandResult::NoDefaults);
     }
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
-    LoadDefaultBlock(kind, ctx_.frame);
-    StartWrite();
+    FrameBuffer frame;
+    LoadDefaultBlock(kind, frame);
+    StartWrite(frame);
     return CommandResult::Started;
 }
 
-void ParamCommands::StartWrite(bool restore) {
-    const FrameBuffer& frame = ctx_.frame;
+void ParamCommands::StartWrite(const FrameBuffer& frame, bool restore) {
     pending_.active = true;
     pending_.restore = restore;
     pending_.sent.assign(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
     ctx_.Events().ParamListsEmptied(engine_.State().escType);  // refilled by the read-back
-    engine_.StartSettle();
+    engine_.StartSettle(frame);
     ctx_.Status(language_.Text("sending"));
-    ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
 }
 
 const WriteCheck& ParamCommands::FinishWriteCheck() {

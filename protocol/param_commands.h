@@ -30,10 +30,10 @@ public:
     // still show their raw bytes go out as those bytes.
     CommandResult SendParamSet(const ParamSet& set);
 
-    // Sends the parameter frame already in the buffer: lists emptied, Settle
-    // from its first tick, "sending".  restore: the frame puts back the
-    // settings saved before an update.
-    void StartWrite(bool restore = false);
+    // Sends the parameter frame: lists emptied, Settle from its first tick,
+    // "sending".  restore: the frame puts back the settings saved before an
+    // update.
+    void StartWrite(const FrameBuffer& frame, bool restore = false);
     // Forgets a write still awaiting its read-back.
     void CancelWrite() { pending_ = {}; }
     bool WritePending() const { return pending_.active; }

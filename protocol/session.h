@@ -171,6 +171,7 @@ private:
     // ExchangeHooks.
     void UpdateTick(const std::uint8_t* reply, std::uint32_t count) override { update_.Tick(reply, count); }
     void UpdateCutShort() override { update_.CutShort(); }
+    void UpdatePauseOver() override { update_.PauseOver(); }
     void ShowParamReply(const std::uint8_t* reply) override { params_.ShowReply(reply); }
     void ParamReplyDone() override;
     // The table's check before a user command: false (the refusal shown and

@@ -1,10 +1,12 @@
-// What the parts of a session share: the link with the frame buffer that goes
-// out on it, the clock, the timers, the dialogs of the window around the core
-// and the observers told what happens.  The Session owns one and lends it to
-// each part by reference.
+// What the parts of a session share: the link, the clock, the timers, the
+// dialogs of the window around the core and the observers told what happens.
+// The Session owns one and lends it to each part by reference.  Each command
+// builds its own frames; nothing rides from one to the next.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,14 @@
 
 namespace quorvex {
 
+// Whoever drives the exchange holds it while a modal dialog is up.
+class DialogPause {
+public:
+    virtual ~DialogPause() = default;
+    virtual void DialogOpens() = 0;
+    virtual void DialogCloses() = 0;
+};
+
 struct SessionContext {
     SessionContext(Link& l, Clock& c, TimerService& t, DialogHost& h)
         : link(l), clock(c), timers(t), host(h) {}
@@ -28,17 +38,19 @@ struct SessionContext {
     Clock& clock;
     TimerService& timers;
     DialogHost& host;
-    FrameBuffer frame;
     // The speed's upper bound from the window's gearing calculator; the speed
     // ratio is read and written against it.
     std::int32_t gearingMax = 0;
 
-    // Sends the frame buffer with its length through the link.
-    bool SendFrame();
+    // Sends frame with its length through the link.
+    bool Send(const FrameBuffer& frame);
     void SendCommand(std::uint8_t code);
-    // The host's message box and question, told to the events as well.
+    void SendCommand(const std::array<std::uint8_t, 2>& code);
+    // The host's message box, question and file dialog, the first two told to
+    // the events as well; the exchange is held while each is up.
     void ShowMessage(const std::string& text, MessageIcon icon);
     bool Ask(Question question, const std::string& text);
+    std::optional<std::string> AskFilePath(const FileDialogRequest& request);
     // Tells the events why a command sent nothing, and returns the reason.
     CommandResult Refuse(CommandResult reason);
     // The status line's new text.
@@ -50,6 +62,8 @@ struct SessionContext {
     void SetEvents(SessionEvents* events) { fanOut_.main = events; }
     void Subscribe(SessionEvents& events);
     void Unsubscribe(SessionEvents& events);
+    // Who holds the exchange during dialogs (nullptr: nobody).
+    void SetDialogPause(DialogPause* pause) { pause_ = pause; }
 
 private:
     class FanOut final : public SessionEvents {
@@ -89,6 +103,7 @@ private:
         }
     };
     FanOut fanOut_;
+    DialogPause* pause_ = nullptr;
 };
 
 }  // namespace quorvex

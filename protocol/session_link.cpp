@@ -64,8 +64,6 @@ void Session::DropLink() {
     engine_.LinkLost();
     linkPath_.clear();
     params_.CancelWrite();
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
-    engine_.EnterStep(ExchangeStep::Idle);  // nothing is under way without a link
     engine_.RepaintLamps();
     if (updating) update_.LinkLost();
 }
@@ -97,7 +95,7 @@ void Session::OnTimer(int id) {
 }
 
 void Session::Shutdown() {
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
+    engine_.StopTicks();
     ctx_.timers.StopTimer(TIMER_LINK);
     link_.Close();
     if (notifier_ != nullptr && notifierRegistered_) notifier_->Unregister();

@@ -57,17 +57,13 @@ bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t
            engine_.LastParamReply().size() == reply.size();
 }
 
-void SettingsRestore::ResumePolling() {
-    if (ctx_.link.IsOpen()) ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
-}
-
 void SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply) {
-    FrameBuffer& frame = ctx_.frame;
+    FrameBuffer frame;
     frame.bytes[0] = kParamLead;
     std::copy(reply.begin(), reply.end(), frame.bytes.begin() + 1);
     frame.bytes[reply.size() + 1] = kParamTrailer;
     frame.length = static_cast<std::int32_t>(reply.size() + 2);
-    params_.StartWrite(true);
+    params_.StartWrite(frame, true);
 }
 
 void SettingsRestore::OfferUnfinished() {
@@ -76,10 +72,9 @@ void SettingsRestore::OfferUnfinished() {
         NewestUnfinishedBackup(BackupFolder(), engine_.State().escType);
     // Only what fits the ESC as it answers now (the same test as after any update).
     if (!newest || !SameKind(newest->kind, newest->reply)) return;
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
     if (ctx_.Ask(Question::RestoreSettings, language_.MessageText("restoreUnfinishedAsk") + "\n" +
                                                 newest->path + "\n" + newest->time)) {
-        if (!ctx_.link.IsOpen() || !engine_.State().escConnected) return ResumePolling();
+        if (!ctx_.link.IsOpen() || !engine_.State().escConnected) return;
         restoredPath_ = newest->path;
         WriteBack(newest->reply);
         return;
@@ -90,9 +85,9 @@ void SettingsRestore::OfferUnfinished() {
     request.filters = {{"Backups (*.json)", "*.json"}, {"all file  (*.*)", "*.*"}};
     request.defaultExtension = "json";
     request.initialFolder = BackupFolder();
-    const std::optional<std::string> path = ctx_.host.AskFilePath(request);
-    if (!path || path->empty() || !ctx_.link.IsOpen()) return ResumePolling();
-    if (RestoreFrom(*path) != CommandResult::Started) ResumePolling();
+    const std::optional<std::string> path = ctx_.AskFilePath(request);
+    if (!path || path->empty() || !ctx_.link.IsOpen()) return;
+    RestoreFrom(*path);
 }
 
 CommandResult SettingsRestore::RestoreFrom(const std::string& path) {
@@ -111,7 +106,6 @@ CommandResult SettingsRestore::RestoreFrom(const std::string& path) {
                          MessageIcon::Exclamation);
         return ctx_.Refuse(CommandResult::BackupRefused);
     }
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
     params_.CancelWrite();
     restoredPath_ = path;
     WriteBack(backup.reply);
@@ -127,7 +121,6 @@ void SettingsRestore::Offer() {
         ctx_.Status(language_.MessageText("backupSaved") + " " + lastBackupPath_);
         return;
     }
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
     const bool sameKind = SameKind(saved_.kind, saved_.reply);
     bool restore = false;
     if (sameKind) {
@@ -137,10 +130,7 @@ void SettingsRestore::Offer() {
         ctx_.ShowMessage(language_.MessageText("backupKept") + "\n" + lastBackupPath_, MessageIcon::None);
     }
     if (!ctx_.link.IsOpen()) return;  // the link box was unplugged meanwhile
-    if (!restore || !engine_.State().escConnected) {
-        ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
-        return;
-    }
+    if (!restore || !engine_.State().escConnected) return;
     restoredPath_ = lastBackupPath_;
     WriteBack(saved_.reply);
 }
@@ -150,10 +140,8 @@ void SettingsRestore::Checked(const WriteCheck& check) {
         ctx_.Status(language_.MessageText("restoreDone"));
         return;
     }
-    ctx_.timers.StopTimer(TIMER_EXCHANGE);
     ctx_.ShowMessage(language_.MessageText("restoreMismatch") + "\n" + restoredPath_,
                      MessageIcon::Exclamation);
-    if (ctx_.link.IsOpen()) ctx_.timers.StartTimer(TIMER_EXCHANGE, kExchangePeriodMs);
 }
 
 }  // namespace quorvex

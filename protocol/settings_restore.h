@@ -58,7 +58,6 @@ private:
     bool SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const;
     // Sends reply as a parameter frame awaiting its read-back.
     void WriteBack(const std::vector<std::uint8_t>& reply);
-    void ResumePolling();
 
     std::string lastBackupPath_;
     std::string restoredPath_;

@@ -28,7 +28,7 @@ section() { printf '#\t%s\n' "$1" >>"$rows"; }
 echo "running bench_window (about $((5 * runs + 3 * idle + 10)) s) ..." >&2
 section "link box opened -> parameters shown, real clock, median of $runs (against: the floor of 4 exchange ticks)"
 "$build/bench/bench_window" --runs "$runs" --idle "$idle" | awk -F'  +' -v idle="$idle" '
-    /^\(a\)/ { part = "a" } /^\(b\)/ { part = "b" }
+    /^\(a\)/ { part = "a" } /^\(b\)/ { part = "b" } /^\(c\)/ { part = "c" }
     part == "a" && $0 ~ /^ +[1-5] +[0-9.]+ / {
         n = split($0, f, " +")   # "", kind, median, min, max, floor, ratio
         printf "ESC kind %s\t%s ms\t%s ms\t%s\n", f[2], f[3], f[6], f[7]
@@ -45,9 +45,17 @@ section "link box opened -> parameters shown, real clock, median of $runs (again
         idle_rows[++k] = sprintf("%s\t%s %%\t0.3 %%\t%s", label, pct, f[3])
     }
     part == "b" && /Xvfb: / { line = $0; sub(/^ +/, "", line); idle_rows[++k] = line "\t-\t-\t-" }
+    part == "c" && /^  (Send Setting|Restore Default Data|update of 65,535 bytes)  / {
+        line = $0; sub(/^ +/, "", line)
+        split(line, f, "  +")
+        if (f[2] ~ /did not finish/) blocked_rows[++b] = sprintf("%s\tdid not finish\t20 ms\t-", f[1])
+        else blocked_rows[++b] = sprintf("%s (wall %s ms)\t%s ms\t20 ms\t%s", f[1], f[4], f[2], f[3])
+    }
     END {
         printf "#\tCPU share of the connected, idle window, kind 2, %s s (against: the 0.3 %% target)\n", idle
         for (i = 1; i <= k; ++i) print idle_rows[i]
+        printf "#\tlongest block of the window'"'"'s event loop during a command, kind 2 (against: the 20 ms target)\n"
+        for (i = 1; i <= b; ++i) print blocked_rows[i]
     }' >>"$rows"
 
 echo "running bench_update_realtime (about $((3 * 20)) s) ..." >&2

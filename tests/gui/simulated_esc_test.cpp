@@ -370,7 +370,11 @@ void SimulatedEscTest::firmwareUpdateShowsProgressAndNewVersion() {
     QVERIFY(statusHiddenWithBar);
     QVERIFY2(barValues.size() >= 4, qPrintable(QString("bar values seen: %1").arg(barValues.size())));
     for (int i = 1; i < barValues.size(); ++i) QVERIFY(barValues[i] > barValues[i - 1]);
-    QVERIFY(barValues.last() < bar->maximum());
+    // The full bar and "100%" stay up, between ticks, for the pause before the image end.
+    QCOMPARE(barValues.last(), bar->maximum());
+    QVERIFY(barValues[barValues.size() - 2] < bar->maximum());
+    QCOMPARE(percentages.last(), QString("100%"));
+    percentages.removeLast();
     QVERIFY(!allValues.isEmpty());
     QCOMPARE(allValues.last(), bar->maximum());  // full at the end
     QVERIFY2(percentages.size() >= 4, qPrintable(percentages.join(' ')));

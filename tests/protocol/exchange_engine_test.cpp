@@ -99,8 +99,8 @@ TEST(ExchangeEngine, UpdateTicksCarryTheBytesReadAndTheEngineSendsNothingItself)
     rig.Open();
     ASSERT_TRUE(rig.RunUntil([&] { return rig.hooks.done == 1; }));
     rig.engine.InterruptExchange();  // the polls answered so far are drained
-    rig.engine.EnterStep(ExchangeStep::Update);
-    rig.timers.StartTimer(TIMER_EXCHANGE, kUpdatePeriodMs);
+    rig.engine.HandToUpdate(FrameBuffer{});  // an empty first frame: nothing goes out
+    EXPECT_EQ(rig.timers.Period(TIMER_EXCHANGE), kUpdatePeriodMs);
     const int sentBefore = rig.sent;
     rig.hid.InjectInput({RSP_UPDATE_READY, 0x00});
     rig.Tick();
@@ -118,7 +118,9 @@ TEST(ExchangeEngine, OnlyAnUpdateUnderWayIsToldItWasCutShort) {
     ASSERT_TRUE(rig.RunUntil([&] { return rig.hooks.done == 1; }));
     rig.engine.StartParamRead();  // takes over from polling
     EXPECT_EQ(rig.hooks.cutShort, 0);
-    rig.engine.EnterStep(ExchangeStep::Update);
+    FrameBuffer request;
+    request.SetCommand(CMD_UPDATE_REQUEST);
+    rig.engine.HandToUpdate(request);
     rig.engine.StartParamRead();
     EXPECT_EQ(rig.hooks.cutShort, 1);
     EXPECT_EQ(rig.engine.State().exchangeStep, ExchangeStep::ParamRead);

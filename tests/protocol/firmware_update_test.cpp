@@ -135,7 +135,8 @@ TEST_P(ImageTransfer, SendsTheBlocksAndReadsTheNewFirmware) {
     const std::size_t end = IndexOf(h, kEnd);
     ASSERT_LT(end + 2, h.sent.size());
     EXPECT_EQ(h.sent[end - 1].atMs - h.sent[end - 2].atMs, 30u);
-    EXPECT_EQ(h.sent[end].atMs - h.sent[end].tickMs, 100u);
+    // The last ack is read on the tick 20 ms after the last bytes, "100%" shown then.
+    EXPECT_EQ(h.sent[end].atMs - h.sent[end - 1].atMs, 120u);
     EXPECT_EQ(h.sent[end + 2].atMs - h.sent[end + 1].atMs, 100u);
 
     // The new firmware kept the settings: the status field says where their backup is.
@@ -164,8 +165,10 @@ TEST(FirmwareUpdate, AirKindsPauseBeforeTheImageBegins) {
         StartUpdate(h, ImageFile(600));
         ASSERT_TRUE(h.RunUntil([&] { return IndexOf(h, kBegin) < h.sent.size(); }));
         const SentFrame& begin = h.sent[IndexOf(h, kBegin)];
+        const SentFrame& request = h.sent[IndexOf(h, kUpdateRequest)];
+        // The loader's readiness is read on the first tick, 50 ms after the request.
         const bool air = kind == ESC_AIR || kind == ESC_AIR_BEC;
-        EXPECT_EQ(begin.atMs - begin.tickMs, air ? 20u : 0u);
+        EXPECT_EQ(begin.atMs - request.atMs, air ? 70u : 50u);
     }
 }
 

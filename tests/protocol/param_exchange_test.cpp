@@ -16,7 +16,7 @@ const std::vector<std::uint8_t> kPoll{CMD_POLL};
 struct ShortReplyCase {
     std::uint8_t kind;
     int replyLength;      // what the ESC answers to the first read
-    std::uint32_t pause;  // ms between the tick's start and the repeated request
+    std::uint32_t pause;  // ms between the tick that took the reply and the repeated request
 };
 
 class ShortParamReply : public ::testing::TestWithParam<ShortReplyCase> {};
@@ -28,16 +28,18 @@ TEST_P(ShortParamReply, RepeatsTheReadAndAcceptsTheRightLength) {
     h.Start();
     ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::ParamRead; }));
     const int reads = h.box.EscState().paramReads;
+    const std::size_t before = h.sent.size();
 
-    ASSERT_EQ(h.RunExchangeTicks(1), 1);
+    ASSERT_EQ(h.RunExchangeTicks(1), 1);  // takes the short reply (or none)
+    const std::uint32_t replyTickMs = h.TickStartMs();
     EXPECT_EQ(h.Step(), ExchangeStep::ParamRead);
     EXPECT_FALSE(h.State().paramsLoaded);
-    EXPECT_EQ(h.LastSent(), kRead);
-    EXPECT_EQ(h.sent.back().atMs - h.TickStartMs(), c.pause);
+    ASSERT_TRUE(h.RunUntil([&] { return h.sent.size() > before; }, 5));
+    EXPECT_EQ(h.sent[before].bytes, kRead);
+    EXPECT_EQ(h.sent[before].atMs - replyTickMs, c.pause);
     EXPECT_EQ(h.box.EscState().paramReads, reads + 1);
 
-    ASSERT_EQ(h.RunExchangeTicks(1), 1);
-    EXPECT_TRUE(h.State().paramsLoaded);
+    ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded; }, 2));
     EXPECT_EQ(h.State().paramReplyLength, ParamReplyLengthFor(c.kind));
     EXPECT_EQ(h.Step(), ExchangeStep::Polling);
     EXPECT_EQ(h.LastSent(), kPoll);
@@ -86,14 +88,20 @@ TEST(ParamExchange, SettleStepWaits20TicksAndOneSecondThenReadsBack) {
     EXPECT_EQ(h.Step(), ExchangeStep::Settle);
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("sending"));
 
+    const std::size_t sent = h.sent.size();
     EXPECT_EQ(h.RunExchangeTicks(1), 1);  // the 20th
-    EXPECT_EQ(h.Step(), ExchangeStep::ParamRead);
-    EXPECT_EQ(h.LastSent(), kRead);
-    EXPECT_EQ(h.sent.back().atMs - h.TickStartMs(), 1000u);
-    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
-    EXPECT_EQ(h.State().settleTicks, 0);
+    const std::uint32_t lastSettleMs = h.TickStartMs();
+    EXPECT_EQ(h.sent.size(), sent);  // the read-back waits a second, the window's thread does not
+    EXPECT_EQ(h.Step(), ExchangeStep::Settle);
+    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("sending"));
 
+    // The next tick comes exactly then, sends the request and takes the
+    // reply already there (the simulated ESC answers at once).
     EXPECT_EQ(h.RunExchangeTicks(1), 1);
+    ASSERT_GT(h.sent.size(), sent);
+    EXPECT_EQ(h.sent[sent].bytes, kRead);
+    EXPECT_EQ(h.sent[sent].atMs - lastSettleMs, 1000u);
+    EXPECT_EQ(h.State().settleTicks, 0);
     EXPECT_EQ(h.Step(), ExchangeStep::Polling);
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
 }
