@@ -31,7 +31,7 @@ struct MenuEntry {
     int command;
     bool checkable;
 };
-// Menu 129 with its template captions; the language captions replace them.
+// The menu with its built-in captions; the language captions replace them.
 constexpr const char* kTopCaptions[] = {"File", "Operation", "Help"};
 constexpr MenuEntry kMenuEntries[] = {
     {0, "Export Data", ids::kCmdExportData, false},

@@ -1,6 +1,6 @@
 // The core's view of the main window over real Qt widgets.  It builds the
-// controls of dialog template 102 (2 pixels per dialog unit) on the client
-// widget and answers for them, for menu 129 and for the window by id.
+// window's controls (2 pixels per dialog unit) on the client widget and
+// answers for them, for the menu and for the window by id.
 #pragma once
 
 #include <QFont>
@@ -27,7 +27,7 @@ public:
     // Creates every control of the template with its id, kind, caption,
     // geometry, visibility and flags.  Group boxes are put behind the rest.
     void BuildControls();
-    // Menu 129 on menuBar; each entry's action carries its command id in data().
+    // The menu on menuBar; each entry's action carries its command id in data().
     void BuildMenu(QMenuBar* menuBar);
     // Children that get the text font besides the controls (the toolbar).
     void AddFontTarget(QWidget* widget) { fontTargets_.push_back(widget); }

@@ -107,7 +107,7 @@ CQuorvexDlg::CQuorvexDlg(const DialogBackend& backend, QWidget* parent)
 CQuorvexDlg::~CQuorvexDlg() { Teardown(); }
 
 void CQuorvexDlg::Initialise() {
-    // 1. The controls of the template, the menu and the core's helpers.
+    // The controls, the menu and the core's helpers.
     view_ = std::make_unique<QtControlView>(this, client_);
     view_->BuildControls();
     view_->BuildMenu(menuBar_);
@@ -137,14 +137,14 @@ void CQuorvexDlg::Initialise() {
         }
     }
 
-    // 2. Mark the window for later starts.
+    // Mark the window for later starts.
     if (!backend_.instanceName.isEmpty()) {
         guard_ = new InstanceGuard(this);
         connect(guard_, &InstanceGuard::raiseRequested, this, &CQuorvexDlg::BringToFront);
         guard_->Listen(backend_.instanceName);
     }
 
-    // 4. The base folder is the working directory; one that cannot be read
+    // The base folder is the working directory; one that cannot be read
     // leaves it empty, so files are looked for from the root.  An installed
     // tool is given its folders instead.
     DataLocation location;
@@ -157,7 +157,7 @@ void CQuorvexDlg::Initialise() {
     }
     baseFolder_ = QString::fromStdString(location.pictureFolder);
 
-    // 5.-7. The toolbar with its pictures.
+    // The toolbar with its pictures.
     BuildToolbar();
 
     // The session: the gearing calculator, the language file (and the
@@ -180,7 +180,7 @@ void CQuorvexDlg::Initialise() {
     });
     RefreshCommands();
 
-    // 13. The logo.
+    // The logo.
     LoadLogo();
 }
 

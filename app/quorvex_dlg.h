@@ -1,4 +1,4 @@
-// The tool's only window: builds the controls of template 102, menu 129 and
+// The tool's only window: builds the controls, the menu and
 // the toolbar, owns the Session that does all the work and the presenter
 // that shows what it reports, paints the logo and the two lamps and routes
 // every command through one dispatch table.

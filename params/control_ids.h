@@ -54,7 +54,7 @@ constexpr int kStatusField = 1025;
 constexpr int kPercentLabel = 1024;
 constexpr int kLinkUpdateButton = 1021;  // hidden, never shown
 
-// Menu 129 and toolbar commands.
+// Menu and toolbar commands.
 constexpr int kCmdExportData = 32771;
 constexpr int kCmdImportData = 32772;
 constexpr int kCmdEnglish = 32773;

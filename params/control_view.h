@@ -54,7 +54,7 @@ public:
     // Progress bar: fill the first fillPixels of its width, the rest empty.
     virtual void SetProgressFill(int id, int fillPixels) = 0;
 
-    // Menu 129: caption of a top-level entry (item -1) or of the entry at
+    // The menu: caption of a top-level entry (item -1) or of the entry at
     // position item of top-level entry top.  Each entry keeps its command.
     virtual void SetMenuCaption(int top, int item, const std::string& text) = 0;
     virtual void SetMenuChecked(int command, bool checked) = 0;

@@ -28,7 +28,7 @@ constexpr ControlSpec Spin(int id, int buddyX, int buddyY, int buddyW, int buddy
             buddy};
 }
 
-// Creation (tab) order of template 102.  Positions in dialog units.
+// Creation (tab) order of the window's controls.  Positions in dialog units.
 constexpr ControlSpec kControls[] = {
     // Header band.
     Plain(kLogo, K::Picture, "", 14, 20, 90, 34),

@@ -1,4 +1,4 @@
-// The main window's control table (dialog template 102): ids, kinds,
+// The main window's control table: ids, kinds,
 // captions, positions and sizes in dialog units (2 pixels per unit), initial
 // visibility and flags.  The Qt dialog builds its controls from it and
 // PanelModel takes its starting state from it.

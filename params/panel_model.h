@@ -15,7 +15,7 @@ namespace quorvex {
 class PanelModel final : public ControlView {
 public:
     // Controls from the dialog template, window 626 x 590 + frame centred on
-    // a 1920 x 1080 screen, menu 129 with its template captions.
+    // a 1920 x 1080 screen, the menu with its built-in captions.
     PanelModel();
 
     void SetText(int id, const std::string& text) override;

@@ -1,4 +1,4 @@
-// The controls of template 102 as built by the window, and the control view's
+// The window's controls as built by the window, and the control view's
 // answers for lists, geometry, menu, font and the speed field's colour.
 #include <QAction>
 #include <QComboBox>
