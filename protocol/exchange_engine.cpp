@@ -19,7 +19,6 @@ constexpr std::uint32_t kParamRetryPauseMs = 100;    // before a repeated read, 
 
 // Signed distance from now to a time on the clock; survives the counter's wrap.
 std::int32_t Until(std::uint32_t at, std::uint32_t now) { return static_cast<std::int32_t>(at - now); }
-constexpr const char* kVersionFailText = "Failed to get ESC Version";
 
 bool PausesBeforeRepeat(std::uint8_t kind) {
     return kind == ESC_AIR || kind == ESC_AIR_BEC || kind == ESC_MULTI;
@@ -215,7 +214,7 @@ void ExchangeEngine::StepVersionQuery(const std::uint8_t* reply, std::uint32_t c
     }
     state_.escConnected = false;
     RepaintLamps();
-    ctx_.ShowMessage(kVersionFailText, MessageIcon::Exclamation);
+    ctx_.ShowMessage(language_.MessageText("versionFail"), MessageIcon::Exclamation);
     ResetRetries();
     if (!ctx_.link.IsOpen()) return;  // the box was unplugged while the message was up
     ResumePolling();

@@ -29,7 +29,8 @@ void FirmwareUpdate::EscUpdate() {
     engine_.InterruptExchange();  // a running update is cut short by the new one
     FileDialogRequest request;
     request.save = false;
-    request.filters = {{"Firmware images (*.hgm *.bin)", "*.hgm *.bin"}, {"all file  (*.*)", "*.*"}};
+    request.filters = {{language_.MessageText("imageFiles") + " (*.hgm *.bin)", "*.hgm *.bin"},
+                       {"all file  (*.*)", "*.*"}};
     request.defaultExtension = "hgm";
     const std::optional<std::string> path = ctx_.host.AskFilePath(request);
     if (!path || path->empty()) {

@@ -21,6 +21,8 @@ std::string SessionLanguage::MessageText(const char* key) const {
     };
     static constexpr Fallback kFallbacks[] = {
         {"imageTooLarge", "The image file is larger than 65535 bytes."},
+        {"versionFail", "Failed to get ESC Version"},
+        {"imageFiles", "Firmware images"},
         {"imageEmpty", "The image file is empty."},
         {"exportFail", "The parameter file could not be saved."},
         {"noParamsShown", "Not sent: the lists are empty. Read the ESC first."},

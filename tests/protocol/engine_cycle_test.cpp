@@ -152,6 +152,22 @@ INSTANTIATE_TEST_SUITE_P(Lengths, UnansweredVersion, ::testing::Values(0, 8),
                              return "Bytes" + std::to_string(i.param);
                          });
 
+// The message comes from the language file, in the language shown.
+TEST(UnansweredVersionText, ComesInChineseWhenChineseIsShown) {
+    SessionHarness h;
+    h.box.NextVersionReplyLength(0);
+    h.Start();
+    h.session.ChooseLanguage(1);
+    ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::VersionQuery; }));
+    for (int ticks = 0; h.host.messages.empty() && ticks < 40; ++ticks) {
+        h.box.NextVersionReplyLength(0);
+        h.RunExchangeTicks(1);
+    }
+    ASSERT_EQ(h.host.messages.size(), 1u);
+    EXPECT_EQ(h.host.messages[0].text,  // 获取电调版本失败
+              "\xE8\x8E\xB7\xE5\x8F\x96\xE7\x94\xB5\xE8\xB0\x83\xE7\x89\x88\xE6\x9C\xAC\xE5\xA4\xB1\xE8\xB4\xA5");
+}
+
 TEST(EngineCycle, UpdateOnlyAnswerGreysThePanelAndKeepsPolling) {
     sim::EscConfig esc;
     esc.updateOnly = true;
