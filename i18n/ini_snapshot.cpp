@@ -4,6 +4,8 @@
 #include "i18n/ini_lines.h"
 #include "i18n/text_encoding.h"
 
+#include <utility>
+
 namespace quorvex::ini {
 
 bool Snapshot::IgnoringCase::operator()(std::string_view a, std::string_view b) const {
@@ -34,9 +36,12 @@ bool Snapshot::Load(const std::string& path) {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) {
         sections_.clear();
+        loadedBytes_.reset();
         return false;
     }
+    if (loadedBytes_ && *loadedBytes_ == bytes) return true;
     *this = Parse(bytes);
+    loadedBytes_ = std::move(bytes);
     return true;
 }
 

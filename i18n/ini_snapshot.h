@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ public:
     static Snapshot Parse(std::string_view bytes);
     // Replaces the content with the file's; false, leaving the snapshot empty,
     // when the file cannot be read (missing, no regular file, too large).
+    // Bytes equal to the last load's are not parsed again: the language file
+    // is re-read before every command and rarely changes.
     bool Load(const std::string& path);
 
     // The whole value (UTF-8), nullptr when the section or key is missing.
@@ -39,6 +42,7 @@ private:
     };
     using Section = std::map<std::string, std::string, IgnoringCase>;
     std::map<std::string, Section, IgnoringCase> sections_;
+    std::optional<std::string> loadedBytes_;  // what the last successful Load parsed
 };
 
 }  // namespace quorvex::ini

@@ -48,6 +48,9 @@ TEST(IniSnapshot, LoadReplacesAndAFailedLoadEmpties) {
     EXPECT_EQ(s.Int("b", "k", 0), 2);
     EXPECT_FALSE(s.Load(folder.File("absent.ini")));
     EXPECT_EQ(s.Find("b", "k"), nullptr);
+    // The bytes loaded before the failure are parsed again, not taken as known.
+    ASSERT_TRUE(s.Load(path));
+    EXPECT_EQ(s.Int("b", "k", 0), 2);
 }
 
 }  // namespace
