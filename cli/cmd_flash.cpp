@@ -271,7 +271,7 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     if (code == kExitOk) code = CheckBackupPossible(runner, io, flash);
     if (code != kExitOk) return code;
     Before before;
-    before.kind = runner.session().State().escType;
+    before.kind = runner.session().State().kind;
     before.reply = runner.session().LastParamReply();
     before.loaderOnly = runner.session().State().escLoaderOnly;
     code = StartUpdate(runner, io, flash, bytes);

@@ -139,7 +139,7 @@ int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set) {
         return kExitFailure;
     case CommandResult::NoDefaults:
         io.err << "quorvex-cli: No default parameters are known for an ESC of kind "
-               << int(session.State().escType) << "; nothing was sent.\n";
+               << int(session.State().kind) << "; nothing was sent.\n";
         return kExitFailure;
     }
     if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {

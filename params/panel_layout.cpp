@@ -53,14 +53,14 @@ void PlaceCommandRow(ControlView& view, int readTop, int readBottom, int sendLef
 
 }  // namespace
 
-void LayoutPass(ControlView& view, bool escConnected, std::uint8_t escType,
+void LayoutPass(ControlView& view, bool escConnected, std::uint8_t kind,
                 int& recordedBottom) {
     const Rect g = view.ControlRect(kAdvancedGroup);  // the turbo group never moves
     // The first pass, at start-up, records the bottom edge; should a turbo
     // pass ever come first it records it as well rather than centre on 0.
     if (recordedBottom == 0) recordedBottom = view.WindowRect().bottom;
 
-    if (escConnected && escType == ESC_CAR_TURBO) {
+    if (escConnected && kind == ESC_CAR_TURBO) {
         SetVisible(view, {kBattTypeLabel, kBattTypeList}, true);
         SetVisible(view, kTurboGroup, true);
         PlaceWindow(view, kTurboWidth, kTurboHeight, recordedBottom);
@@ -82,14 +82,14 @@ void LayoutPass(ControlView& view, bool escConnected, std::uint8_t escType,
                     {450, g.top + 39, 560, g.top + 62});
 }
 
-void ShowGearingCalculator(ControlView& view, std::uint8_t escType) {
+void ShowGearingCalculator(ControlView& view, std::uint8_t kind) {
     SetVisible(view,
                {kCellsLabel, kPoleLabel, kKvLabel, kGearLabel, kPinionLabel, kCellsField,
                 kPoleField, kKvField, kGearField, kPinionField, kCellsSpin, kPoleSpin, kGearSpin,
                 kPinionSpin, kKvSpin, kSpeedField},
                true);
     view.SetVisible(kThrottlePercentList, false);  // the speed field takes its place
-    if (escType == ESC_AIR_BEC) SetVisible(view, {kBecLabel, kBecList}, true);
+    if (kind == ESC_AIR_BEC) SetVisible(view, {kBecLabel, kBecList}, true);
 }
 
 void ShowMultiPanel(ControlView& view) {
@@ -117,13 +117,13 @@ void EnableParamPanel(ControlView& view) {
     for (int id : kLoaderOnlyGreyed) view.SetEnabled(id, true);
 }
 
-void EmptyParamLists(ControlView& view, std::uint8_t escType) {
+void EmptyParamLists(ControlView& view, std::uint8_t kind) {
     for (int id : {kMotorTimingList, kStartAccList, kRunModeList, kBrakeList, kDragBrakeList,
                    kCutoffList, kThrottleLimitList, kThrottlePercentList, kMotorDirList,
                    kNeutralList, kBattTypeList}) {
         view.ListClear(id);
     }
-    switch (escType) {
+    switch (kind) {
         case ESC_CAR_TURBO:
             for (int id : {kTurboDelayList, kBoostRpmList, kTurboTimingList}) view.ListClear(id);
             break;

@@ -13,13 +13,13 @@ constexpr int kCompactWidth = 615, kCompactHeight = 530;
 constexpr int kTurboWidth = 615, kTurboHeight = 610;
 
 // recordedBottom: 0 until the first pass records the window's bottom edge.
-void LayoutPass(ControlView& view, bool escConnected, std::uint8_t escType, int& recordedBottom);
-void ShowGearingCalculator(ControlView& view, std::uint8_t escType);
+void LayoutPass(ControlView& view, bool escConnected, std::uint8_t kind, int& recordedBottom);
+void ShowGearingCalculator(ControlView& view, std::uint8_t kind);
 void ShowMultiPanel(ControlView& view);
 void DisableParamPanel(ControlView& view);
 // Undoes DisableParamPanel once a normal ESC answers (the multi kind's
 // greyed lists are greyed again when its parameters are shown).
 void EnableParamPanel(ControlView& view);
-void EmptyParamLists(ControlView& view, std::uint8_t escType);
+void EmptyParamLists(ControlView& view, std::uint8_t kind);
 
 }  // namespace quorvex

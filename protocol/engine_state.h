@@ -31,7 +31,7 @@ struct EngineState {
     bool escConnected = false;        // ESC answers polls (lower lamp)
     bool paramsLoaded = false;        // parameters read since the ESC was last found
     bool escLoaderOnly = false;       // the ESC's last poll answer said it holds only its loader
-    std::uint8_t escType = 0;         // kind from the last accepted version reply
+    std::uint8_t kind = 0;            // from the last accepted version reply
     std::uint8_t paramReplyLength = 0;  // count of the last accepted parameter reply
 };
 

@@ -180,7 +180,7 @@ void ExchangeEngine::StepPolling(const std::uint8_t* reply) {
             // be another one.  Its set is read before any command goes out.
             state_.paramsLoaded = false;
             reread_.pending = true;
-            reread_.kind = state_.escType;
+            reread_.kind = state_.kind;
             reread_.version = lastVersion_;
             reread_.reply = lastReply_;
         }
@@ -194,7 +194,7 @@ void ExchangeEngine::StepPolling(const std::uint8_t* reply) {
 void ExchangeEngine::StepVersionQuery(const std::uint8_t* reply, std::uint32_t count) {
     if (count == kVersionReplyLength) {
         ResetRetries();
-        state_.escType = reply[1];
+        state_.kind = reply[1];
         lastVersion_.assign(reply, reply + count);
         escVersion_ = EscVersionText(reply);
         ctx_.Events().EscVersionRead(escVersion_);
@@ -225,10 +225,10 @@ void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t coun
         ctx_.Send(request_);  // no limit on repeats
         return;
     }
-    const std::uint32_t expected = ParamReplyLengthFor(state_.escType);
+    const std::uint32_t expected = ParamReplyLengthFor(state_.kind);
     const bool accepted = expected == 0 || count == expected;  // unknown kinds: any reply
     if (!accepted) {
-        if (PausesBeforeRepeat(state_.escType)) {
+        if (PausesBeforeRepeat(state_.kind)) {
             Pause(kParamRetryPauseMs);
             pause_.then = AfterPause::RepeatRead;
             return;
@@ -245,7 +245,7 @@ void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t coun
     // read from) keeps the user's unsent changes on the panel; any other
     // shows its own values, and the user learns the changes were not sent.
     const bool reread = reread_.pending;
-    const bool sameEsc = reread && reread_.kind == state_.escType && reread_.version == lastVersion_ &&
+    const bool sameEsc = reread && reread_.kind == state_.kind && reread_.version == lastVersion_ &&
                          reread_.reply == lastReply_;
     reread_ = {};
     if (!sameEsc) hooks_->ShowParamReply(reply);
@@ -271,7 +271,7 @@ void ExchangeEngine::SendReadRequest() {
 }
 
 ParamSet ExchangeEngine::DecodeReply(const std::vector<std::uint8_t>& reply) const {
-    ParamSet set = DecodeParamSet(language_.File(), state_.escType, reply, ctx_.gearingMax);
+    ParamSet set = DecodeParamSet(language_.File(), state_.kind, reply, ctx_.gearingMax);
     set.escVersion = escVersion_;
     set.linkVersion = linkVersion_;
     return set;

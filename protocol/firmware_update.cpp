@@ -210,7 +210,7 @@ void FirmwareUpdate::StepHandshake(const std::uint8_t* reply, std::uint32_t coun
         CountSilence(kLoaderSilenceMs);
     } else if (reply[0] == RSP_UPDATE_READY) {
         StartSilence();
-        const std::uint8_t kind = engine_.State().escType;
+        const std::uint8_t kind = engine_.State().kind;
         if (kind == ESC_AIR || kind == ESC_AIR_BEC) {
             PauseThen(kAirBeginPauseMs, AfterPause::ImageBegin);
             return;

@@ -16,7 +16,7 @@ void ParamCommands::ReadSetting() {
 
 CommandResult ParamCommands::SendParamSet(const ParamSet& set) {
     if (!engine_.BeginCommand()) return CommandResult::NotConnected;
-    const std::uint8_t kind = engine_.State().escType;
+    const std::uint8_t kind = engine_.State().kind;
     const bool whole = set.kind == kind && !set.values.empty() &&
                        std::none_of(set.values.begin(), set.values.end(), [&](const ParamValue& v) {
                            return v.spec->form == ParamForm::List && v.index < 0 &&
@@ -36,7 +36,7 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set) {
 
 CommandResult ParamCommands::RestoreDefaults() {
     if (!engine_.BeginCommand()) return CommandResult::NotConnected;
-    const std::uint8_t kind = engine_.State().escType;
+    const std::uint8_t kind = engine_.State().kind;
     if (ParamFrameLengthFor(kind) == 0) {
         ctx_.Status(language_.MessageText("noDefaults"));
         return ctx_.Refuse(CommandResult::NoDefaults);
@@ -51,7 +51,7 @@ void ParamCommands::StartWrite(const FrameBuffer& frame, bool restore) {
     pending_.active = true;
     pending_.restore = restore;
     pending_.sent.assign(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
-    ctx_.Events().ParamListsEmptied(engine_.State().escType);  // refilled by the read-back
+    ctx_.Events().ParamListsEmptied(engine_.State().kind);  // refilled by the read-back
     engine_.StartSettle(frame);
     ctx_.Status(language_.Text("sending"));
 }

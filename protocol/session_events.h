@@ -28,7 +28,7 @@ struct PanelShape {
 };
 
 inline PanelShape ShapeOf(const EngineState& state) {
-    return {state.escType, state.paramReplyLength, state.escConnected, state.escLoaderOnly};
+    return {state.kind, state.paramReplyLength, state.escConnected, state.escLoaderOnly};
 }
 
 class SessionEvents {

@@ -28,10 +28,10 @@ bool SettingsRestore::BackUpOrAsk() {
         std::string path, error;
         // Marked as not completed until the ESC confirms the update: should it
         // fail, this is the file the retry offers back.
-        if (SaveUpdateBackup(UpdateBackupText(set, false), state.escType, path, error)) {
+        if (SaveUpdateBackup(UpdateBackupText(set, false), state.kind, path, error)) {
             lastBackupPath_ = path;
             backupSet_ = set;
-            saved_.kind = state.escType;
+            saved_.kind = state.kind;
             saved_.reply = reply;
             return true;
         }
@@ -53,7 +53,7 @@ void SettingsRestore::UpdateConfirmed() {
 
 bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const {
     // Car and air ESCs both send 11 bytes: the length alone does not tell them apart.
-    return engine_.State().escType == kind && ParamFrameLengthFor(kind) != 0 &&
+    return engine_.State().kind == kind && ParamFrameLengthFor(kind) != 0 &&
            engine_.LastParamReply().size() == reply.size();
 }
 
@@ -69,7 +69,7 @@ void SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply) {
 void SettingsRestore::OfferUnfinished() {
     saved_.loaderOnly = false;
     const std::optional<UpdateBackup> newest =
-        NewestUnfinishedBackup(BackupFolder(), engine_.State().escType);
+        NewestUnfinishedBackup(BackupFolder(), engine_.State().kind);
     // Only what fits the ESC as it answers now (the same test as after any update).
     if (!newest || !SameKind(newest->kind, newest->reply)) return;
     if (ctx_.Ask(Question::RestoreSettings, language_.MessageText("restoreUnfinishedAsk") + "\n" +

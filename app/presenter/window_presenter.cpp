@@ -49,7 +49,7 @@ WindowPresenter::WindowPresenter(Session& session, ControlView& view) : session_
 WindowPresenter::~WindowPresenter() { session_.Unsubscribe(*this); }
 
 CommandResult WindowPresenter::SendSetting() {
-    const std::uint8_t kind = session_.State().escType;
+    const std::uint8_t kind = session_.State().kind;
     const std::int32_t max = session_.GearingMax();
     ParamSet set = ReadParamSet(view_, kind, panelRead_.reply, max);
     // Only the values still as the last read showed them keep their bytes:

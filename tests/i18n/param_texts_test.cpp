@@ -88,7 +88,7 @@ std::string TaggedFile(int langSel) {
 }
 
 struct FillCase {
-    std::uint8_t escType;
+    std::uint8_t kind;
     int langSel;
     std::uint8_t replyLength;
     const char* section;
@@ -119,7 +119,7 @@ const FillCase kFills[] = {
 TEST(FillParamTexts, SectionTurboRuleAndUntouchedRows) {
     test::TempFolder folder;
     for (const FillCase& c : kFills) {
-        SCOPED_TRACE("kind " + std::to_string(c.escType) + ", lang_sel " + std::to_string(c.langSel) +
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", lang_sel " + std::to_string(c.langSel) +
                      ", reply " + std::to_string(c.replyLength));
         test::WriteBytes(folder.File("language.ini"), TaggedFile(c.langSel));
         LanguageFile language;
@@ -134,7 +134,7 @@ TEST(FillParamTexts, SectionTurboRuleAndUntouchedRows) {
             panel.ListAppend(row.listId, "kept1");
             panel.ListSelect(row.listId, 1);
         }
-        FillParamTexts(language, panel, c.escType, c.replyLength);
+        FillParamTexts(language, panel, c.kind, c.replyLength);
 
         for (int number = 1; number <= 15; ++number) {
             const Row& row = kRows[number - 1];

@@ -31,7 +31,7 @@ TEST(EngineCycle, ConnectsReadsVersionAndParametersThenPolls) {
     EXPECT_TRUE(s.linkReady);
     EXPECT_TRUE(s.escConnected);
     EXPECT_TRUE(s.paramsLoaded);
-    EXPECT_EQ(s.escType, ESC_CAR);
+    EXPECT_EQ(s.kind, ESC_CAR);
     EXPECT_EQ(s.paramReplyLength, 11);
     EXPECT_EQ(h.panel.Text(ids::kLinkVersionField), "V2.01_ 5039");
     EXPECT_EQ(h.panel.Text(ids::kEscVersionField), "V1.05_120309");

@@ -86,8 +86,8 @@ TEST(ExchangeEngine, AParamReplyIsRecordedBeforeItIsShownAndDoneAfterPollingResu
     rig.Open();
     ASSERT_TRUE(rig.RunUntil([&] { return rig.hooks.done == 1; }));
     const EngineState& s = rig.engine.State();
-    EXPECT_EQ(rig.hooks.shownLength, ParamReplyLengthFor(s.escType));
-    EXPECT_EQ(rig.hooks.shownReply.size(), ParamReplyLengthFor(s.escType));
+    EXPECT_EQ(rig.hooks.shownLength, ParamReplyLengthFor(s.kind));
+    EXPECT_EQ(rig.hooks.shownReply.size(), ParamReplyLengthFor(s.kind));
     EXPECT_EQ(rig.hooks.shownReply, rig.engine.LastParamReply());
     EXPECT_TRUE(s.paramsLoaded);
     EXPECT_EQ(rig.hooks.stepWhenDone, ExchangeStep::Polling);  // a write-back may take over from here

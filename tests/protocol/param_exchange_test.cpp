@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShortParamReply,
 TEST(ParamExchange, UnknownKindAcceptsAnyReplyButRefusesWrites) {
     SessionHarness h(EscWithKind(7));
     ASSERT_TRUE(h.Connect());
-    EXPECT_EQ(h.State().escType, 7);
+    EXPECT_EQ(h.State().kind, 7);
     EXPECT_EQ(h.State().paramReplyLength, h.box.EscState().params.size());
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
 
@@ -278,7 +278,7 @@ TEST_P(KindEndToEnd, SendReadBackAndRestore) {
     const KindCase& c = GetParam();
     SessionHarness h(EscWithKind(c.kind));
     ASSERT_TRUE(h.Connect());
-    EXPECT_EQ(h.State().escType, c.kind);
+    EXPECT_EQ(h.State().kind, c.kind);
     EXPECT_EQ(h.State().paramReplyLength, ParamReplyLengthFor(c.kind));
     const int count = h.panel.ListCount(ids::kBrakeList);
     const int selected = h.panel.ListSelection(ids::kBrakeList);

@@ -68,7 +68,7 @@ TEST_P(SwappedEsc, ShowsItsOwnValuesAndNeverReceivesTheOldSet) {
     EXPECT_EQ(h.presenter.SendSetting(), CommandResult::NotNow);  // the set read before the silence
     ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == ExchangeStep::Polling; }));
 
-    EXPECT_EQ(h.State().escType, c.kind);
+    EXPECT_EQ(h.State().kind, c.kind);
     EXPECT_EQ(h.session.LastParamReply(), h.box.EscState().params);
     ASSERT_FALSE(h.Text("escChanged").empty());
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("escChanged"));
