@@ -110,7 +110,6 @@ public:
     // through ExchangeHooks::UpdatePauseOver.  Ticks then go on as they would
     // have had the pause been spent inside the tick that asked for it.
     void Pause(std::uint32_t ms);
-    bool Paused() const { return pause_.active; }
 
 private:
     // What ends an engine pause (an update's pauses end in the update).
