@@ -13,6 +13,7 @@
 #include "base/frames.h"
 #include "i18n/ini_snapshot.h"
 #include "params/param_codec.h"
+#include "params/param_codec_panel.h"
 #include "support/session_harness.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The 15-byte parameter file: a copy of the panel's list positions.
 #include "files/param_file.h"
+#include "files/param_file_panel.h"
 
 #include <filesystem>
 

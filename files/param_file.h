@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "files/param_set.h"
-#include "params/control_view.h"
 
 namespace quorvex {
 
@@ -16,8 +15,6 @@ using ParamFile = std::array<std::uint8_t, 15>;
 
 // The list carried at each offset of the file.
 const std::array<int, 15>& ParamFileLists();
-// Positions of the fifteen lists, low 8 bits, 0xFF without a selection.
-ParamFile CollectParamFile(const ControlView& view);
 // The positions a parameter set holds for the fifteen lists, as a panel
 // showing it would give them (0xFF for a list the set lacks or leaves without one).
 ParamFile ParamFileOf(const ParamSet& set);
@@ -31,11 +28,8 @@ struct FilePosition {
 // BEC voltage parameter.
 std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t kind,
                                            std::uint8_t paramReplyLength);
-// Selects the file's positions on the panel.
-void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t kind,
-                    std::uint8_t paramReplyLength);
-// The same on a parameter set (its kind and reply length decide); a position
-// outside a list's items leaves it without one.
+// Selects the file's positions in a parameter set (its kind and reply length
+// decide); a position outside a list's items leaves it without one.
 void ApplyParamFile(const ParamFile& file, ParamSet& set);
 // "abc", "abc.cfg", "abc.txt" in a folder all give "<folder>/abc.cfg": only
 // the last extension is replaced.  "" when the path names no file.

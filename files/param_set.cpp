@@ -1,4 +1,5 @@
 #include "files/param_set.h"
+#include "files/param_set_panel.h"
 
 #include <array>
 #include <optional>

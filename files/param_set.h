@@ -9,7 +9,6 @@
 
 #include "base/frames.h"
 #include "i18n/language_file.h"
-#include "params/control_view.h"
 #include "params/param_table.h"
 
 namespace quorvex {
@@ -45,17 +44,10 @@ void SetParamValue(ParamValue& value, int newValue);
 // number of a field; "(none)" for no list position.
 std::string ShownText(const ParamValue& value, int position);
 
-// The panel's values of every parameter of kind, with the raw bytes of reply
-// (missing bytes are left out of raw).
-ParamSet ReadParamSet(const ControlView& view, std::uint8_t kind,
-                      const std::vector<std::uint8_t>& reply, std::int32_t gearingMax);
 // The set an accepted reply stands for, through the codec, with labels and
 // items from the language rows (the window's panel may hold changes not
 // sent).  A reply not of the kind's length gives no positions.
 ParamSet DecodeParamSet(const LanguageFile& language, std::uint8_t kind,
-                        const std::vector<std::uint8_t>& reply, std::int32_t gearingMax);
-// The same with the versions the panel shows.
-ParamSet DecodeParamSet(const LanguageFile& language, const ControlView& view, std::uint8_t kind,
                         const std::vector<std::uint8_t>& reply, std::int32_t gearingMax);
 // Whether value still stands for its raw bytes (read under gearingMax): it
 // shows what a decode of them shows, so nobody changed it.
@@ -67,13 +59,5 @@ void EncodeParamSet(const ParamSet& set, FrameBuffer& frame);
 // The same with the changed values encoded against gearingMax, the maximum
 // of the panel that sends them (set.gearingMax is the one its values were read with).
 void EncodeParamSet(const ParamSet& set, std::int32_t gearingMax, FrameBuffer& frame);
-// Shows set's positions and field numbers on the panel (its lists filled already).
-void ShowParamSet(const ParamSet& set, ControlView& view);
-// Whether the panel shows a whole parameter set of kind: the kind has a
-// parameter block and each of its lists has a selection or is one that keep
-// marks (ParamsOfKind order: still as read, its byte goes out as read).  Any
-// other list without one would go out as the kind's default byte.
-bool PanelShowsParamSet(const ControlView& view, std::uint8_t kind,
-                        const std::vector<bool>& keep = {});
 
 }  // namespace quorvex

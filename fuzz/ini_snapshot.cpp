@@ -8,6 +8,7 @@
 
 #include "i18n/ini_snapshot.h"
 #include "i18n/language_file.h"
+#include "i18n/language_file_panel.h"
 #include "files/param_file.h"
 #include "params/panel_model.h"
 

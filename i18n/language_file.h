@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "i18n/ini_snapshot.h"
-#include "params/control_view.h"
 
 namespace quorvex {
 
@@ -64,9 +63,6 @@ private:
 
 // The section of the parameter texts for a kind and language flag.
 const char* ParamSection(std::uint8_t kind, std::uint8_t langFlag);
-// Refills list listId with the items of text separated by '|' (empty items
-// kept, nothing trimmed); leaves it without a selection.
-void SplitItems(std::string text, ControlView& view, int listId);
 // The Turbo rule: a parameter reply of 14 or 16 bytes selects the turbo item lists.
 bool IsTurboReply(std::uint8_t paramReplyLength);
 // Whether FillParamTexts fills the lists that have turbo keys from them: a kind whose
@@ -92,8 +88,5 @@ struct ParamRowText {
 // The rows the kind's section names, in fill order.
 std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8_t kind,
                                         std::uint8_t paramReplyLength);
-// Labels and lists of the panel from ParamRowTexts.
-void FillParamTexts(const LanguageFile& language, ControlView& view, std::uint8_t kind,
-                    std::uint8_t paramReplyLength);
 
 }  // namespace quorvex

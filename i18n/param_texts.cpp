@@ -3,6 +3,7 @@
 #include <string>
 
 #include "i18n/language_file.h"
+#include "i18n/language_file_panel.h"
 #include "params/param_table.h"
 
 namespace quorvex {

@@ -1,4 +1,5 @@
 #include "params/gearing.h"
+#include "params/gearing_panel.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,5 @@
 #include "params/param_codec.h"
+#include "params/param_codec_panel.h"
 
 #include <algorithm>
 #include <array>

@@ -36,4 +36,27 @@ while IFS= read -r hit; do
     status=1
 done < <(git ls-files 'protocol/*' | grep -E '\.(h|cpp)$' |
          xargs grep -n -E '#include "params/(control_view|control_ids|panel_layout)\.h"|\bids::' || true)
+# Nor through any chain of includes: protocol/ sees the parameters' values,
+# never the panel they are shown on.
+declare -A seen=()
+reaches_panel() {  # prints the chain from $1 to a panel header, if any
+    local file=$1 chain=$2 next
+    [[ -n ${seen[$file]:-} ]] && return 1
+    seen[$file]=1
+    case $file in
+        params/control_view.h|params/control_ids.h|params/panel_layout.h) echo "$chain"; return 0 ;;
+    esac
+    [[ -f $file ]] || return 1
+    while read -r next; do
+        reaches_panel "$next" "$chain -> $next" && return 0
+    done < <(sed -n -E 's/^[[:space:]]*#[[:space:]]*include "([a-z0-9_]+\/[^"]+)".*/\1/p' "$file")
+    return 1
+}
+while IFS= read -r file; do
+    seen=()
+    if chain=$(reaches_panel "$file" "$file"); then
+        echo "layer check: protocol/ reaches the window's panel: $chain" >&2
+        status=1
+    fi
+done < <(git ls-files 'protocol/*' | grep -E '\.(h|cpp)$')
 exit $status

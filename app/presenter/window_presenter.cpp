@@ -3,10 +3,14 @@
 #include <cstdio>
 
 #include "files/param_file.h"
+#include "files/param_file_panel.h"
 #include "files/param_set.h"
+#include "files/param_set_panel.h"
 #include "i18n/language_file.h"
+#include "i18n/language_file_panel.h"
 #include "params/control_ids.h"
 #include "params/panel_layout.h"
+#include "params/param_codec_panel.h"
 
 namespace quorvex {
 namespace {

@@ -9,6 +9,7 @@
 #include "params/panel_model.h"
 #include "params/param_codec.h"
 #include "base/frames.h"
+#include "files/param_set_panel.h"
 
 namespace quorvex::cli {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "i18n/language_file.h"
+#include "i18n/language_file_panel.h"
 #include "support/temp_folder.h"
 #include "params/control_ids.h"
 #include "params/panel_model.h"

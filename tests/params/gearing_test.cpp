@@ -2,6 +2,7 @@
 
 #include "params/control_ids.h"
 #include "params/gearing.h"
+#include "params/gearing_panel.h"
 #include "params/panel_model.h"
 
 namespace quorvex {

@@ -7,6 +7,7 @@
 #include "params/control_ids.h"
 #include "params/panel_model.h"
 #include "params/param_codec.h"
+#include "params/param_codec_panel.h"
 
 namespace quorvex {
 namespace {

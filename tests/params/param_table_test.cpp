@@ -12,6 +12,7 @@
 #include "i18n/language_file.h"
 #include "params/control_ids.h"
 #include "params/gearing.h"
+#include "params/gearing_panel.h"
 #include "params/panel_model.h"
 #include "params/param_codec.h"
 #include "params/param_table.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/param_file.h"
+#include "files/param_file_panel.h"
 #include "support/temp_folder.h"
 #include "params/control_ids.h"
 #include "support/session_harness.h"

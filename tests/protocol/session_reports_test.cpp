@@ -10,6 +10,7 @@
 
 #include "base/frames.h"
 #include "files/param_file.h"
+#include "files/param_file_panel.h"
 #include "params/control_ids.h"
 #include "support/session_harness.h"
 
