@@ -24,6 +24,7 @@
 #include "app/qt_dialog_host.h"
 #include "app/qt_timer_service.h"
 #include "app/toolbar_items.h"
+#include "files/backup_writer.h"
 #include "params/control_ids.h"
 #include "params/dialog_template.h"
 #include "protocol/command_table.h"
@@ -115,6 +116,7 @@ void CQuorvexDlg::Initialise() {
     timers_ = new QtTimerService(backend_.manualTimers, this);
     session_ = std::make_unique<Session>(*backend_.hid, *backend_.clock, *timers_, *host_,
                                          backend_.notifier);
+    if (!backend_.backupOnCallerThread) session_->SetBackupWriter(std::make_unique<ThreadBackupWriter>());
     presenter_ = std::make_unique<WindowPresenter>(*session_, *view_);
     timers_->SetTickHandler([this](int id) { OnTimer(id); });
     view_->SetSpeedAlertRule([this] { return presenter_ && presenter_->SpeedFieldAlert(); });

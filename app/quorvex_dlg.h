@@ -37,6 +37,10 @@ struct DialogBackend {
     DeviceNotifier* notifier = nullptr;  // may be null: plugging is then not followed
     QString instanceName;                // single-instance socket; empty: no guard
     bool manualTimers = false;           // tests tick the session themselves
+    // The backup before an update written before the command returns (tests
+    // on a manual clock); otherwise on a thread of its own, so that the
+    // window keeps repainting while it is flushed to disk.
+    bool backupOnCallerThread = false;
     // Where language.ini, the logo and res/ lie; none: all in the working directory.
     std::optional<DataLocation> location;
 };

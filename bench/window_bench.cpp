@@ -45,6 +45,9 @@ constexpr double kIdleTargetPercent = 0.3;
 constexpr int kTicksToPanel = 4;  // link version, poll answered, ESC version, parameters
 constexpr qint64 kGiveUpMs = 5000;
 constexpr double kBlockedTargetMs = 20;
+// --backup-on-window-thread: the update's backup written as the command
+// starts, on the window's thread (how the window once did it), for comparison.
+bool backupOnWindowThread = false;
 
 // The window over a simulated link box with one ESC, on the real clock.
 struct LiveWindow {
@@ -53,6 +56,7 @@ struct LiveWindow {
         backend.hid = &box;
         backend.clock = &clock;
         backend.notifier = &box.Notifier();
+        backend.backupOnCallerThread = backupOnWindowThread;
         dialog = std::make_unique<app::CQuorvexDlg>(backend);
         dialog->show();
         QCoreApplication::processEvents();
@@ -284,7 +288,10 @@ int main(int argc, char** argv) {
     int runs = 5;
     double idleSeconds = 10;
     QString app = QUORVEX_APP_PATH;
-    const QStringList args = QApplication::arguments();
+    QStringList args = QApplication::arguments();
+    // --blocks-only: the longest blocks alone, without the start-up and idle figures.
+    const bool blocksOnly = args.removeAll("--blocks-only") > 0;
+    backupOnWindowThread = args.removeAll("--backup-on-window-thread") > 0;
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == "--runs") runs = std::max(1, args[i + 1].toInt());
         else if (args[i] == "--idle") idleSeconds = std::max(1.0, args[i + 1].toDouble());
@@ -296,13 +303,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_window: cannot prepare a working folder\n");
         return 1;
     }
-    ConnectToPanelTable(runs);
-    std::printf("\n(b) connected, idle window showing a kind-2 ESC, %.0f s; target %.1f %% of a core\n",
-                idleSeconds, kIdleTargetPercent);
-    std::printf("  where                     CPU share  /target\n");
-    IdleFloor(idleSeconds);
-    IdleOffscreen(idleSeconds);
-    IdleUnderXvfb(app, folder.path(), idleSeconds);
+    if (!blocksOnly) {
+        ConnectToPanelTable(runs);
+        std::printf("\n(b) connected, idle window showing a kind-2 ESC, %.0f s; target %.1f %% of a core\n",
+                    idleSeconds, kIdleTargetPercent);
+        std::printf("  where                     CPU share  /target\n");
+        IdleFloor(idleSeconds);
+        IdleOffscreen(idleSeconds);
+        IdleUnderXvfb(app, folder.path(), idleSeconds);
+    }
     // The update's backup goes to the working folder, not the user's.
     qputenv("XDG_DATA_HOME", QDir(folder.path()).filePath("data").toLocal8Bit());
     BlockedTable();

@@ -362,6 +362,12 @@ void ExchangeEngine::HandToUpdate(const FrameBuffer& first) {
     StartTicks(kUpdatePeriodMs);
 }
 
+void ExchangeEngine::HoldForUpdate(std::uint32_t pollMs) {
+    pendingAbandon_ = false;
+    state_.exchangeStep = ExchangeStep::Update;
+    StartTicks(pollMs);
+}
+
 void ExchangeEngine::TakeBackFromUpdate(UpdateOutcome outcome) {
     const bool abandon = outcome == UpdateOutcome::Abandoned || outcome == UpdateOutcome::EscSilent;
     if (outcome == UpdateOutcome::Abandoned) {

@@ -97,6 +97,9 @@ public:
     // A firmware update takes the exchange: its first frame goes out, every
     // tick goes to ExchangeHooks::UpdateTick, at the update's period.
     void HandToUpdate(const FrameBuffer& first);
+    // The same before the update's first frame may go out: nothing is sent,
+    // and the update is handed a tick every pollMs until it sends its first.
+    void HoldForUpdate(std::uint32_t pollMs);
     // The update gives the exchange back and says how it ended: Done and
     // Abandoned forget the parameters (the ESC's firmware changed or may
     // have); Abandoned and EscSilent send the abandon frame.  Polling resumes

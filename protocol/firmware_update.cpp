@@ -17,6 +17,8 @@ constexpr std::uint32_t kBlockSilenceMs = 1000; // silence tolerated while await
 // The loader may erase or check its flash before it answers the request, the
 // image begin or the image end, so those waits get 10 s (200 ticks of 50 ms).
 constexpr std::uint32_t kLoaderSilenceMs = 10000;
+// How often the exchange timer asks whether the backup is on disk.
+constexpr std::uint32_t kBackupPollMs = 10;
 
 int Percent(std::int32_t offset, std::int32_t length) {
     return static_cast<int>(static_cast<std::int64_t>(offset) * 100 / length);
@@ -69,13 +71,14 @@ CommandResult FirmwareUpdate::Start(ImageRead read, const std::vector<std::uint8
         break;
     }
     params_.CancelWrite();  // the update replaces any write still awaiting its read-back
-    if (!restore_.BackUpOrAsk()) {
+    const BackupStep backup = restore_.BeginBackup();
+    if (backup == BackupStep::Declined) {
         engine_.ResumePolling();  // the user said No: nothing was sent
         return ctx_.Refuse(CommandResult::BackupDeclined);
     }
 
+    outcomeBefore_ = outcome_;
     outcome_ = UpdateOutcome::Running;
-    StartSilence();
     ctx_.Status(language_.Text("plswait"));
     update_.imageBuffer.fill(0);
     for (std::size_t i = 0; i < image.size(); ++i) {
@@ -85,12 +88,38 @@ CommandResult FirmwareUpdate::Start(ImageRead read, const std::vector<std::uint8
     update_.updateOffset = 0;
     update_.ack.Empty();
     afterPause_ = AfterPause::Nothing;
+    if (backup == BackupStep::Writing) {
+        // Not a byte goes out before the settings are on disk; the exchange
+        // timer asks after them meanwhile.
+        update_.step = UpdateStep::Backup;
+        engine_.HoldForUpdate(kBackupPollMs);
+        return CommandResult::Started;
+    }
+    SendRequest();
+    return CommandResult::Started;
+}
 
+void FirmwareUpdate::SendRequest() {
+    StartSilence();
     FrameBuffer request;
     request.SetCommand(CMD_UPDATE_REQUEST);
     update_.step = UpdateStep::Handshake;
     engine_.HandToUpdate(request);
-    return CommandResult::Started;
+}
+
+void FirmwareUpdate::StepBackup() {
+    switch (restore_.PollBackup()) {
+    case BackupStep::Writing:
+        return;
+    case BackupStep::Ready:
+        SendRequest();
+        return;
+    case BackupStep::Declined:
+        outcome_ = outcomeBefore_;
+        engine_.ResumePolling();
+        ctx_.Refuse(CommandResult::BackupDeclined);
+        return;
+    }
 }
 
 CommandResult FirmwareUpdate::Refuse(const char* key, CommandResult reason) {
@@ -124,6 +153,13 @@ std::string FirmwareUpdate::BackupNote() const {
 
 CommandResult FirmwareUpdate::Abandon() {
     if (!engine_.UpdateUnderWay()) return ctx_.Refuse(CommandResult::NothingToStop);
+    if (update_.step == UpdateStep::Backup) {
+        // Nothing reached the ESC yet: there is nothing for it to abandon.
+        EndDisplay();
+        End(UpdateOutcome::Abandoned);
+        engine_.ResumePolling();
+        return CommandResult::Started;
+    }
     // With a block's header out the loader takes the next bytes as that
     // block's: they go out first, so that the abandon is read as a command.
     if (update_.step == UpdateStep::BlockData) StepBlockData();
@@ -175,6 +211,9 @@ void FirmwareUpdate::Tick(const std::uint8_t* reply, std::uint32_t count) {
     // Any bytes, even those that spoil an ack, show that the ESC is not silent.
     if (count > 0) StartSilence();
     switch (update_.step) {
+    case UpdateStep::Backup:
+        StepBackup();
+        return;
     case UpdateStep::Handshake:
         StepHandshake(reply, count);
         return;

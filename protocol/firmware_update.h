@@ -25,6 +25,7 @@ namespace quorvex {
 
 // Steps of the transfer, in the order they come.
 enum class UpdateStep : std::uint8_t {
+    Backup,       // awaits the ESC's settings on disk; nothing went out yet
     Handshake,    // awaits the loader's readiness, then the ack of the image begin
     BlockHeader,  // sends a block's length
     BlockData,    // sends the block's bytes
@@ -80,6 +81,9 @@ private:
     CommandResult Refuse(const char* key, CommandResult reason);
     // Begin after the image was read: refusals, the backup, the first frame.
     CommandResult Start(ImageRead read, const std::vector<std::uint8_t>& image);
+    // The backup is on disk (or the user goes on without one): the request goes out.
+    void SendRequest();
+    void StepBackup();
     void End(UpdateOutcome outcome);
     // Where the settings saved before the update lie, for a failure message.
     std::string BackupNote() const;
@@ -108,6 +112,7 @@ private:
     SettingsRestore& restore_;
     UpdateState update_;
     UpdateOutcome outcome_ = UpdateOutcome::None;
+    UpdateOutcome outcomeBefore_ = UpdateOutcome::None;  // what a declined backup leaves
     std::uint32_t silentSinceMs_ = 0;  // since when the ESC said nothing in this update
     AfterPause afterPause_ = AfterPause::Nothing;
 };

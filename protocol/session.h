@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "files/backup_writer.h"
 #include "files/param_file.h"
 #include "link/clock.h"
 #include "link/device_notifier.h"
@@ -118,6 +120,9 @@ public:
     ParamFileRead ImportParamsFrom(const std::string& path) { return files_.ImportFrom(path); }
     // 0 English, 1 Chinese; LanguageChanged reports the texts to show.
     void ChooseLanguage(std::uint8_t lang);
+    // Who writes the backup before a firmware update (on the caller's thread
+    // unless set); the update waits on its ticks until the backup is on disk.
+    void SetBackupWriter(std::unique_ptr<BackupWriter> writer) { restore_.SetWriter(std::move(writer)); }
     // The speed's upper bound the window's gearing calculator gives now.
     void SetGearingMax(std::int32_t max) { ctx_.gearingMax = max; }
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <optional>
 
-#include "base/atomic_file.h"
 #include "files/param_set.h"
 #include "files/update_backup.h"
 
 namespace quorvex {
 
-bool SettingsRestore::BackUpOrAsk() {
+BackupStep SettingsRestore::BeginBackup() {
     saved_ = {};
+    writing_ = {};
     lastBackupPath_.clear();
     restoredPath_.clear();
     const EngineState& state = engine_.State();
@@ -20,25 +20,39 @@ bool SettingsRestore::BackUpOrAsk() {
     // offered from the backups once the update is done.
     if (state.escLoaderOnly) {
         saved_.loaderOnly = true;
-        return true;
+        return BackupStep::Ready;
     }
     if (state.paramsLoaded && !reply.empty()) {
         // What the ESC stores, not the panel, which may hold changes not sent.
-        const ParamSet set = engine_.DecodeReply(reply);
-        std::string path, error;
+        writing_.set = engine_.DecodeReply(reply);
+        writing_.kind = state.kind;
+        writing_.reply = reply;
         // Marked as not completed until the ESC confirms the update: should it
         // fail, this is the file the retry offers back.
-        if (SaveUpdateBackup(UpdateBackupText(set, false), state.kind, path, error)) {
-            lastBackupPath_ = path;
-            backupSet_ = set;
-            saved_.kind = state.kind;
-            saved_.reply = reply;
-            return true;
-        }
-        return ctx_.Ask(Question::UpdateWithoutBackup,
-                        language_.MessageText("backupFailAsk") + "\n" + error);
+        writer_->Save(UpdateBackupText(writing_.set, false), state.kind);
+        return PollBackup();
     }
-    return ctx_.Ask(Question::UpdateWithoutBackup, language_.MessageText("unreadAsk"));
+    return ctx_.Ask(Question::UpdateWithoutBackup, language_.MessageText("unreadAsk"))
+               ? BackupStep::Ready
+               : BackupStep::Declined;
+}
+
+BackupStep SettingsRestore::PollBackup() {
+    const std::optional<BackupSaved> saved = writer_->Poll();
+    if (!saved) return BackupStep::Writing;
+    Writing writing = std::move(writing_);
+    writing_ = {};
+    if (saved->ok) {
+        lastBackupPath_ = saved->path;
+        backupSet_ = std::move(writing.set);
+        saved_.kind = writing.kind;
+        saved_.reply = std::move(writing.reply);
+        return BackupStep::Ready;
+    }
+    return ctx_.Ask(Question::UpdateWithoutBackup,
+                    language_.MessageText("backupFailAsk") + "\n" + saved->error)
+               ? BackupStep::Ready
+               : BackupStep::Declined;
 }
 
 void SettingsRestore::UpdateConfirmed() {
@@ -47,8 +61,7 @@ void SettingsRestore::UpdateConfirmed() {
     // Kept in place, now marked as completed; when this fails the backup
     // still counts as one of an update that did not complete, which later
     // is only ever offered, never written unasked.
-    std::string error;
-    WriteFileAtomically(lastBackupPath_, UpdateBackupText(backupSet_, true), error);
+    writer_->Replace(lastBackupPath_, UpdateBackupText(backupSet_, true));
 }
 
 bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const {

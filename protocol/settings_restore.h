@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "files/backup_writer.h"
 #include "files/param_set.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/outcomes.h"
@@ -18,15 +20,29 @@
 
 namespace quorvex {
 
+// Where the backup before an update stands.
+enum class BackupStep : std::uint8_t {
+    Ready,     // saved, or the update goes on without one: it may start
+    Writing,   // on its way to disk: ask PollBackup on each tick
+    Declined,  // no backup, and the user said No: the update must not start
+};
+
 class SettingsRestore {
 public:
     SettingsRestore(SessionContext& ctx, ExchangeEngine& engine, SessionLanguage& language,
                     ParamCommands& params)
-        : ctx_(ctx), engine_(engine), language_(language), params_(params) {}
+        : ctx_(ctx), engine_(engine), language_(language), params_(params),
+          writer_(std::make_unique<DirectBackupWriter>()) {}
 
-    // Saves the ESC's settings before an update, or asks whether to go on
-    // without a backup; false when the update must not start.
-    bool BackUpOrAsk();
+    // Who writes the backups from now on (on the caller's thread until set).
+    void SetWriter(std::unique_ptr<BackupWriter> writer) { writer_ = std::move(writer); }
+
+    // Starts saving the ESC's settings before an update, or asks whether to
+    // go on without a backup.
+    BackupStep BeginBackup();
+    // While BeginBackup's backup is Writing: Writing until it is on disk
+    // (Ready) or failed, when the user is asked whether to go on without it.
+    BackupStep PollBackup();
     // The update was confirmed: the backup says so, and the saved settings
     // are offered after the next read.  An ESC that held only its loader lost
     // its settings earlier: the newest backup of an update that did not
@@ -59,8 +75,15 @@ private:
     // Sends reply as a parameter frame awaiting its read-back.
     void WriteBack(const std::vector<std::uint8_t>& reply);
 
+    std::unique_ptr<BackupWriter> writer_;
     std::string lastBackupPath_;
     std::string restoredPath_;
+    // The backup on its way to disk.
+    struct Writing {
+        ParamSet set;
+        std::uint8_t kind = 0;
+        std::vector<std::uint8_t> reply;
+    } writing_;
     ParamSet backupSet_;  // what the backup holds, rewritten once the update completes
     // The settings saved before the running update, offered back after it.
     struct SavedSettings {

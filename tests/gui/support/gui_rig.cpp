@@ -44,6 +44,7 @@ DialogRig::DialogRig(sim::EscConfig esc, const QString& instanceName,
     backend.clock = &clock;
     backend.notifier = &box.Notifier();
     backend.manualTimers = true;
+    backend.backupOnCallerThread = true;
     backend.instanceName = instanceName;
     backend.location = std::move(location);
     dialog = std::make_unique<app::CQuorvexDlg>(backend);
