@@ -55,18 +55,9 @@ WindowPresenter::~WindowPresenter() { session_.Unsubscribe(*this); }
 CommandResult WindowPresenter::SendSetting() {
     const std::uint8_t kind = session_.State().kind;
     const std::int32_t max = session_.GearingMax();
-    ParamSet set = ReadParamSet(view_, kind, panelRead_.reply, max);
-    // Only the values still as the last read showed them keep their bytes:
-    // the others go out through the codec (an empty list: not at all).
-    const std::vector<bool> keep = UnchangedSinceRead(kind, PanelValues(kind, view_), max, panelRead_);
-    const std::vector<ParamPlace> places = ParamPlacesOfKind(kind);
-    for (ParamValue& value : set.values) {
-        bool kept = false;
-        for (std::size_t i = 0; i < places.size() && i < keep.size(); ++i)
-            if (places[i].control == value.spec->control) kept = keep[i];
-        if (!kept) value.raw.clear();
-    }
-    return session_.SendParamSet(set);
+    // The session sends a value that still shows its bytes as those bytes,
+    // any other through the codec.
+    return session_.SendParamSet(ReadParamSet(view_, kind, panelRead_.reply, max));
 }
 
 void WindowPresenter::ExportData() { session_.ExportData(CollectParamFile(view_)); }

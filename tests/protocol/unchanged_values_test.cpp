@@ -130,5 +130,43 @@ TEST(UntouchedSend, OneChangedListLeavesTheOtherBytesAsRead) {
               before[9] + 16 * before[10]);
 }
 
+// A value changed and then put back as read goes out as the bytes read, also
+// those that two positions share and the speed across a calculator changed
+// and changed back; whatever shows its bytes is kept, whoever sends it.
+TEST(UntouchedSend, ChangedAndPutBackGoesOutAsRead) {
+    enum class Edit { DragBrakeBack, CalculatorBack, SpeedTypedBack };
+    for (Edit edit : {Edit::DragBrakeBack, Edit::CalculatorBack, Edit::SpeedTypedBack}) {
+        SCOPED_TRACE(static_cast<int>(edit));
+        SessionHarness h(EscWithKind(ESC_AIR));
+        ASSERT_TRUE(h.Connect());
+        Bytes held = sim::DefaultParamsFor(ESC_AIR);
+        held[3] = 0;     // drag brake 0: shown as position 0, which writes 1
+        held[9] = 0x07;  // an odd speed ratio
+        held[10] = 0x0B;
+        ASSERT_TRUE(h.box.LoadEscParams(held));
+        h.session.ReadSetting();
+        ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
+        const std::string speed = h.panel.Text(ids::kSpeedField);
+        switch (edit) {
+        case Edit::DragBrakeBack:
+            h.panel.ListSelect(ids::kDragBrakeList, 2);
+            h.panel.ListSelect(ids::kDragBrakeList, 0);
+            break;
+        case Edit::CalculatorBack:
+            h.presenter.SpinClick(ids::kCellsSpin, +1);
+            h.presenter.SpinClick(ids::kCellsSpin, -1);
+            break;
+        case Edit::SpeedTypedBack:
+            h.panel.SetText(ids::kSpeedField, "1000");
+            h.panel.SetText(ids::kSpeedField, speed);
+            break;
+        }
+        ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
+        ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
+        EXPECT_EQ(h.session.LastWriteCheck().sent, held);
+        EXPECT_EQ(h.box.EscState().params, held);
+    }
+}
+
 }  // namespace
 }  // namespace quorvex::test
