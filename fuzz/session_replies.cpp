@@ -8,7 +8,10 @@
 // from the same language file and an empty backup folder, so inputs stay
 // independent.  A folder (and an environment value) per input made every
 // input allocate what it never freed, and libFuzzer then ran a leak scan
-// after each one: most of the time went there.
+// after each one: most of the time went there.  The rest went to the disk:
+// backups are kept in memory, and the folder lies in RAM where the system
+// has a RAM file system, so that choosing a language (which rewrites the
+// language file) and the image and import files flush nothing to a disk.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -17,10 +20,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
+#include <system_error>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <unistd.h>
+
+#include "base/file_path.h"
 #include "base/frames.h"
+#include "files/backup_writer.h"
 #include "support/session_harness.h"
 #include "support/temp_folder.h"
 
@@ -61,6 +72,68 @@ std::vector<std::uint8_t> ImageFromInput(FuzzedDataProvider& in) {
     return image;
 }
 
+// Backups that never reach a disk: each save is done once it was asked
+// after `polls` times (the update waits meanwhile, as for a slow disk), and
+// succeeds with a name of its own unless the input made the folder fail.
+class MemoryBackups final : public quorvex::BackupWriter {
+public:
+    MemoryBackups(bool failing, int polls) : failing_(failing), polls_(polls) {}
+    void Save(std::string, std::uint8_t kind) override {
+        saved_.emplace();
+        saved_->ok = !failing_;
+        if (saved_->ok) {
+            saved_->path = "memory/esc-kind" + std::to_string(kind) + "-" + std::to_string(++count_) + ".json";
+        } else {
+            saved_->error = "The backup folder is full.";
+        }
+        asked_ = 0;
+    }
+    std::optional<quorvex::BackupSaved> Poll() override {
+        if (!saved_ || ++asked_ < polls_) return std::nullopt;
+        return std::exchange(saved_, std::nullopt);
+    }
+    void Replace(std::string, std::string) override {}
+
+private:
+    bool failing_;
+    int polls_;
+    int asked_ = 0;
+    int count_ = 0;
+    std::optional<quorvex::BackupSaved> saved_;
+};
+
+// A folder in RAM when the system has one (nothing then waits for a disk),
+// else in the temporary folder; removed with everything in it.
+class RamFolder {
+public:
+    RamFolder() {
+        std::error_code ec;
+        const std::filesystem::path ram("/dev/shm");
+        const std::filesystem::path base =
+            std::filesystem::is_directory(ram, ec) ? ram : std::filesystem::temp_directory_path();
+        for (unsigned n = 0;; ++n) {
+            path_ = base / ("quorvex-fuzz-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+            if (std::filesystem::create_directory(path_, ec)) break;
+            if (ec || n > 1000) {  // the base folder cannot be used: the temporary folder's helper
+                path_ = quorvex::PathFromUtf8(fallback_.emplace().Path());
+                break;
+            }
+        }
+        text_ = quorvex::Utf8FromPath(path_);
+    }
+    ~RamFolder() {
+        std::error_code ec;
+        if (!fallback_) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& Path() const { return text_; }
+    std::string File(const std::string& name) const { return text_ + "/" + name; }
+
+private:
+    std::filesystem::path path_;
+    std::string text_;
+    std::optional<quorvex::test::TempFolder> fallback_;
+};
+
 // The folder every input's session works in, with the repository's
 // language file; removed at exit.
 class SharedFolder {
@@ -83,7 +156,7 @@ public:
     }
 
 private:
-    quorvex::test::TempFolder folder_;
+    RamFolder folder_;
     std::string language_;
 };
 
@@ -111,7 +184,13 @@ int RunOp(SessionHarness& h, FuzzedDataProvider& in, int eventsLeft, bool& langu
         h.session.RestoreDefaults();
         break;
     case Op::FirmwareUpdate:
-        h.session.BeginFirmwareUpdate(h.WriteTempFile("fw.hgm", ImageFromInput(in)));
+        // Mostly from memory, as the command line hands an image over; now
+        // and then through its file, whose reading has checks of its own.
+        if (in.ConsumeIntegralInRange(0, 3) == 0) {
+            h.session.BeginFirmwareUpdate(h.WriteTempFile("fw.hgm", ImageFromInput(in)));
+        } else {
+            h.session.BeginFirmwareUpdateImage(ImageFromInput(in));
+        }
         break;
     case Op::Import:
         h.session.ImportParamsFrom(
@@ -158,6 +237,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool languageWritten = false;
     {
         SessionHarness h(EscFromInput(in), folder.Path());
+        h.session.SetTrace(nullptr);  // nobody reads the frames sent
+        // A backup that fails now and then, as a full disk would, done at
+        // once or after a few ticks.
+        const bool failing = in.ConsumeIntegralInRange(0, 15) == 0;
+        h.session.SetBackupWriter(std::make_unique<MemoryBackups>(failing, in.ConsumeIntegralInRange(0, 3)));
         RunInput(h, in, languageWritten);
     }
     if (languageWritten) folder.RestoreLanguage();
