@@ -1,6 +1,7 @@
 // The core's view of the main window over real Qt widgets.  It builds the
-// window's controls (2 pixels per dialog unit) on the client widget and
-// answers for them, for the menu and for the window by id.
+// window's controls on the client widget, their dialog units counted in the
+// template font's base units at the screen's resolution, and answers for
+// them, for the menu and for the window by id.
 #pragma once
 
 #include <QFont>
@@ -42,6 +43,8 @@ public:
     QAction* MenuAction(int command) const;        // nullptr when no such entry
     QMenu* TopMenu(int top) const;                 // nullptr outside 0..2
     const QFont& TextFont() const { return font_; }
+    // A rectangle of the template in dialog units, in client pixels.
+    QRect MapDialogRect(int x, int y, int width, int height) const;
 
     // ControlView.
     void SetText(int id, const std::string& text) override;
@@ -61,11 +64,14 @@ public:
     Rect WindowRect() const override;
     void MoveWindow(int x, int y, int width, int height) override;
     Size ScreenSize() const override;
+    Size DialogBaseUnits() const override { return units_; }
+    Size NonClientSize() const override;
     void FocusControl(int id) override;
     void RepaintControl(int id) override;
     void SetProgressFill(int id, int fillPixels) override;
     void SetMenuCaption(int top, int item, const std::string& text) override;
     void SetMenuChecked(int command, bool checked) override;
+    void SetCommandTip(int command, const std::string& tip) override;
     bool IsMenuItemPlain(int command) const override;
     void SetWindowTitle(const std::string& title) override;
     void ApplyTextFont(std::uint8_t langFlag) override;
@@ -88,6 +94,8 @@ private:
     std::function<void(int, int)> spinHandler_;
     QSize requestedOuter_;  // of the last MoveWindow; invalid before the first
     QFont font_;
+    QMenuBar* menuBar_ = nullptr;
+    Size units_{8, 16};  // of the template font; set by BuildControls
 };
 
 }  // namespace quorvex::app
