@@ -64,6 +64,9 @@ private:
 
 // The section of the parameter texts for a kind and language flag.
 const char* ParamSection(std::uint8_t kind, std::uint8_t langFlag);
+// The section read for an entry ParamSection lacks (the air and multirotor
+// kinds' English one under Chinese), or nullptr when there is none.
+const char* ParamFallbackSection(std::uint8_t kind, std::uint8_t langFlag);
 // Refills list listId with the items of text separated by '|' (empty items
 // kept, nothing trimmed); leaves it without a selection.
 void SplitItems(std::string text, ControlView& view, int listId);
