@@ -160,6 +160,17 @@ void QtControlView::BuildControls() {
         if (spec.kind == ControlKind::GroupBox) behind.push_back(widget);
     }
     for (QWidget* widget : behind) widget->lower();
+    // The window opened at the template's size in two-pixel units; it takes
+    // the size in these units about the same centre, so that the layout
+    // pass, which centres on the size before it, keeps it centred.
+    const QRect mapped = MapDialogRect(0, 0, kTemplateWidthUnits, kTemplateHeightUnits);
+    const QSize grow(mapped.width() - kTemplateWidthUnits * kPixelsPerDialogUnit,
+                     mapped.height() - kTemplateHeightUnits * kPixelsPerDialogUnit);
+    if (!grow.isNull()) {
+        const QRect g = window_->geometry();
+        window_->setGeometry(g.x() - grow.width() / 2, g.y() - grow.height() / 2, g.width() + grow.width(),
+                             g.height() + grow.height());
+    }
 }
 
 void QtControlView::BuildMenu(QMenuBar* menuBar) {
@@ -312,24 +323,20 @@ Rect QtControlView::WindowRect() const {
 }
 
 void QtControlView::MoveWindow(int x, int y, int width, int height) {
-    requestedOuter_ = QSize(width, height);
     // The outer size includes the frame, which Qt leaves out of resize().
     const QRect frame = window_->frameGeometry();
     const QRect inner = window_->geometry();
     const int extraW = frame.width() - inner.width();
     const int extraH = frame.height() - inner.height();
-    window_->resize(std::max(1, width - extraW), std::max(1, height - extraH));
+    requestedInner_ = QSize(std::max(1, width - extraW), std::max(1, height - extraH));
+    window_->resize(requestedInner_);
     window_->move(x, y);  // a window's position is that of its frame
     window_->update();
 }
 
 void QtControlView::RefitOuterSize() {
-    if (!requestedOuter_.isValid()) return;
-    const QRect frame = window_->frameGeometry();
-    if (frame.size() == requestedOuter_) return;
-    const QRect inner = window_->geometry();
-    window_->resize(std::max(1, requestedOuter_.width() - (frame.width() - inner.width())),
-                    std::max(1, requestedOuter_.height() - (frame.height() - inner.height())));
+    if (!requestedInner_.isValid() || window_->geometry().size() == requestedInner_) return;
+    window_->resize(requestedInner_);
 }
 
 Size QtControlView::NonClientSize() const {

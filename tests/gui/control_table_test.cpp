@@ -240,7 +240,9 @@ void ControlTableTest::windowKeepsItsPlaceAcrossLayoutPasses() {
     app::QtControlView& view = rig.dialog->View();
     const Rect opened = view.WindowRect();
     QCOMPARE(QSize(opened.Width(), opened.Height()), test::LayoutOuterSize(view, false));
-    QCOMPARE(opened.left, (view.ScreenSize().width - 626) / 2);  // centred as the template opens
+    // Centred as the template opens, at its size in the font's units.
+    const int templateWidth = view.MapDialogRect(0, 0, kTemplateWidthUnits, kTemplateHeightUnits).width();
+    QCOMPARE(opened.left, (view.ScreenSize().width - templateWidth) / 2);
     QVERIFY(rig.ConnectEsc());  // the turbo layout: taller, same top
     QCOMPARE(view.WindowRect().Height(), test::LayoutOuterSize(view, true).height());
     QCOMPARE(view.WindowRect().top, opened.top);

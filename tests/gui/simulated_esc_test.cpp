@@ -261,6 +261,7 @@ void SimulatedEscTest::turboKindShowsTurboLayoutAtDefaults() {
     esc.kind = 3;
     test::DialogRig rig(esc);
     rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));  // the frame is known
     app::QtControlView& view = rig.dialog->View();
     // Outer sizes, the frame of the shown window counted.
     const QSize compact = test::LayoutOuterSize(view, false);
@@ -548,7 +549,8 @@ void SimulatedEscTest::chineseTurnsCaptionsAndSurvivesRestart() {
         CHECK_HELPER(VerifyCaptions(rig, chinese));
         QVERIFY(chineseEntry->isChecked());
         QVERIFY(!englishEntry->isChecked());
-        QCOMPARE(rig.dialog->View().MenuAction(ids::kCmdExit)->text(), exitCaption);
+        QCOMPARE(exitCaption, english.value("exit"));
+        QCOMPARE(rig.dialog->View().MenuAction(ids::kCmdExit)->text(), chinese.value("exit"));
         QCOMPARE(ReadIniSection(ini, "set").value("lang_sel"), QString("1"));
         // The ESC's values are read again into the Chinese lists.
         QVERIFY(TickUntil(rig, [&] {

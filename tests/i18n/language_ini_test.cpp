@@ -118,8 +118,9 @@ TEST(ShippedLanguageFile, ChineseKindSectionsMatchTheEnglishOnes) {
             SCOPED_TRACE(std::string(chinese) + "." + key);
             EXPECT_EQ(Split(ReadExact(english, key)).size(), Split(ReadExact(chinese, key)).size());
             const std::string name(key);
-            if (name.size() > 3 && name.compare(name.size() - 3, 3, "Lab") == 0)
+            if (name.size() > 3 && name.compare(name.size() - 3, 3, "Lab") == 0) {
                 EXPECT_NE(ReadExact(english, key), ReadExact(chinese, key));
+            }
         }
     }
 }

@@ -197,7 +197,9 @@ TEST(FillParamTexts, ChineseKindSectionsFallBackToEnglish) {
         FillParamTexts(language, panel, c.kind, c.kind == 5 ? 6 : 11);
         EXPECT_EQ(panel.Text(ids::kMotorTimingLabel), c.timingLabel);
         EXPECT_EQ(panel.ListItems(ids::kMotorTimingList), c.timingItems);
-        if (c.brakeLabel) EXPECT_EQ(panel.Text(ids::kBrakeLabel), c.brakeLabel);
+        if (c.brakeLabel) {
+            EXPECT_EQ(panel.Text(ids::kBrakeLabel), c.brakeLabel);
+        }
     }
 }
 
