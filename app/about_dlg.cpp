@@ -45,7 +45,7 @@ CAboutDlg::CAboutDlg(HidLibrary& hid, QWidget* parent) : QDialog(parent) {
 
     link_ = new LinkLabel(kMakerWebAddress, this);
     link_->setTextFormat(Qt::PlainText);
-    link_->setGeometry(Units(55, 39, 92, 10));
+    link_->setGeometry(Units(55, 39, 116, 10));  // the whole address in the link font
     QFont linkFont("Arial");
     linkFont.setPixelSize(16);
     linkFont.setBold(true);
@@ -65,7 +65,7 @@ CAboutDlg::CAboutDlg(HidLibrary& hid, QWidget* parent) : QDialog(parent) {
     small.setPixelSize(10);
     version_->setFont(small);
     version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    version_->setGeometry(Units(150, 40, 66, 8));
+    version_->setGeometry(Units(172, 40, 44, 8));
 
     ok->setFocus();
 }

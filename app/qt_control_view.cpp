@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "app/qt_translations.h"
+#include "app/toolbar_items.h"
 #include "app/speed_edit.h"
 #include "app/spin_buttons.h"
 #include "params/control_ids.h"
@@ -43,6 +46,37 @@ constexpr MenuEntry kMenuEntries[] = {
     {2, "Help", ids::kCmdHelp, false},
     {2, "About", ids::kCmdAbout, false},
 };
+
+// Faces the tool asks for that a Linux desktop rarely has, mapped once to
+// ones of about their size.
+void SubstituteFaces() {
+    static const bool substituted = [] {
+        // The Chinese face is rarely installed outside Windows; fall back to a CJK font.
+        QFont::insertSubstitutions(QString::fromUtf8("宋体"),
+                                   {"SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+        // Without Arial, a face of about its width keeps the captions inside their controls.
+        QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo", "Nimbus Sans"});
+        return true;
+    }();
+    (void)substituted;
+}
+
+// The template's font, in which its dialog units are counted.
+QFont DialogFont() {
+    SubstituteFaces();
+    QFont font(QString::fromUtf8("宋体"));
+    font.setPointSize(12);
+    return font;
+}
+
+// The base units of font on device, as the dialog manager counts them: the
+// average width of the 52 Latin letters, rounded, and the character height.
+Size BaseUnitsOf(const QFont& font, const QPaintDevice* device) {
+    const QFontMetrics metrics(font, device);
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return Size{std::max(1, (letters / 26 + 1) / 2), std::max(1, metrics.height())};
+}
 
 }  // namespace
 
@@ -105,21 +139,42 @@ QWidget* QtControlView::Create(const ControlSpec& spec) {
     return new QWidget(client_);
 }
 
+QRect QtControlView::MapDialogRect(int x, int y, int width, int height) const {
+    // Each edge is mapped on its own, so that neighbours stay flush.
+    const int left = x * units_.width / 4, right = (x + width) * units_.width / 4;
+    const int top = y * units_.height / 8, bottom = (y + height) * units_.height / 8;
+    return QRect(left, top, right - left, bottom - top);
+}
+
 void QtControlView::BuildControls() {
+    // The units follow the template font as this screen draws it, so the
+    // controls grow with the font resolution as the captions do.
+    units_ = BaseUnitsOf(DialogFont(), client_);
     std::vector<QWidget*> behind;
     for (const ControlSpec& spec : DialogTemplate()) {
         QWidget* widget = Create(spec);
         widget->setObjectName(QString::number(spec.id));
-        widget->setGeometry(spec.x * kPixelsPerDialogUnit, spec.y * kPixelsPerDialogUnit,
-                            spec.width * kPixelsPerDialogUnit, spec.height * kPixelsPerDialogUnit);
+        widget->setGeometry(MapDialogRect(spec.x, spec.y, spec.width, spec.height));
         widget->setVisible(spec.visible);
         controls_[spec.id] = Control{spec.kind, widget};
         if (spec.kind == ControlKind::GroupBox) behind.push_back(widget);
     }
     for (QWidget* widget : behind) widget->lower();
+    // The window opened at the template's size in two-pixel units; it takes
+    // the size in these units about the same centre, so that the layout
+    // pass, which centres on the size before it, keeps it centred.
+    const QRect mapped = MapDialogRect(0, 0, kTemplateWidthUnits, kTemplateHeightUnits);
+    const QSize grow(mapped.width() - kTemplateWidthUnits * kPixelsPerDialogUnit,
+                     mapped.height() - kTemplateHeightUnits * kPixelsPerDialogUnit);
+    if (!grow.isNull()) {
+        const QRect g = window_->geometry();
+        window_->setGeometry(g.x() - grow.width() / 2, g.y() - grow.height() / 2, g.width() + grow.width(),
+                             g.height() + grow.height());
+    }
 }
 
 void QtControlView::BuildMenu(QMenuBar* menuBar) {
+    menuBar_ = menuBar;
     for (const char* caption : kTopCaptions) tops_.push_back(menuBar->addMenu(QString::fromUtf8(caption)));
     for (const MenuEntry& entry : kMenuEntries) {
         QAction* action = tops_[std::size_t(entry.top)]->addAction(QString::fromUtf8(entry.caption));
@@ -268,24 +323,27 @@ Rect QtControlView::WindowRect() const {
 }
 
 void QtControlView::MoveWindow(int x, int y, int width, int height) {
-    requestedOuter_ = QSize(width, height);
     // The outer size includes the frame, which Qt leaves out of resize().
     const QRect frame = window_->frameGeometry();
     const QRect inner = window_->geometry();
     const int extraW = frame.width() - inner.width();
     const int extraH = frame.height() - inner.height();
-    window_->resize(std::max(1, width - extraW), std::max(1, height - extraH));
+    requestedInner_ = QSize(std::max(1, width - extraW), std::max(1, height - extraH));
+    window_->resize(requestedInner_);
     window_->move(x, y);  // a window's position is that of its frame
     window_->update();
 }
 
 void QtControlView::RefitOuterSize() {
-    if (!requestedOuter_.isValid()) return;
+    if (!requestedInner_.isValid() || window_->geometry().size() == requestedInner_) return;
+    window_->resize(requestedInner_);
+}
+
+Size QtControlView::NonClientSize() const {
     const QRect frame = window_->frameGeometry();
-    if (frame.size() == requestedOuter_) return;
     const QRect inner = window_->geometry();
-    window_->resize(std::max(1, requestedOuter_.width() - (frame.width() - inner.width())),
-                    std::max(1, requestedOuter_.height() - (frame.height() - inner.height())));
+    const int menu = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    return Size{frame.width() - inner.width(), frame.height() - inner.height() + menu};
 }
 
 Size QtControlView::ScreenSize() const {
@@ -336,6 +394,16 @@ void QtControlView::SetMenuChecked(int command, bool checked) {
     }
 }
 
+void QtControlView::SetCommandTip(int command, const std::string& tip) {
+    const QString text = tip.empty() ? ToolTipText(command) : Q(tip);
+    for (QWidget* widget : fontTargets_) {
+        auto* toolbar = qobject_cast<QToolBar*>(widget);
+        if (!toolbar) continue;
+        for (QAction* action : toolbar->actions())
+            if (action->data().toInt() == command) action->setToolTip(text);
+    }
+}
+
 bool QtControlView::IsMenuItemPlain(int command) const {
     const QAction* action = MenuAction(command);
     return action && action->isEnabled() && !action->isChecked();
@@ -344,21 +412,17 @@ bool QtControlView::IsMenuItemPlain(int command) const {
 void QtControlView::SetWindowTitle(const std::string& title) { window_->setWindowTitle(Q(title)); }
 
 void QtControlView::ApplyTextFont(std::uint8_t langFlag) {
-    static const bool substituted = [] {
-        // The Chinese face is rarely installed outside Windows; fall back to a CJK font.
-        QFont::insertSubstitutions(QString::fromUtf8("宋体"),
-                                   {"SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
-        // Without Arial, a face of about its width keeps the captions inside their controls.
-        QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo", "Nimbus Sans"});
-        return true;
-    }();
-    (void)substituted;
+    SubstituteFaces();
     QFont font(langFlag != 0 ? QString::fromUtf8("宋体") : QString("Arial"));
-    font.setPixelSize(langFlag != 0 ? 14 : 15);
+    // Heights in pixels of a 96-dpi screen, scaled to the screen's resolution.
+    const int dpi = std::max(1, client_->logicalDpiY());
+    font.setPixelSize(((langFlag != 0 ? 14 : 15) * dpi + 48) / 96);
     font.setWeight(langFlag != 0 ? QFont::Medium : QFont::DemiBold);  // 500 / 600
     font_ = font;
     for (auto& [id, control] : controls_) control.widget->setFont(font_);
     for (QWidget* widget : fontTargets_) widget->setFont(font_);
+    // Only 1 selects the Chinese texts; Qt's own follow them.
+    ApplyQtTranslation(langFlag == 1);
 }
 
 }  // namespace quorvex::app

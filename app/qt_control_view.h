@@ -1,6 +1,7 @@
 // The core's view of the main window over real Qt widgets.  It builds the
-// window's controls (2 pixels per dialog unit) on the client widget and
-// answers for them, for the menu and for the window by id.
+// window's controls on the client widget, their dialog units counted in the
+// template font's base units at the screen's resolution, and answers for
+// them, for the menu and for the window by id.
 #pragma once
 
 #include <QFont>
@@ -33,15 +34,19 @@ public:
     void AddFontTarget(QWidget* widget) { fontTargets_.push_back(widget); }
     void SetSpeedAlertRule(std::function<bool()> alert);
     void SetSpinHandler(std::function<void(int id, int direction)> handler);
-    // Gives the window the outer size of the last MoveWindow again once its
-    // frame is known: a window not yet shown has none, so a size set before
-    // the first show counted no frame.  Nothing before any MoveWindow.
+    // Gives the window the inside of the last MoveWindow again once its
+    // frame is known.  The layout sizes the window for its client area with
+    // the frame it knows; a window not yet shown has none, and the frame it
+    // gets then is added outside rather than taken from the controls.
+    // Nothing before any MoveWindow.
     void RefitOuterSize();
 
     QWidget* Widget(int id) const;                // nullptr for unknown ids
     QAction* MenuAction(int command) const;        // nullptr when no such entry
     QMenu* TopMenu(int top) const;                 // nullptr outside 0..2
     const QFont& TextFont() const { return font_; }
+    // A rectangle of the template in dialog units, in client pixels.
+    QRect MapDialogRect(int x, int y, int width, int height) const;
 
     // ControlView.
     void SetText(int id, const std::string& text) override;
@@ -61,11 +66,14 @@ public:
     Rect WindowRect() const override;
     void MoveWindow(int x, int y, int width, int height) override;
     Size ScreenSize() const override;
+    Size DialogBaseUnits() const override { return units_; }
+    Size NonClientSize() const override;
     void FocusControl(int id) override;
     void RepaintControl(int id) override;
     void SetProgressFill(int id, int fillPixels) override;
     void SetMenuCaption(int top, int item, const std::string& text) override;
     void SetMenuChecked(int command, bool checked) override;
+    void SetCommandTip(int command, const std::string& tip) override;
     bool IsMenuItemPlain(int command) const override;
     void SetWindowTitle(const std::string& title) override;
     void ApplyTextFont(std::uint8_t langFlag) override;
@@ -86,8 +94,10 @@ private:
     std::vector<QWidget*> fontTargets_;
     std::function<bool()> speedAlert_;
     std::function<void(int, int)> spinHandler_;
-    QSize requestedOuter_;  // of the last MoveWindow; invalid before the first
+    QSize requestedInner_;  // of the last MoveWindow; invalid before the first
     QFont font_;
+    QMenuBar* menuBar_ = nullptr;
+    Size units_{8, 16};  // of the template font; set by BuildControls
 };
 
 }  // namespace quorvex::app

@@ -8,7 +8,7 @@ namespace {
 
 QString Q(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-// "config Files (*.cfg)" already names its pattern; otherwise add it.
+// "Parameter files (*.cfg)" already names its pattern; otherwise add it.
 QString NameFilter(const std::pair<std::string, std::string>& filter) {
     const QString name = Q(filter.first);
     const QString pattern = Q(filter.second).replace(';', ' ');

@@ -17,18 +17,19 @@ constexpr ToolbarButton kButtons[] = {
     {"Exit.bmp", ids::kCmdExit},
 };
 
-// The string table: a prompt line, a line break, the tip.
+// The string table: a prompt line, a line break, the tip.  The language
+// file's tips replace these once a language is applied.
 struct StringEntry {
     int id;
     const char* text;
 };
 constexpr StringEntry kStringTable[] = {
-    {ids::kCmdEnglish, "Switch the texts to English\n English Display"},
-    {ids::kCmdChinese, "Switch the texts to Chinese\n Chinese Display"},
-    {ids::kCmdExportData, "Save the panel's selections to a file\n Export Data"},
-    {ids::kCmdImportData, "Load the panel's selections from a file\n Import Data"},
-    {ids::kCmdRestore, "Write the default parameters to the ESC\n Restore Data"},
-    {ids::kCmdExit, "Quit the application\n Exit System"},
+    {ids::kCmdEnglish, "Switch the texts to English\nShow the texts in English"},
+    {ids::kCmdChinese, "Switch the texts to Chinese\nShow the texts in Chinese"},
+    {ids::kCmdExportData, "Save the panel's selections to a file\nSave the panel's settings to a parameter file"},
+    {ids::kCmdImportData, "Load the panel's selections from a file\nLoad the panel's settings from a parameter file"},
+    {ids::kCmdRestore, "Write the default parameters to the ESC\nWrite the default settings of this kind of ESC to the ESC"},
+    {ids::kCmdExit, "Quit the application\nClose the program"},
 };
 
 constexpr int kMaxTipLength = 79;          // the tip field holds 80 characters with the terminator

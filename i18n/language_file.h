@@ -63,6 +63,9 @@ private:
 
 // The section of the parameter texts for a kind and language flag.
 const char* ParamSection(std::uint8_t kind, std::uint8_t langFlag);
+// The section read for an entry ParamSection lacks (the air and multirotor
+// kinds' English one under Chinese), or nullptr when there is none.
+const char* ParamFallbackSection(std::uint8_t kind, std::uint8_t langFlag);
 // The Turbo rule: a parameter reply of 14 or 16 bytes selects the turbo item lists.
 bool IsTurboReply(std::uint8_t paramReplyLength);
 // Whether FillParamTexts fills the lists that have turbo keys from them: a kind whose

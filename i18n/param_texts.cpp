@@ -9,11 +9,24 @@
 namespace quorvex {
 namespace {
 
+// The air and multirotor kinds have a section per language; the Chinese
+// ones came later, so an entry they lack is read from the English one.
 constexpr const char* kAirSection = "air_field_E";
+constexpr const char* kAirSectionChinese = "air_field_C";
 constexpr const char* kMultiSection = "muti_field_E";
+constexpr const char* kMultiSectionChinese = "muti_field_C";
 
-bool IsLanguageSection(const std::string& section) {
-    return section != kAirSection && section != kMultiSection;
+bool IsAirKind(std::uint8_t kind) { return kind == 1 || kind == 4; }
+
+bool IsLanguageSection(std::uint8_t kind) { return !IsAirKind(kind) && kind != 5; }
+
+std::string ReadParamText(const LanguageFile& language, std::uint8_t kind,
+                          const std::string& key) {
+    const char* section = ParamSection(kind, language.LangFlag());
+    std::string text = language.Read(section, key);
+    const char* fallback = ParamFallbackSection(kind, language.LangFlag());
+    if (text.empty() && fallback != nullptr) text = language.Read(fallback, key);
+    return text;
 }
 
 }  // namespace
@@ -25,7 +38,7 @@ bool IsTurboReply(std::uint8_t paramReplyLength) {
 
 bool UsesTurboLists(std::uint8_t kind, std::uint8_t paramReplyLength) {
     // The language flag does not change whether the section is a language one.
-    return IsLanguageSection(ParamSection(kind, 0)) && IsTurboReply(paramReplyLength);
+    return IsLanguageSection(kind) && IsTurboReply(paramReplyLength);
 }
 
 bool FindParamListTexts(int listId, ParamListTexts& texts) {
@@ -36,15 +49,17 @@ bool FindParamListTexts(int listId, ParamListTexts& texts) {
 }
 
 const char* ParamSection(std::uint8_t kind, std::uint8_t langFlag) {
-    switch (kind) {
-    case 1:
-    case 4:
-        return kAirSection;
-    case 5:
-        return kMultiSection;
-    default:
-        return langFlag == 1 ? "chinese" : "english";
-    }
+    const bool chinese = langFlag == 1;
+    if (IsAirKind(kind)) return chinese ? kAirSectionChinese : kAirSection;
+    if (kind == 5) return chinese ? kMultiSectionChinese : kMultiSection;
+    return chinese ? "chinese" : "english";
+}
+
+const char* ParamFallbackSection(std::uint8_t kind, std::uint8_t langFlag) {
+    if (langFlag != 1) return nullptr;
+    if (IsAirKind(kind)) return kAirSection;
+    if (kind == 5) return kMultiSection;
+    return nullptr;  // the car kinds' sections have been translated from the start
 }
 
 std::vector<std::string> SplitItemTexts(const std::string& text) {
@@ -65,17 +80,14 @@ void SplitItems(std::string text, ControlView& view, int listId) {
 
 std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8_t kind,
                                         std::uint8_t paramReplyLength) {
-    const std::string section = ParamSection(kind, language.LangFlag());
-    const unsigned mask = section == kAirSection     ? kAirTexts
-                          : section == kMultiSection ? kMultiTexts
-                                                     : kCarTexts;
+    const unsigned mask = IsAirKind(kind) ? kAirTexts : kind == 5 ? kMultiTexts : kCarTexts;
     const bool turbo = UsesTurboLists(kind, paramReplyLength);
     std::vector<ParamRowText> rows;
     for (const PanelList& row : PanelLists()) {
         if ((row.sections & mask) == 0) continue;
         const char* itemsKey = (turbo && row.turboItemsKey) ? row.turboItemsKey : row.itemsKey;
-        rows.push_back({row.label, row.list, language.Read(section, row.labelKey),
-                        SplitItemTexts(language.Read(section, itemsKey))});
+        rows.push_back({row.label, row.list, ReadParamText(language, kind, row.labelKey),
+                        SplitItemTexts(ReadParamText(language, kind, itemsKey))});
     }
     return rows;
 }

@@ -48,6 +48,12 @@ public:
     virtual Rect WindowRect() const = 0;
     virtual void MoveWindow(int x, int y, int width, int height) = 0;  // also shows it
     virtual Size ScreenSize() const = 0;
+    // The dialog's base units in pixels: the average character width and the
+    // character height of the dialog's font at the screen's resolution.  The
+    // template's own font gives 8 x 16 at 96 dpi: two pixels to a dialog unit.
+    virtual Size DialogBaseUnits() const { return {8, 16}; }
+    // What the frame and the menu bar add to the client area's size.
+    virtual Size NonClientSize() const { return {6, 48}; }
 
     virtual void FocusControl(int id) = 0;
     virtual void RepaintControl(int id) = 0;  // at once; the speed field re-reads its colour rule
@@ -58,6 +64,9 @@ public:
     // position item of top-level entry top.  Each entry keeps its command.
     virtual void SetMenuCaption(int top, int item, const std::string& text) = 0;
     virtual void SetMenuChecked(int command, bool checked) = 0;
+    // The tool tip of the toolbar button of a command; "" gives it back its
+    // built-in tip.  Views without a toolbar ignore it.
+    virtual void SetCommandTip(int /*command*/, const std::string& /*tip*/) {}
     // True when the command's entry exists and is neither checked, grayed nor disabled.
     virtual bool IsMenuItemPlain(int command) const = 0;
     virtual void SetWindowTitle(const std::string& title) = 0;

@@ -1,6 +1,8 @@
 // The main window's control table: ids, kinds,
-// captions, positions and sizes in dialog units (2 pixels per unit), initial
-// visibility and flags.  The Qt dialog builds its controls from it and
+// captions, positions and sizes in dialog units, initial visibility and
+// flags.  A horizontal unit is a quarter of the dialog font's average
+// character width, a vertical one an eighth of its height: 2 pixels each for
+// the template's font at 96 dpi.  The Qt dialog builds its controls from it and
 // PanelModel takes its starting state from it.
 #pragma once
 

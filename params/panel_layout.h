@@ -9,8 +9,11 @@
 
 namespace quorvex {
 
-constexpr int kCompactWidth = 615, kCompactHeight = 530;
-constexpr int kTurboWidth = 615, kTurboHeight = 610;
+// Outer window sizes with the template font's base units at 96 dpi and the
+// reference frame (ControlView's defaults); other units scale the client area.
+// The client area is as wide as the template, so the group boxes end inside.
+constexpr int kCompactWidth = 632, kCompactHeight = 530;
+constexpr int kTurboWidth = 632, kTurboHeight = 619;
 
 // recordedBottom: 0 until the first pass records the window's bottom edge.
 void LayoutPass(ControlView& view, bool escConnected, std::uint8_t kind, int& recordedBottom);

@@ -144,6 +144,8 @@ void PanelModel::MoveWindow(int x, int y, int width, int height) {
 
 Size PanelModel::ScreenSize() const { return screen_; }
 
+Size PanelModel::NonClientSize() const { return {2 * kFrameSide, kFrameTop + kFrameBottom}; }
+
 void PanelModel::FocusControl(int id) {
     if (Find(id)) focused_ = id;
 }

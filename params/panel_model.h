@@ -35,6 +35,7 @@ public:
     Rect WindowRect() const override;
     void MoveWindow(int x, int y, int width, int height) override;
     Size ScreenSize() const override;
+    Size NonClientSize() const override;
     void FocusControl(int id) override;
     void RepaintControl(int id) override;
     void SetProgressFill(int id, int fillPixels) override;

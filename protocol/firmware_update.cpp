@@ -32,7 +32,7 @@ void FirmwareUpdate::EscUpdate() {
     FileDialogRequest request;
     request.save = false;
     request.filters = {{language_.MessageText("imageFiles") + " (*.hgm *.bin)", "*.hgm *.bin"},
-                       {"all file  (*.*)", "*.*"}};
+                       {language_.MessageText("allFiles") + " (*.*)", "*.*"}};
     request.defaultExtension = "hgm";
     const std::optional<std::string> path = ctx_.host.AskFilePath(request);
     if (!path || path->empty()) {

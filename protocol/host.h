@@ -22,7 +22,7 @@ enum class Question {
 struct FileDialogRequest {
     bool save = false;              // save dialog, else open dialog
     std::string title;              // may be empty
-    // Pairs of shown name and pattern, e.g. {"config Files (*.cfg)", "*.cfg"}.
+    // Pairs of shown name and pattern, e.g. {"Parameter files (*.cfg)", "*.cfg"}.
     std::vector<std::pair<std::string, std::string>> filters;
     std::string defaultExtension;   // without dot, may be empty
     std::string initialName;        // initial file name text, may be empty

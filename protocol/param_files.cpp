@@ -7,17 +7,18 @@ namespace {
 
 constexpr const char* kFileErrorText = "File Error!";
 
-FileDialogRequest ExportDialog() {
+FileDialogRequest ExportDialog(const SessionLanguage& language) {
     FileDialogRequest request;
     request.save = true;
-    request.filters = {{"config Files (*.cfg)", "*.cfg"}};
+    request.filters = {{language.MessageText("cfgFiles") + " (*.cfg)", "*.cfg"}};
     return request;
 }
 
-FileDialogRequest ImportDialog() {
+FileDialogRequest ImportDialog(const SessionLanguage& language) {
     FileDialogRequest request;
     request.save = false;
-    request.filters = {{"config Files (*.cfg)", "*.cfg"}, {"all file  (*.*)", "*.*"}};
+    request.filters = {{language.MessageText("cfgFiles") + " (*.cfg)", "*.cfg"},
+                       {language.MessageText("allFiles") + " (*.*)", "*.*"}};
     request.initialName = "*.cfg";
     return request;
 }
@@ -26,7 +27,7 @@ FileDialogRequest ImportDialog() {
 
 void ParamFiles::ExportData(const ParamFile& shown) {
     if (!engine_.BeginCommand()) return;
-    const std::optional<std::string> chosen = ctx_.host.AskFilePath(ExportDialog());
+    const std::optional<std::string> chosen = ctx_.host.AskFilePath(ExportDialog(language_));
     if (!chosen) return;
     const std::string path = ExportFileName(*chosen);
     if (path.empty()) return;  // a folder without a file name: nothing to write
@@ -39,7 +40,7 @@ void ParamFiles::ExportData(const ParamFile& shown) {
 
 void ParamFiles::ImportData() {
     if (!engine_.BeginCommand()) return;
-    const std::optional<std::string> chosen = ctx_.host.AskFilePath(ImportDialog());
+    const std::optional<std::string> chosen = ctx_.host.AskFilePath(ImportDialog(language_));
     if (!chosen) return;
     if (ImportFrom(*chosen) == ParamFileRead::WrongSize) {
         ctx_.ShowMessage(kFileErrorText, MessageIcon::None);

@@ -95,7 +95,8 @@ void SettingsRestore::OfferUnfinished() {
     // Another backup instead, or none.
     FileDialogRequest request;
     request.save = false;
-    request.filters = {{"Backups (*.json)", "*.json"}, {"all file  (*.*)", "*.*"}};
+    request.filters = {{language_.MessageText("backupFiles") + " (*.json)", "*.json"},
+                       {language_.MessageText("allFiles") + " (*.*)", "*.*"}};
     request.defaultExtension = "json";
     request.initialFolder = BackupFolder();
     const std::optional<std::string> path = ctx_.AskFilePath(request);

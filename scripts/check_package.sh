@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that package.sh made: it holds exactly the files
 # of an installation under /usr (build/packaging/installed_files.txt), depends
-# on the libraries its programs link, recommends the fonts and applies the
-# udev rule after installing.
+# on the libraries its programs link, recommends the fonts and Qt's
+# translations and applies the udev rule after installing.
 #   scripts/check_package.sh [BUILD_FOLDER]      (default: build)
 set -euo pipefail
 build="${1:-$(dirname "$0")/../build}"
@@ -20,7 +20,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 for library in libqt6widgets6 libqt6network6 libhidapi-hidraw0 libudev1 libstdc++6; do
   grep -qw "$library" <<<"$(field Depends)" || fail "Depends lacks $library: $(field Depends)"
 done
-for font in fonts-wqy-microhei fonts-liberation2; do
+for font in fonts-wqy-microhei fonts-liberation2 qt6-translations-l10n; do
   grep -qw "$font" <<<"$(field Recommends)" || fail "Recommends lacks $font"
 done
 control="$(mktemp -d)"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/presenter/command_texts.h"
 #include "files/param_file.h"
 #include "files/param_file_panel.h"
 #include "files/param_set.h"
@@ -90,6 +91,7 @@ void WindowPresenter::LanguageChanged(std::uint8_t langFlag, const PanelShape& s
     for (const MenuCaption& caption : kMenuCaptions) {
         view_.SetMenuCaption(caption.top, caption.item, texts.Text(caption.key));
     }
+    ApplyCommandTexts(texts, view_);
     view_.SetMenuChecked(ids::kCmdChinese, langFlag == kChineseFlag);
     view_.SetMenuChecked(ids::kCmdEnglish, langFlag != kChineseFlag);
 

@@ -49,12 +49,12 @@ void CommandsTest::toolbarButtons_data() {
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("1 English") << 0 << ids::kCmdEnglish << " English Display";
-    QTest::newRow("2 Chinese") << 1 << ids::kCmdChinese << " Chinese Display";
-    QTest::newRow("3 Export") << 2 << ids::kCmdExportData << " Export Data";
-    QTest::newRow("4 Import") << 3 << ids::kCmdImportData << " Import Data";
-    QTest::newRow("5 Restore") << 4 << ids::kCmdRestore << " Restore Data";
-    QTest::newRow("6 Exit") << 5 << ids::kCmdExit << " Exit System";
+    QTest::newRow("1 English") << 0 << ids::kCmdEnglish << "Show the texts in English";
+    QTest::newRow("2 Chinese") << 1 << ids::kCmdChinese << "Show the texts in Chinese";
+    QTest::newRow("3 Export") << 2 << ids::kCmdExportData << "Save the panel's settings to a parameter file";
+    QTest::newRow("4 Import") << 3 << ids::kCmdImportData << "Load the panel's settings from a parameter file";
+    QTest::newRow("5 Restore") << 4 << ids::kCmdRestore << "Write the default settings of this kind of ESC to the ESC";
+    QTest::newRow("6 Exit") << 5 << ids::kCmdExit << "Close the program";
 }
 
 void CommandsTest::toolbarButtons() {

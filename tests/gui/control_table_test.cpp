@@ -58,6 +58,7 @@ private slots:
     void everyControlBuilt();
     void controlsSitWhereTheWindowDrawsThem_data();
     void controlsSitWhereTheWindowDrawsThem();
+    void baseUnitsFollowTheTemplateFont();
     void listsKeepNoSelectionUntilChosen();
     void progressFillFollowsWidth();
     void menuCaptionsChecksAndPlainness();
@@ -107,24 +108,45 @@ void ControlTableTest::everyControlBuilt() {
 
 void ControlTableTest::controlsSitWhereTheWindowDrawsThem_data() {
     QTest::addColumn<int>("id");
-    QTest::addColumn<QRect>("pixels");
-    // Two pixels to a layout unit, measured off the window as it should look.
-    QTest::newRow("logo") << int(ids::kLogo) << QRect(28, 40, 180, 68);
-    QTest::newRow("status group") << int(ids::kStatusGroup) << QRect(422, 14, 178, 94);
-    QTest::newRow("brake list") << int(ids::kBrakeList) << QRect(202, 214, 152, 30);
-    QTest::newRow("hidden BEC list") << int(ids::kBecList) << QRect(524, 214, 84, 30);
+    QTest::addColumn<QRect>("units");  // left, top, right, bottom in dialog units
+    QTest::newRow("logo") << int(ids::kLogo) << QRect(QPoint(14, 20), QPoint(104, 54));
+    QTest::newRow("status group") << int(ids::kStatusGroup) << QRect(QPoint(211, 7), QPoint(300, 54));
+    QTest::newRow("brake list") << int(ids::kBrakeList) << QRect(QPoint(101, 107), QPoint(177, 122));
+    QTest::newRow("hidden BEC list") << int(ids::kBecList) << QRect(QPoint(257, 107), QPoint(304, 122));
 }
 
 void ControlTableTest::controlsSitWhereTheWindowDrawsThem() {
     QFETCH(int, id);
-    QFETCH(QRect, pixels);
+    QFETCH(QRect, units);
     QWidget window;
     QWidget client(&window);
     app::QtControlView view(&window, &client);
     view.BuildControls();
+    // Each edge maps on its own: a quarter of the base width, an eighth of the base height.
+    const Size base = view.DialogBaseUnits();
+    const QRect pixels(QPoint(units.left() * base.width / 4, units.top() * base.height / 8),
+                       QPoint(units.right() * base.width / 4 - 1, units.bottom() * base.height / 8 - 1));
     QCOMPARE(view.Widget(id)->geometry(), pixels);
     const Rect r = view.ControlRect(id);
     QCOMPARE(QRect(r.left, r.top, r.Width(), r.Height()), pixels);
+}
+
+void ControlTableTest::baseUnitsFollowTheTemplateFont() {
+    QWidget window;
+    QWidget client(&window);
+    app::QtControlView view(&window, &client);
+    view.BuildControls();
+    // The template's font, 12 points, as this screen draws it.
+    QFont font(QString::fromUtf8("宋体"));
+    font.setPointSize(12);
+    const QFontMetrics metrics(font, &client);
+    const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    QCOMPARE(view.DialogBaseUnits(), (Size{(letters / 26 + 1) / 2, metrics.height()}));
+    // A caption in the text font fits the room the template gave it.
+    view.ApplyTextFont(0);
+    auto* label = qobject_cast<QLabel*>(view.Widget(ids::kStartAccLabel));
+    label->setText("2.Initial Acceleration");
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
 }
 
 void ControlTableTest::listsKeepNoSelectionUntilChosen() {
@@ -217,11 +239,12 @@ void ControlTableTest::windowKeepsItsPlaceAcrossLayoutPasses() {
     test::DialogRig rig(turbo);
     app::QtControlView& view = rig.dialog->View();
     const Rect opened = view.WindowRect();
-    QCOMPARE(opened.Width(), 615);
-    QCOMPARE(opened.Height(), 530);
-    QCOMPARE(opened.left, (view.ScreenSize().width - 626) / 2);  // centred as the template opens
+    QCOMPARE(QSize(opened.Width(), opened.Height()), test::LayoutOuterSize(view, false));
+    // Centred as the template opens, at its size in the font's units.
+    const int templateWidth = view.MapDialogRect(0, 0, kTemplateWidthUnits, kTemplateHeightUnits).width();
+    QCOMPARE(opened.left, (view.ScreenSize().width - templateWidth) / 2);
     QVERIFY(rig.ConnectEsc());  // the turbo layout: taller, same top
-    QCOMPARE(view.WindowRect().Height(), 610);
+    QCOMPARE(view.WindowRect().Height(), test::LayoutOuterSize(view, true).height());
     QCOMPARE(view.WindowRect().top, opened.top);
     rig.dialog->GetSession().ApplyLanguage();  // one more pass
     QCOMPARE(view.WindowRect().top, opened.top);

@@ -47,11 +47,13 @@ void LampsTest::placedFromHiddenFrame() {
     test::WorkFolder folder;
     test::DialogRig rig;
     const Rect anchor = rig.dialog->View().ControlRect(ids::kLampAnchor);
-    QCOMPARE(QPoint(anchor.left, anchor.top), QPoint(460, 46));
+    // The frame's template place, (230, 23) in dialog units.
+    const QPoint a = rig.dialog->View().MapDialogRect(230, 23, 18, 15).topLeft();
+    QCOMPARE(QPoint(anchor.left, anchor.top), a);
     const app::LampRects& lamps = rig.dialog->Lamps();
-    QCOMPARE(lamps.usb, QRect(QPoint(460, 46), QPoint(479, 65)));    // (x, y, x+20, y+20)
-    QCOMPARE(lamps.esc, QRect(QPoint(460, 76), QPoint(479, 95)));    // (x, y+30, x+20, y+50)
-    QCOMPARE(lamps.both, QRect(QPoint(460, 46), QPoint(479, 95)));   // (x, y, x+20, y+50)
+    QCOMPARE(lamps.usb, QRect(a, a + QPoint(19, 19)));                    // (x, y, x+20, y+20)
+    QCOMPARE(lamps.esc, QRect(a + QPoint(0, 30), a + QPoint(19, 49)));   // (x, y+30, x+20, y+50)
+    QCOMPARE(lamps.both, QRect(a, a + QPoint(19, 49)));                  // (x, y, x+20, y+50)
     QVERIFY(!rig.dialog->View().IsVisible(ids::kLampAnchor));
 }
 

@@ -261,23 +261,29 @@ void SimulatedEscTest::turboKindShowsTurboLayoutAtDefaults() {
     esc.kind = 3;
     test::DialogRig rig(esc);
     rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));  // the frame is known
     app::QtControlView& view = rig.dialog->View();
-    QCOMPARE(view.WindowRect().Width(), 615);  // outer size, the frame of the shown window counted
-    QCOMPARE(view.WindowRect().Height(), 530);
+    // Outer sizes, the frame of the shown window counted.
+    const QSize compact = test::LayoutOuterSize(view, false);
+    QCOMPARE(view.WindowRect().Width(), compact.width());
+    QCOMPARE(view.WindowRect().Height(), compact.height());
     QVERIFY(!view.IsVisible(ids::kAdvancedGroup));
     rig.LinkTick();
     QVERIFY(TickUntil(rig, [&] { return PollingWithParams(rig); }, 60) > 0);
 
-    QCOMPARE(view.WindowRect().Width(), 615);
-    QCOMPARE(view.WindowRect().Height(), 610);
-    QCOMPARE(rig.dialog->frameGeometry().size(), QSize(615, 610));
+    const QSize turbo = test::LayoutOuterSize(view, true);
+    QVERIFY(turbo.height() > compact.height());
+    QCOMPARE(view.WindowRect().Width(), turbo.width());
+    QCOMPARE(view.WindowRect().Height(), turbo.height());
+    QCOMPARE(rig.dialog->frameGeometry().size(), turbo);
     for (int id : {ids::kAdvancedGroup, ids::kTurboTimingLabel, ids::kTurboTimingList, ids::kBoostRpmLabel,
                    ids::kBoostRpmList, ids::kTurboDelayLabel, ids::kTurboDelayList, ids::kBattTypeLabel,
                    ids::kBattTypeList}) {
         QVERIFY2(view.IsVisible(id), qPrintable(QString::number(id)));
         QVERIFY2(rig.dialog->View().Widget(id)->isVisible(), qPrintable(QString::number(id)));
     }
-    QCOMPARE(view.ControlRect(ids::kCommandGroup).top, view.ControlRect(ids::kAdvancedGroup).top + 95);
+    QCOMPARE(view.ControlRect(ids::kCommandGroup).top,
+             view.ControlRect(ids::kAdvancedGroup).top + 95 * view.DialogBaseUnits().height / 16);
     const QMap<QString, QString> english = ReadIniSection(folder.Path() + "/language.ini", "english");
     CHECK_HELPER(VerifyCarListsAtDefaults(rig, english, 3));
     QCOMPARE(Text(rig, ids::kStatusField), english.value("okey"));
@@ -312,7 +318,7 @@ void SimulatedEscTest::airKindShowsGearingCalculator() {
     QCOMPARE(Text(rig, ids::kKvField), QString("4000"));
     QCOMPARE(Text(rig, ids::kGearField), QString("150"));
     QCOMPARE(Text(rig, ids::kPinionField), QString("13"));
-    QCOMPARE(view.WindowRect().Height(), 530);
+    QCOMPARE(view.WindowRect().Height(), test::LayoutOuterSize(view, false).height());
     // The lists of an air ESC come from their own section.
     const QMap<QString, QString> air = ReadIniSection(folder.Path() + "/language.ini", "air_field_E");
     QCOMPARE(ListItems(rig, ids::kBrakeList), air.value("brakeitems").split('|'));
@@ -543,7 +549,8 @@ void SimulatedEscTest::chineseTurnsCaptionsAndSurvivesRestart() {
         CHECK_HELPER(VerifyCaptions(rig, chinese));
         QVERIFY(chineseEntry->isChecked());
         QVERIFY(!englishEntry->isChecked());
-        QCOMPARE(rig.dialog->View().MenuAction(ids::kCmdExit)->text(), exitCaption);
+        QCOMPARE(exitCaption, english.value("exit"));
+        QCOMPARE(rig.dialog->View().MenuAction(ids::kCmdExit)->text(), chinese.value("exit"));
         QCOMPARE(ReadIniSection(ini, "set").value("lang_sel"), QString("1"));
         // The ESC's values are read again into the Chinese lists.
         QVERIFY(TickUntil(rig, [&] {

@@ -27,7 +27,9 @@ constexpr std::int32_t kGearingMax = 4160;
 const char* const kCaptionKeys[] = {
     "file", "operation", "help", "exportData", "importData", "english", "chinese", "restore",
     "about", "readsetting", "sendsetting", "escupdate", "procarupdate", "linkstatus", "usbstatus",
-    "escstatus", "softwarever", "escver", "prousbver", "controlCmd", "advancedPara", "ProName"};
+    "escstatus", "softwarever", "escver", "prousbver", "controlCmd", "advancedPara", "ProName",
+    "exit", "tipEnglish", "tipChinese", "tipExport", "tipImport", "tipRestore", "tipExit",
+    "cfgFiles", "allFiles", "backupFiles"};
 const char* const kMessageKeys[] = {"linkNoEstablished", "reading", "sending", "plswait", "okey",
                                     "UpdateFail", "imageTooLarge", "imageEmpty", "backupFailAsk",
                                     "unreadAsk", "restoreAsk", "backupKept", "restoreDone", "backupSaved",
@@ -50,8 +52,8 @@ const std::vector<const char*> kBatteryKeys = {"battTypeLab", "battTypeItems"};
 std::vector<const char*> ParamKeys(const std::string& section) {
     std::vector<const char*> keys = kCommonKeys;
     auto add = [&](const std::vector<const char*>& more) { keys.insert(keys.end(), more.begin(), more.end()); };
-    if (section == "air_field_E") add(kBecKeys);
-    if (section == "muti_field_E") { add(kBecKeys); add(kBatteryKeys); }
+    if (section == "air_field_E" || section == "air_field_C") add(kBecKeys);
+    if (section == "muti_field_E" || section == "muti_field_C") { add(kBecKeys); add(kBatteryKeys); }
     if (section == "english" || section == "chinese") { add(kTurboKeys); add(kBatteryKeys); }
     return keys;
 }
@@ -84,7 +86,8 @@ TEST(ShippedLanguageFile, EveryKeyInEverySection) {
             EXPECT_NE(ReadExact(section, key), "<missing>");
         }
     }
-    for (const char* section : {"english", "chinese", "air_field_E", "muti_field_E"}) {
+    for (const char* section :
+         {"english", "chinese", "air_field_E", "muti_field_E", "air_field_C", "muti_field_C"}) {
         for (const char* key : ParamKeys(section)) {
             SCOPED_TRACE(std::string(section) + "." + key);
             const std::string value = ReadExact(section, key);
@@ -104,6 +107,23 @@ TEST(ShippedLanguageFile, ChineseIsTranslatedWithTheSameItemCounts) {
     for (const char* key : ParamKeys("english")) {
         SCOPED_TRACE(key);
         EXPECT_EQ(Split(ReadExact("english", key)).size(), Split(ReadExact("chinese", key)).size());
+    }
+}
+
+// The air and multirotor kinds' Chinese sections: the same item counts as
+// their English ones, and each label translated.
+TEST(ShippedLanguageFile, ChineseKindSectionsMatchTheEnglishOnes) {
+    const std::pair<const char*, const char*> sections[] = {{"air_field_E", "air_field_C"},
+                                                            {"muti_field_E", "muti_field_C"}};
+    for (const auto& [english, chinese] : sections) {
+        for (const char* key : ParamKeys(english)) {
+            SCOPED_TRACE(std::string(chinese) + "." + key);
+            EXPECT_EQ(Split(ReadExact(english, key)).size(), Split(ReadExact(chinese, key)).size());
+            const std::string name(key);
+            if (name.size() > 3 && name.compare(name.size() - 3, 3, "Lab") == 0) {
+                EXPECT_NE(ReadExact(english, key), ReadExact(chinese, key));
+            }
+        }
     }
 }
 

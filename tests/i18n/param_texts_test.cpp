@@ -156,6 +156,54 @@ TEST(FillParamTexts, SectionTurboRuleAndUntouchedRows) {
     }
 }
 
+// The air and multirotor kinds read Chinese from their own sections; an
+// entry those lack, or a whole section an older file lacks, comes from the
+// kind's English section.  English never reads the Chinese sections.
+TEST(FillParamTexts, ChineseKindSectionsFallBackToEnglish) {
+    const std::string english =
+        "[air_field_E]\nmotortimingLab=1.Motor Timing\nmotortimingitems=0°|15°\n"
+        "brakelab=4.Brake\nbrakeitems=Off|Hard\n"
+        "[muti_field_E]\nmotortimingLab=1.Motor Timing\nmotortimingitems=Auto\n";
+    const std::string chineseAir = "[air_field_C]\nmotortimingLab=1.进角\nmotortimingitems=0度|15度\n"
+                                   "[muti_field_C]\nmotortimingitems=自动\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        int langSel;
+        std::uint8_t kind;
+        const char* timingLabel;
+        Items timingItems;
+        const char* brakeLabel;  // nullptr: the kind's section names no brake row here
+    } cases[] = {
+        {"older file, chinese, air", "[set]\nlang_sel=1\n" + english, 1, 1, "1.Motor Timing",
+         {"0°", "15°"}, "4.Brake"},
+        {"older file, chinese, multi", "[set]\nlang_sel=1\n" + english, 1, 5, "1.Motor Timing",
+         {"Auto"}, nullptr},
+        {"chinese air, brake missing", "[set]\nlang_sel=1\n" + english + chineseAir, 1, 4, "1.进角",
+         {"0度", "15度"}, "4.Brake"},
+        {"chinese multi, label missing", "[set]\nlang_sel=1\n" + english + chineseAir, 1, 5,
+         "1.Motor Timing", {"自动"}, nullptr},
+        {"english ignores chinese", "[set]\nlang_sel=0\n" + english + chineseAir, 0, 1,
+         "1.Motor Timing", {"0°", "15°"}, "4.Brake"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        test::WriteBytes(folder.File("language.ini"), c.file);
+        LanguageFile language;
+        language.SetBaseFolder(folder.Path());
+        language.LoadLangFlag();
+        ASSERT_EQ(language.LangFlag(), c.langSel);
+        PanelModel panel;
+        FillParamTexts(language, panel, c.kind, c.kind == 5 ? 6 : 11);
+        EXPECT_EQ(panel.Text(ids::kMotorTimingLabel), c.timingLabel);
+        EXPECT_EQ(panel.ListItems(ids::kMotorTimingList), c.timingItems);
+        if (c.brakeLabel) {
+            EXPECT_EQ(panel.Text(ids::kBrakeLabel), c.brakeLabel);
+        }
+    }
+}
+
 TEST(FillParamTexts, MissingFileLeavesOneEmptyItemPerList) {
     test::TempFolder folder;
     LanguageFile language;

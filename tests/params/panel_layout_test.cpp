@@ -81,13 +81,28 @@ TEST(LayoutPass, TurboLayoutAfterAKind3Read) {
                        {kUpdateButton, {304, 510, 436, 560}},
                        {kProgressBar, {456, 526, 566, 549}},
                        {kStatusField, {456, 526, 566, 549}},
-                       {kPercentLabel, {562, 526, 598, 549}}});
+                       // Right of the status field, which reaches past 562 here.
+                       {kPercentLabel, {568, 526, 604, 549}}});
 
     // Back to compact for a car of kind 2: the turbo group hides again.
     LayoutPass(view, true, 2, bottom);
     EXPECT_EQ(view.WindowRect().Height(), kCompactHeight);
     ExpectVisible(view, kTurboControls, false);
     EXPECT_EQ(view.ControlRect(kCommandGroup), (Rect{14, 390, 622, 476}));
+}
+
+// The multirotor's lower end-point caption takes its row's free room; an
+// air ESC with BEC read later puts its own caption there, so the end-point
+// caption gives the room back.
+TEST(PanelShapes, EndPointCaptionWidensUntilTheBecCaptionNeedsTheRoom) {
+    PanelModel view;
+    const Rect plain = view.ControlRect(kMotorDirLabel);
+    EXPECT_LE(plain.right, view.ControlRect(kBecLabel).left);
+    ShowMultiPanel(view);
+    EXPECT_EQ(view.ControlRect(kMotorDirLabel), (Rect{plain.left, plain.top, 608, plain.bottom}));
+    ShowGearingCalculator(view, 1);  // no BEC caption: the wide one may stay
+    ShowGearingCalculator(view, 4);
+    EXPECT_EQ(view.ControlRect(kMotorDirLabel), plain);
 }
 
 TEST(LayoutPass, Kind3WithoutAnEscIsCompact) {

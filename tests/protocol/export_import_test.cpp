@@ -46,12 +46,12 @@ TEST(ExportImport, DialogsAndCancel) {
     ASSERT_EQ(h.host.fileRequests.size(), 2u);
     const FileDialogRequest& save = h.host.fileRequests[0];
     EXPECT_TRUE(save.save);
-    EXPECT_EQ(save.filters, (decltype(save.filters){{"config Files (*.cfg)", "*.cfg"}}));
+    EXPECT_EQ(save.filters, (decltype(save.filters){{"Parameter files (*.cfg)", "*.cfg"}}));
     EXPECT_EQ(save.initialName, "");
     const FileDialogRequest& open = h.host.fileRequests[1];
     EXPECT_FALSE(open.save);
     EXPECT_EQ(open.filters,
-              (decltype(open.filters){{"config Files (*.cfg)", "*.cfg"}, {"all file  (*.*)", "*.*"}}));
+              (decltype(open.filters){{"Parameter files (*.cfg)", "*.cfg"}, {"All files (*.*)", "*.*"}}));
     EXPECT_EQ(open.initialName, "*.cfg");
     EXPECT_TRUE(h.host.messages.empty());
     for (const auto& entry : std::filesystem::directory_iterator(h.TempFolder())) {

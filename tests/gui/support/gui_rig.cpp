@@ -7,6 +7,7 @@
 
 #include "app/qt_control_view.h"
 #include "params/control_ids.h"
+#include "params/dialog_template.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
 
@@ -94,6 +95,15 @@ bool DialogRig::FlushPaints() {
     const bool painted = QTest::qWaitFor([&] { return watch.seen; });
     logo->removeEventFilter(&watch);
     return painted;
+}
+
+QSize LayoutOuterSize(const app::QtControlView& view, bool turbo) {
+    const Size units = view.DialogBaseUnits();
+    const Size frame = view.NonClientSize();
+    const Rect group = view.ControlRect(ids::kAdvancedGroup);
+    const int width = 2 * kTemplateWidthUnits * units.width / 8;
+    const int bottom = turbo ? group.top + 175 * units.height / 16 : group.bottom;
+    return QSize(width + frame.width, bottom + 6 * units.height / 16 + frame.height);
 }
 
 QColor CentreColour(const QImage& image, const QRect& rect) { return image.pixelColor(rect.center()); }

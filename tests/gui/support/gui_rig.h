@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "app/quorvex_dlg.h"
 #include "files/data_location.h"
@@ -55,6 +56,10 @@ struct DialogRig {
     // update asked for before in the same pass.  False when it never came.
     bool FlushPaints();
 };
+
+// The outer size the layout gives the window with the view's base units:
+// the template's width, and down to a little below the command group.
+QSize LayoutOuterSize(const app::QtControlView& view, bool turbo);
 
 // Colour at the centre of rect in image.
 QColor CentreColour(const QImage& image, const QRect& rect);
