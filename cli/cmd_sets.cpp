@@ -143,12 +143,15 @@ int RunEach(const RunnerOptions& options, CliIo& io, int kind, std::vector<Assig
     const auto enough = [&] { return count > 0 && static_cast<int>(seq.Results().size()) >= count; };
     try {
         while (!enough()) {
+            const std::size_t before = seq.Results().size();
             runner.RunUntil(enough, kEachSliceMs);
             // In virtual time nothing more comes once the simulated ESCs are
-            // through: only the user's stop is left to wait for.
-            sim::SimLinkBox* simulated = runner.simulated();
-            if (!enough() && simulated && simulated->EscsToCome() == 0 &&
-                seq.CurrentPhase() == EscSequence::Phase::AwaitGone)
+            // through and a whole slice passed quietly: only the user's stop
+            // is left to wait for, in real time.
+            const sim::SimLinkBox* simulated = runner.simulated();
+            const EscSequence::Phase phase = seq.CurrentPhase();
+            if (!enough() && simulated && simulated->EscsToCome() == 0 && seq.Results().size() == before &&
+                phase != EscSequence::Phase::WriteDue && phase != EscSequence::Phase::Writing)
                 runner.IdleUntilStop();
         }
     } catch (const StopRequested& stop) {

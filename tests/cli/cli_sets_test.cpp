@@ -130,6 +130,22 @@ TEST(EachCli, CtrlCBetweenEscsIsTheNormalEnd) {
     EXPECT_NE(r.out.find("2 ESCs: 2 written and checked"), std::string::npos) << r.out;
 }
 
+TEST(EachCli, CtrlCDuringAWriteAwaitsItsReadBackAndEndsWith130) {
+    CliProcess p;
+    SaveRace(p);
+    ProcessSetup setup;
+    setup.signalWhen = "-> F2 ";  // the first ESC's write is out
+    setup.signal = SIGINT;
+    const ProcessResult r = p.RunWith({"--simulate", "2", "--trace", "--sim-fault", "hold-after-write",
+                                       "--sim-fault", "esc-sequence=2", "apply", "race", "--each"},
+                                      setup);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 130) << r.out << r.err;
+    EXPECT_NE(r.err.find("the ESC stored every parameter byte as sent"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("ESC 1: written and checked\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("ESC 2:"), std::string::npos) << r.out;
+}
+
 TEST(EachCli, AFailureGivesItsCodeAndTheNextEscIsStillWritten) {
     CliProcess p;
     SaveRace(p);
