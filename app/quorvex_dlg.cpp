@@ -19,6 +19,7 @@
 #include "app/about_dlg.h"
 #include "app/instance_guard.h"
 #include "app/logo_picture.h"
+#include "app/named_sets_menu.h"
 #include "app/presenter/window_presenter.h"
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
@@ -138,6 +139,8 @@ void CQuorvexDlg::Initialise() {
             });
         }
     }
+
+    namedSets_ = std::make_unique<NamedSetsMenu>(this, view_->TopMenu(0), *session_, *view_, *host_, *backend_.clock);
 
     // Mark the window for later starts.
     if (!backend_.instanceName.isEmpty()) {

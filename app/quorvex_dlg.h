@@ -26,6 +26,7 @@ class WindowPresenter;
 namespace quorvex::app {
 
 class InstanceGuard;
+class NamedSetsMenu;
 class QtControlView;
 class QtDialogHost;
 class QtTimerService;
@@ -64,6 +65,7 @@ public:
 
     Session& GetSession() { return *session_; }
     WindowPresenter& Presenter() { return *presenter_; }
+    NamedSetsMenu& NamedSets() { return *namedSets_; }
     QtControlView& View() { return *view_; }
     QtDialogHost& Host() { return *host_; }
     QtTimerService& Timers() { return *timers_; }
@@ -130,6 +132,7 @@ private:
     QtTimerService* timers_;
     std::unique_ptr<Session> session_;  // uses the three above
     std::unique_ptr<WindowPresenter> presenter_;  // paints what session_ reports on view_
+    std::unique_ptr<NamedSetsMenu> namedSets_;    // File menu's sets; follows session_
     LampRects lamps_;
     LampOverlay* lampOverlay_ = nullptr;
     QString baseFolder_;

@@ -55,6 +55,19 @@ const std::vector<SimFaultSpec> kFaults = {
     {"hold-after-write", SimFaultArg::None,
      "the run waits in real time for a stop request once the ESC took a parameter frame",
      nullptr, [](SimFaultEffects& effects, int, int) { effects.holdAfterWrite = true; }},
+    {"esc-sequence", SimFaultArg::Kinds,
+     "after the first ESC, ESCs of these kinds follow one by one: each is left a while after "
+     "it was read, then falls silent long enough to count as gone, and the next answers",
+     nullptr, nullptr,
+     [](SimLinkBox& box, const std::vector<int>& kinds) {
+         std::vector<sim::EscConfig> next;
+         for (const int kind : kinds) {
+             sim::EscConfig esc;
+             esc.kind = static_cast<std::uint8_t>(kind);
+             next.push_back(esc);
+         }
+         box.QueueEscs(next);
+     }},
 };
 
 // A whole decimal number in [first, last), >= 0.
@@ -63,8 +76,23 @@ bool Number(const char* first, const char* last, int& value) {
     return ec == std::errc() && end == last && first != last && value >= 0;
 }
 
-// The table's entry for fault with its argument's numbers, or nullptr.
-const SimFaultSpec* Parse(const std::string& fault, int& first, int& second) {
+// "K,K,..." of kinds 1..255, at most kMaxSimKinds of them.
+bool KindList(const char* begin, const char* end, std::vector<int>& kinds) {
+    kinds.clear();
+    for (const char* at = begin;;) {
+        const char* comma = std::find(at, end, ',');
+        int kind = 0;
+        if (!Number(at, comma, kind) || kind < 1 || kind > 0xFF || kinds.size() >= kMaxSimKinds)
+            return false;
+        kinds.push_back(kind);
+        if (comma == end) return true;
+        at = comma + 1;
+    }
+}
+
+// The table's entry for fault with its argument's numbers (or kinds), or nullptr.
+const SimFaultSpec* Parse(const std::string& fault, int& first, int& second,
+                          std::vector<int>* kinds = nullptr) {
     const std::size_t equals = fault.find('=');
     const std::string name = fault.substr(0, equals);
     for (const SimFaultSpec& spec : kFaults) {
@@ -74,6 +102,12 @@ const SimFaultSpec* Parse(const std::string& fault, int& first, int& second) {
         const char* begin = fault.data() + equals + 1;
         const char* end = fault.data() + fault.size();
         if (spec.arg == SimFaultArg::Count) return Number(begin, end, first) ? &spec : nullptr;
+        if (spec.arg == SimFaultArg::Kinds) {
+            std::vector<int> list;
+            if (!KindList(begin, end, list)) return nullptr;
+            if (kinds) *kinds = std::move(list);
+            return &spec;
+        }
         const char* colon = std::find(begin, end, ':');
         if (colon == end || !Number(begin, colon, first) || !Number(colon + 1, end, second)) return nullptr;
         return first <= kMaxClampIndex && second <= 0xFF ? &spec : nullptr;
@@ -92,9 +126,11 @@ bool IsSimFault(const std::string& fault) {
 
 bool ApplySimFault(const std::string& fault, SimLinkBox& box) {
     int first = 0, second = 0;
-    const SimFaultSpec* spec = Parse(fault, first, second);
+    std::vector<int> kinds;
+    const SimFaultSpec* spec = Parse(fault, first, second, &kinds);
     if (spec == nullptr) return false;
     if (spec->onBox) spec->onBox(box, first, second);
+    if (spec->onBoxKinds) spec->onBoxKinds(box, kinds);
     return true;
 }
 
@@ -114,6 +150,7 @@ std::string SimFaultHelp() {
         std::string form = spec.name;
         if (spec.arg == SimFaultArg::Count) form += "=N";
         if (spec.arg == SimFaultArg::ByteClamp) form += "=K:MAX";
+        if (spec.arg == SimFaultArg::Kinds) form += "=K,K,...";
         text += "  " + form + std::string(form.size() < 22 ? 22 - form.size() : 1, ' ') + spec.help + "\n";
     }
     return text;

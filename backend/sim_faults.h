@@ -5,6 +5,7 @@
 // --sim-fault, the virtual box with --fault.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,10 @@ enum class SimFaultArg {
     None,      // "name"
     Count,     // "name=N", N >= 0
     ByteClamp, // "name=K:MAX", K a parameter reply byte 0..63, MAX 0..255
+    Kinds,     // "name=K,K,...", ESC kinds 1..255, at most kMaxSimKinds
 };
+
+constexpr std::size_t kMaxSimKinds = 32;
 
 struct SimFaultSpec {
     const char* name;
@@ -34,6 +38,8 @@ struct SimFaultSpec {
     // first and second are the argument's numbers (N, or K and MAX).
     void (*onBox)(sim::SimLinkBox& box, int first, int second);
     void (*onRun)(SimFaultEffects& effects, int first, int second);
+    // For a list of kinds: how it is applied to the box.
+    void (*onBoxKinds)(sim::SimLinkBox& box, const std::vector<int>& kinds) = nullptr;
 };
 
 // Every fault, in the order of the help text.

@@ -67,6 +67,11 @@ struct Request {
     std::string file;
     bool send = false;
     FlashOptions flash;
+    // Named sets and ESC after ESC.
+    std::string setName;
+    bool force = false;
+    bool namesOnly = false;
+    EachOptions each;
 };
 
 void AddGlobalOptions(CLI::App& app, Request& r) {
@@ -139,7 +144,12 @@ void AddParamCommands(CLI::App& app, Request& r, CliIo& io) {
     write->add_option("assignments", r.assignments, "NAME=VALUE ...")->option_text("NAME=VALUE...");
     write->add_option("--from", r.from, "Write every parameter of a JSON document from read --json")
         ->option_text("FILE.json");
-    write->callback([&] { r.run = [&] { return CmdWrite(r.options, io, r.assignments, r.from); }; });
+    write->callback([&] {
+        r.run = [&] {
+            return r.each.each ? CmdWriteEach(r.options, io, r.from, r.each)
+                               : CmdWrite(r.options, io, r.assignments, r.from);
+        };
+    });
 
     app.add_subcommand("restore", "Write the default parameters of the ESC's kind, then show "
                                   "the read-back")
@@ -175,6 +185,53 @@ void AddFileCommands(CLI::App& app, Request& r, CliIo& io) {
     flash->add_flag("--no-backup", r.flash.noBackup,
                     "Update even when the parameters cannot be read or saved");
     flash->callback([&] { r.run = [&] { return CmdFlash(r.options, io, r.flash); }; });
+}
+
+// --each and --count N of a command that writes ESC after ESC.
+void AddEachOptions(CLI::App& command, Request& r) {
+    command.add_flag("--each", r.each.each,
+                     "Write to each ESC connected, one after another: one line per ESC; ends "
+                     "after --count ESCs or at Ctrl-C (exit 0 when every ESC of the set's kind "
+                     "was written and checked or already held it)");
+    command.add_option("--count", r.each.count, "With --each: end after N ESCs")
+        ->option_text("N")
+        ->check(CLI::Range(1, 1000000));
+}
+
+void AddSetCommands(CLI::App& app, Request& r, CliIo& io) {
+    const auto needsName = [](CLI::App* command, std::string& name) {
+        command->add_option("name", name, "The set's name (no / \\ : * ? \" < > |, no leading dot)")
+            ->required()
+            ->option_text("NAME");
+    };
+    auto* save = app.add_subcommand("save", "Read the ESC and save its parameters as a named set");
+    needsName(save, r.setName);
+    save->add_flag("--force", r.force, "Replace a set of that name");
+    save->callback([&] { r.run = [&] { return CmdSave(r.options, io, r.setName, r.force); }; });
+
+    auto* sets = app.add_subcommand("sets", "List the saved sets: name, ESC kind, time saved");
+    sets->add_flag("--names", r.namesOnly, "Only the names, one a line")->group("");
+    sets->callback([&] {
+        r.needsLanguage = false;
+        r.needsLink = false;
+        r.run = [&] { return CmdSets(io, r.namesOnly); };
+    });
+
+    auto* apply = app.add_subcommand("apply", "Write a saved set to the ESC (of its kind only) and "
+                                              "check the read-back");
+    needsName(apply, r.setName);
+    AddEachOptions(*apply, r);
+    apply->callback([&] { r.run = [&] { return CmdApply(r.options, io, r.setName, r.each); }; });
+
+    auto* del = app.add_subcommand("delete", "Delete a saved set");
+    needsName(del, r.setName);
+    del->callback([&] {
+        r.needsLanguage = false;
+        r.needsLink = false;
+        r.run = [&] { return CmdDelete(io, r.setName); };
+    });
+
+    AddEachOptions(*app.get_subcommand("write"), r);
 }
 
 // The command's exit code, also when a stop request ended it early.
@@ -235,6 +292,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     AddDeviceCommands(app, request, io);
     AddParamCommands(app, request, io);
     AddFileCommands(app, request, io);
+    AddSetCommands(app, request, io);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     int code = kExitOk;

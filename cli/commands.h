@@ -37,6 +37,23 @@ struct FlashOptions {
 };
 int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash);
 
+// --- Named sets, and a set written to ESC after ESC.
+struct EachOptions {
+    bool each = false;  // ESC after ESC, each written and checked
+    int count = 0;      // end after this many ESCs; 0: at a stop request
+};
+// Reads the ESC and saves its set as name (force: replacing one of that name).
+int CmdSave(const RunnerOptions& options, CliIo& io, const std::string& name, bool force);
+// The saved sets with kind and time; namesOnly: their names alone, one a line.
+int CmdSets(CliIo& io, bool namesOnly);
+int CmdDelete(CliIo& io, const std::string& name);
+// Writes set name to the connected ESC (of its kind only) and checks the
+// read-back; with each.each to ESC after ESC.
+int CmdApply(const RunnerOptions& options, CliIo& io, const std::string& name, const EachOptions& each);
+// write --from FILE --each.
+int CmdWriteEach(const RunnerOptions& options, CliIo& io, const std::string& fromFile,
+                 const EachOptions& each);
+
 // --- Shared by the commands.
 
 // Aligned table of the parameters ("label  value  [key]").

@@ -63,7 +63,9 @@ EngineRunner::EngineRunner(const RunnerOptions& options, std::ostream& err)
 
 EngineRunner::~EngineRunner() {
     if (session_) session_->Shutdown();
-    if (backend_.sim && options_.simState) {
+    // ESC after ESC: the file keeps the ESC behind the box at the end, when of its kind.
+    if (backend_.sim && options_.simState &&
+        backend_.sim->EscState().config.kind == options_.simState->kind) {
         const sim::SimLinkBox::Esc& esc = backend_.sim->EscState();
         options_.simState->left = SimEscMemory{esc.params, esc.config.version, esc.config.updateOnly};
     }
@@ -96,6 +98,7 @@ void EngineRunner::Trace(bool outgoing, const std::uint8_t* bytes, std::uint32_t
 void EngineRunner::OnTimer(int id) {
     session_->OnTimer(id);
     session_->PumpDeviceNotices();
+    if (tickHook_) tickHook_();
     if (backend_.sim == nullptr) return;
     const sim::SimLinkBox::Esc& esc = backend_.sim->EscState();
     if (faults_.holdAtBlock >= 0 && esc.inLoader && esc.blocksAcked >= faults_.holdAtBlock) {
@@ -137,6 +140,7 @@ void EngineRunner::Stop() {
     const std::string by = std::string("quorvex-cli: Stopped by ") +
                            (signal == kStopTerminate ? "SIGTERM" : "SIGINT (Ctrl-C)");
     host_.SetQuiet(true);  // the engine's own messages would repeat this one
+    stoppedMidOperation_ = session_->UpdateUnderWay() || session_->WriteAwaitingReadBack();
     if (session_->UpdateUnderWay()) {
         const bool begun = session_->Update().step != UpdateStep::Handshake;
         const int percent = reported_.percent;
@@ -173,6 +177,28 @@ void EngineRunner::Stop() {
 }
 
 int EngineRunner::Connect(bool requireParams) {
+    if (const int code = OpenLink(); code != kExitOk) return code;
+    const EngineState& st = session_->State();
+    if (WaitForParamRead(0, kEscWaitMs)) {
+        if (backend_.sim && faults_.silentAfterRead) backend_.sim->SetSilent(true);
+        return kExitOk;
+    }
+    if (!st.escConnected) {
+        err_ << "quorvex-cli: The link box " << session_->LinkVersion()
+             << " answers, but no ESC does; check that the ESC is powered by its battery, that "
+                "its lead is plugged into the box the right way round, and that its kind is "
+                "supported.\n";
+        return kExitNoEsc;
+    }
+    if (!requireParams) return kExitOk;
+    err_ << "quorvex-cli: The ESC answers polls but "
+         << (st.escLoaderOnly ? "holds only its firmware loader, so it has no parameters to read"
+                              : "did not send a usable version and parameter reply")
+         << "; nothing was sent.\n";
+    return kExitEscSilent;
+}
+
+int EngineRunner::OpenLink() {
     HidLibrary& hid = chosen_ ? *chosen_ : *backend_.hid;
     const std::uint32_t boxes = hid.GetNumHidDevices(kLinkVendorId, kLinkProductId);
     if (boxes == 0) {
@@ -211,23 +237,7 @@ int EngineRunner::Connect(bool requireParams) {
         }
         return kExitNoLinkBox;
     }
-    if (WaitForParamRead(0, kEscWaitMs)) {
-        if (backend_.sim && faults_.silentAfterRead) backend_.sim->SetSilent(true);
-        return kExitOk;
-    }
-    if (!st.escConnected) {
-        err_ << "quorvex-cli: The link box " << session_->LinkVersion()
-             << " answers, but no ESC does; check that the ESC is powered by its battery, that "
-                "its lead is plugged into the box the right way round, and that its kind is "
-                "supported.\n";
-        return kExitNoEsc;
-    }
-    if (!requireParams) return kExitOk;
-    err_ << "quorvex-cli: The ESC answers polls but "
-         << (st.escLoaderOnly ? "holds only its firmware loader, so it has no parameters to read"
-                              : "did not send a usable version and parameter reply")
-         << "; nothing was sent.\n";
-    return kExitEscSilent;
+    return kExitOk;
 }
 
 bool EngineRunner::WaitForWriteCheck(int before, std::uint32_t timeoutMs) {

@@ -73,6 +73,20 @@ public:
     // Without requireParams an ESC that answers polls but whose parameters
     // did not come is enough (the caller then tells a loader from a fault).
     int Connect(bool requireParams = true);
+    // The first half of Connect: the box chosen, opened and answering with
+    // its version, whether or not an ESC answers.  kExitOk, or the exit code
+    // after a one-sentence explanation.
+    int OpenLink();
+    // Called after every timer fire, once the session has handled it (for
+    // work that must not start inside the session's own events).
+    void SetTickHook(std::function<void()> hook) { tickHook_ = std::move(hook); }
+    // Whether the last stop request came while a write awaited its read-back
+    // or a firmware update was under way.
+    bool StoppedMidOperation() const { return stoppedMidOperation_; }
+    // With the virtual clock: waits in real time (at most half a minute)
+    // until a stop is requested, when nothing more can happen in the
+    // simulation but the user's stop.
+    void IdleUntilStop() { HoldForStop(); }
     // Waits until the engine has reported more than `before` read-backs
     // after parameter writes (parameter reads); false when that did not
     // happen within timeoutMs (the ESC fell silent or the box was unplugged).
@@ -123,6 +137,8 @@ private:
     SimFaultEffects faults_;        // what the simulated box's faults ask of the run; hold-at-block
                                     // and hold-after-write are cleared once they held
     bool stopping_ = false;
+    bool stoppedMidOperation_ = false;
+    std::function<void()> tickHook_;
 };
 
 }  // namespace quorvex::cli

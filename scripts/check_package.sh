@@ -15,6 +15,11 @@ files="$(dpkg-deb -c "$deb" | awk '$1 ~ /^-/ {print $NF}' | sed 's|^\./usr/||' |
 diff -u <(LC_ALL=C sort "$list") - <<<"$files" ||
   fail "$deb holds other files than $list (- expected, + packaged)"
 
+# The shell completion of quorvex-cli, where bash-completion and zsh load it.
+for completion in share/bash-completion/completions/quorvex-cli share/zsh/vendor-completions/_quorvex-cli; do
+  grep -qx "$completion" <<<"$files" || fail "$deb lacks $completion"
+done
+
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = quorvex ] || fail "package name $(field Package)"
 for library in libqt6widgets6 libqt6network6 libhidapi-hidraw0 libudev1 libstdc++6; do

@@ -59,6 +59,26 @@ struct SimLinkBox::Impl {
         std::vector<std::uint8_t> params;
     };
     std::optional<Swap> swap;  // the ESC put in place once its silent polls are over
+    std::deque<EscConfig> sequence;  // ESCs that follow the one behind the box
+    int sequenceReads = 0;           // parameter reads of the current ESC last seen
+    int sequencePollsAtRead = 0;     // its polls at its last parameter read
+
+    // The lead moves on once the current ESC was read and then polled a while.
+    void AdvanceSequence() {
+        if (sequence.empty() || swap) return;
+        const SimLinkBox::Esc& st = esc->State();
+        if (st.paramReads != sequenceReads) {
+            sequenceReads = st.paramReads;
+            sequencePollsAtRead = st.polls;
+            return;
+        }
+        if (st.paramReads == 0 || st.polls - sequencePollsAtRead < kSequenceDwellPolls) return;
+        esc->silentPolls = kSequenceGonePolls;
+        swap = Swap{sequence.front(), {}};
+        sequence.pop_front();
+        sequenceReads = 0;
+        sequencePollsAtRead = 0;
+    }
     int unplugAfterBlocks = -1;  // -1: the box stays plugged in
     bool connectFails = false;
     bool openFails = false;
@@ -128,6 +148,7 @@ struct SimLinkBox::Impl {
             if (swap->params.size() == esc->State().params.size()) esc->State().params = swap->params;
             swap.reset();
         }
+        AdvanceSequence();
         std::vector<SimReply> replies;
         for (std::uint32_t i = 0; i < n; ++i) {
             if (recording) received.push_back(data[i]);
@@ -202,6 +223,12 @@ void SimLinkBox::SilentForPolls(int polls) { impl_->esc->silentPolls = std::max(
 void SimLinkBox::SwapEscAfterSilence(int polls, const EscConfig& next, std::vector<std::uint8_t> params) {
     impl_->esc->silentPolls = std::max(polls, 0);
     impl_->swap = Impl::Swap{next, std::move(params)};
+}
+void SimLinkBox::QueueEscs(const std::vector<EscConfig>& next) {
+    impl_->sequence.insert(impl_->sequence.end(), next.begin(), next.end());
+}
+int SimLinkBox::EscsToCome() const {
+    return static_cast<int>(impl_->sequence.size()) + (impl_->swap ? 1 : 0);
 }
 void SimLinkBox::SetSilent(bool silent) { impl_->esc->silent = silent; }
 void SimLinkBox::SilentAfterBlocks(int blocks) { impl_->esc->silentAfterBlocks = std::max(blocks, 0); }

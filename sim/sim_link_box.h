@@ -22,6 +22,8 @@ namespace quorvex::sim {
 constexpr std::uint16_t kSimReportLength = 65;  // report id + 64 bytes, like the real box
 constexpr std::uint32_t kSimMaxReportRequest = 512;  // most input reports one read may ask for
 constexpr std::uint8_t kSimInputReportId = 0x02;    // report id of the box's data input reports
+constexpr int kSequenceDwellPolls = 40;   // ~1.2 s of polls after a read before the lead moves on
+constexpr int kSequenceGonePolls = 70;    // ~2.1 s of silence: past the engine's limit for "gone"
 
 struct EscConfig {
     std::uint8_t kind = 2;               // byte 1 of the version reply; 1..5 or any other
@@ -80,6 +82,14 @@ public:
     // kind's defaults when empty or of another length).
     void SwapEscAfterSilence(int polls, const EscConfig& next, std::vector<std::uint8_t> params = {});
     void SetSilent(bool silent);           // the ESC answers nothing at all
+    // ESC after ESC on one lead: once the ESC behind the box has answered
+    // kSequenceDwellPolls polls after its last parameter read, it falls
+    // silent for kSequenceGonePolls polls (long enough to count as gone) and
+    // the next ESC of next answers, holding its kind's defaults.  The last
+    // one stays.
+    void QueueEscs(const std::vector<EscConfig>& next);
+    // ESCs of QueueEscs still to come, the one about to answer included.
+    int EscsToCome() const;
     // During the next update: after acknowledging n blocks the loader answers
     // nothing more, until CMD_UPDATE_ABANDON brings the ESC back (one update only).
     void SilentAfterBlocks(int blocks);

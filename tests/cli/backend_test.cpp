@@ -54,6 +54,12 @@ TEST(SimFaults, NamesAndArgumentsAreCheckedAgainstTheTable) {
         {"clamp-byte=3:2", true}, {"clamp-byte=63:255", true}, {"clamp-byte=64:2", false},
         {"clamp-byte=3:256", false}, {"clamp-byte=3", false}, {"clamp-byte=-1:2", false},
         {"clamp-byte=3:", false}, {"melt", false}, {"", false},
+        {"esc-sequence=3", true}, {"esc-sequence=2,3,2", true}, {"esc-sequence=255,1", true},
+        {"esc-sequence", false}, {"esc-sequence=", false}, {"esc-sequence=0", false},
+        {"esc-sequence=256", false}, {"esc-sequence=2,,3", false}, {"esc-sequence=2,", false},
+        {"esc-sequence=,2", false}, {"esc-sequence=2;3", false}, {"esc-sequence=-2", false},
+        {"esc-sequence=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", true},
+        {"esc-sequence=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -67,7 +73,9 @@ TEST(SimFaults, EachActsOnTheBoxOrTheRunAndHasHelp) {
     for (const SimFaultSpec& spec : SimFaultTable()) {
         SCOPED_TRACE(spec.name);
         EXPECT_TRUE(names.insert(spec.name).second);
-        EXPECT_NE(spec.onBox == nullptr, spec.onRun == nullptr);
+        // Exactly one way of applying it.
+        EXPECT_EQ((spec.onBox != nullptr) + (spec.onRun != nullptr) + (spec.onBoxKinds != nullptr), 1);
+        EXPECT_EQ(spec.onBoxKinds != nullptr, spec.arg == SimFaultArg::Kinds);
         EXPECT_NE(help.find(std::string("  ") + spec.name), std::string::npos);
         EXPECT_NE(help.find(spec.help), std::string::npos);
     }
@@ -84,6 +92,16 @@ TEST(SimFaults, BoxFaultsChangeTheBox) {
     // A fault for the run leaves the box alone.
     ASSERT_TRUE(ApplySimFault("hold-at-block=1", *b.sim));
     EXPECT_EQ(b.hid->GetNumHidDevices(kLinkVendorId, kLinkProductId), 2u);
+}
+
+TEST(SimFaults, EscSequenceQueuesTheNextEscsOfTheKindsNamed) {
+    ManualClock clock;
+    Backend b = MakeBackend(clock, std::uint8_t{2});
+    ASSERT_TRUE(ApplySimFault("esc-sequence=3,2", *b.sim));
+    EXPECT_EQ(b.sim->EscsToCome(), 2);
+    EXPECT_EQ(b.sim->EscState().config.kind, 2);  // the first stays until it was read
+    EXPECT_FALSE(ApplySimFault("esc-sequence=3,", *b.sim));
+    EXPECT_EQ(b.sim->EscsToCome(), 2);
 }
 
 TEST(SimFaults, RunFaultsBecomeEffects) {

@@ -19,4 +19,9 @@ for program in quorvex quorvex-cli; do
   grep -q '^\.TH "\?'"${program^^}" <<<"$page" || { echo "$program.1: no title" >&2; exit 1; }
   grep -q 'simulate' <<<"$page" || { echo "$program.1: no --simulate" >&2; exit 1; }
 done
+page="$(zcat "$prefix/share/man/man1/quorvex-cli.1.gz")"
+for topic in 'NAMED SETS' 'ESC AFTER ESC' 'SHELL COMPLETION'; do
+  grep -q "$topic" <<<"$page" || { echo "quorvex-cli.1: no $topic" >&2; exit 1; }
+done
+bash -n "$prefix/share/bash-completion/completions/quorvex-cli"
 echo "installed files: OK"

@@ -1,0 +1,303 @@
+// Named sets (save, sets, apply, delete) and one set written to ESC after
+// ESC (apply --each, write --from --each), through the core's EscSequence.
+#include <algorithm>
+#include <filesystem>
+#include <iomanip>
+#include <system_error>
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/param_document.h"
+#include "base/bounded_read.h"
+#include "base/file_path.h"
+#include "base/frames.h"
+#include "files/named_sets.h"
+#include "protocol/esc_sequence.h"
+
+namespace quorvex::cli {
+namespace {
+
+constexpr std::size_t kMaxDocumentBytes = 1 << 20;
+// One wait of the ESC-after-ESC loop; the loop waits as long as it takes.
+constexpr std::uint32_t kEachSliceMs = 60000;
+// A single apply: the write's settle ticks, pause and read-back, with room.
+constexpr std::uint32_t kApplyWaitMs = 8000;
+
+std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+
+std::string KindText(int kind) {
+    return "kind " + std::to_string(kind) + " (" + EscKindName(static_cast<std::uint8_t>(kind)) + ")";
+}
+
+// The parameter bytes a write of set sends (lead and trailer dropped).
+std::vector<std::uint8_t> BytesOf(const ParamSet& set) {
+    FrameBuffer frame;
+    EncodeParamSet(set, frame);
+    if (frame.length < 2) return {};
+    return std::vector<std::uint8_t>(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
+}
+
+// What goes to an ESC that holds read: the wanted values resolved against
+// its own items and ranges, and only those that change its bytes, so that a
+// value nobody changed goes out exactly as it was read.
+EscSequence::Plan PlanFor(std::vector<Assignment> wanted) {
+    return [wanted = std::move(wanted)](const ParamSet& read, ParamSet& toSend, std::string& reason) {
+        std::vector<Change> changes;
+        for (const Assignment& a : wanted) {
+            Change c;
+            if (!ResolveAssignment(read, a, c, reason)) return false;
+            std::erase_if(changes, [&](const Change& old) { return old.spec == c.spec; });
+            ParamSet one = read;
+            ApplyChanges(one, {c});
+            if (BytesOf(one) != read.reply) changes.push_back(c);
+        }
+        toSend = read;
+        ApplyChanges(toSend, changes);
+        return true;
+    };
+}
+
+// A parameter document at path, parsed; kExitOk or kExitBadInput after saying why.
+int LoadDocument(CliIo& io, const std::string& path, const std::string& shown, ParsedDocument& doc) {
+    std::string text, error;
+    const FileReadResult read = ReadRegularFile(path, kMaxDocumentBytes, text);
+    if (!read.ok()) {
+        io.err << "quorvex-cli: Cannot read " << shown << ": " << read.reason << ".\n";
+        return kExitBadInput;
+    }
+    if (!ParseDocument(text, doc, error)) {
+        io.err << "quorvex-cli: " << shown << ": " << error << '\n';
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+// The exit code an ESC's outcome stands for.
+int ExitCodeOf(EscOutcome outcome) {
+    switch (outcome) {
+    case EscOutcome::Written:
+    case EscOutcome::AlreadySet:
+    case EscOutcome::OtherKind: return kExitOk;
+    case EscOutcome::Unfit: return kExitBadInput;
+    case EscOutcome::Refused: return kExitFailure;
+    case EscOutcome::NotStored: return kExitMismatch;
+    case EscOutcome::Silent: return kExitEscSilent;
+    case EscOutcome::LinkLost: return kExitNoLinkBox;
+    }
+    return kExitFailure;
+}
+
+// "ESC 2: kind 3, left untouched" and the like, one line per ESC.
+void PrintResult(CliIo& io, const EscResult& r) {
+    io.out << "ESC " << r.number << ": ";
+    switch (r.outcome) {
+    case EscOutcome::Written: io.out << "written and checked"; break;
+    case EscOutcome::AlreadySet: io.out << "already set"; break;
+    case EscOutcome::OtherKind: io.out << "kind " << int(r.kind) << ", left untouched"; break;
+    case EscOutcome::Unfit: io.out << "not written: " << r.reason; break;
+    case EscOutcome::Refused: io.out << "not written: " << r.reason; break;
+    case EscOutcome::NotStored: io.out << "written, but it did not store every byte as sent"; break;
+    case EscOutcome::Silent: io.out << "fell silent before the read-back; run read to see what it holds"; break;
+    case EscOutcome::LinkLost: io.out << "the link box went before the read-back"; break;
+    }
+    io.out << '\n';
+    if (r.outcome == EscOutcome::NotStored) {
+        ParamSet after = r.read;
+        after.reply = r.check.readBack;
+        ReportWriteCheck(io, after, r.check);
+    }
+}
+
+int Summary(CliIo& io, const EscSequence& seq) {
+    const auto count = [&](EscOutcome o) {
+        return std::count_if(seq.Results().begin(), seq.Results().end(),
+                             [o](const EscResult& r) { return r.outcome == o; });
+    };
+    const std::size_t total = seq.Results().size();
+    const EscResult* failure = seq.FirstFailure();
+    const std::size_t failed = std::count_if(seq.Results().begin(), seq.Results().end(),
+                                             [](const EscResult& r) { return !EscOutcomeOk(r.outcome); });
+    io.out << total << (total == 1 ? " ESC: " : " ESCs: ") << count(EscOutcome::Written)
+           << " written and checked, " << count(EscOutcome::AlreadySet) << " already set, "
+           << count(EscOutcome::OtherKind) << " of another kind left untouched, " << failed
+           << " failed";
+    if (failure) io.out << " (first: ESC " << failure->number << ")";
+    io.out << ".\n";
+    return failure ? ExitCodeOf(failure->outcome) : kExitOk;
+}
+
+// Writes the wanted values to ESC after ESC of kind until count ESCs were
+// met (0: until a stop request, the normal end).
+int RunEach(const RunnerOptions& options, CliIo& io, int kind, std::vector<Assignment> wanted,
+            const std::string& what, int count) {
+    EngineRunner runner(options, io.err);
+    if (const int code = runner.OpenLink(); code != kExitOk) return code;
+    EscSequence seq(runner.session(), runner.clock());
+    seq.SetListener([&](const EscResult& r) { PrintResult(io, r); });
+    runner.SetTickHook([&] { seq.Pump(); });
+    io.out << "Writing " << what << " to each ESC of " << KindText(kind)
+           << " connected; plug in one after another"
+           << (count > 0 ? ", " + std::to_string(count) + " in all" : std::string(", Ctrl-C ends"))
+           << ".\n";
+    seq.Start(static_cast<std::uint8_t>(kind), PlanFor(std::move(wanted)), true);
+    const auto enough = [&] { return count > 0 && static_cast<int>(seq.Results().size()) >= count; };
+    try {
+        while (!enough()) {
+            const std::size_t before = seq.Results().size();
+            runner.RunUntil(enough, kEachSliceMs);
+            // In virtual time nothing more comes once the simulated ESCs are
+            // through and a whole slice passed quietly: only the user's stop
+            // is left to wait for, in real time.
+            const sim::SimLinkBox* simulated = runner.simulated();
+            const EscSequence::Phase phase = seq.CurrentPhase();
+            if (!enough() && simulated && simulated->EscsToCome() == 0 && seq.Results().size() == before &&
+                phase != EscSequence::Phase::WriteDue && phase != EscSequence::Phase::Writing)
+                runner.IdleUntilStop();
+        }
+    } catch (const StopRequested& stop) {
+        // Between ESCs a stop is the normal end; in the middle of a write the
+        // rule of every write holds.
+        seq.Stop();
+        if (runner.StoppedMidOperation()) {
+            Summary(io, seq);
+            return stop.code;
+        }
+    }
+    seq.Stop();
+    return Summary(io, seq);
+}
+
+}  // namespace
+
+int CmdSave(const RunnerOptions& options, CliIo& io, const std::string& name, bool force) {
+    if (const std::string problem = SetNameProblem(name); !problem.empty()) {
+        io.err << "quorvex-cli: " << problem << '\n';
+        return kExitBadInput;
+    }
+    EngineRunner runner(options, io.err);
+    if (const int code = runner.Connect(); code != kExitOk) return code;
+    const ParamSet set = runner.Current();
+    if (ParamReplyLengthFor(set.kind) == 0) {
+        io.err << "quorvex-cli: The ESC is of kind " << int(set.kind)
+               << ", whose parameters this tool cannot write back; nothing was saved.\n";
+        return kExitFailure;
+    }
+    bool exists = false;
+    std::string error;
+    if (!SaveNamedSet(NamedSetsFolder(), name, ParamDocumentText(set), force, exists, error)) {
+        io.err << "quorvex-cli: " << error << (exists ? " --force replaces it." : "") << '\n';
+        return kExitFailure;
+    }
+    io.out << "Saved set " << Quoted(name) << ", for ESCs of " << KindText(set.kind) << ", in "
+           << NamedSetPath(NamedSetsFolder(), name) << ".\n";
+    return kExitOk;
+}
+
+int CmdSets(CliIo& io, bool namesOnly) {
+    const std::string folder = NamedSetsFolder();
+    const std::vector<NamedSetEntry> sets = ListNamedSets(folder);
+    if (namesOnly) {
+        for (const NamedSetEntry& s : sets) io.out << s.name << '\n';
+        return kExitOk;
+    }
+    if (sets.empty()) {
+        io.out << "No sets saved" << (folder.empty() ? std::string() : " in " + folder)
+               << "; quorvex-cli save NAME saves the connected ESC's.\n";
+        return kExitOk;
+    }
+    std::size_t width = 4;
+    for (const NamedSetEntry& s : sets) width = std::max(width, s.name.size());
+    for (const NamedSetEntry& s : sets) {
+        io.out << "  " << std::left << std::setw(static_cast<int>(width)) << s.name << "  ";
+        if (s.readable)
+            io.out << std::setw(22) << KindText(s.kind);
+        else
+            io.out << std::setw(22) << "(not a whole set)";
+        io.out << "  " << (s.time.empty() ? "-" : s.time) << '\n';
+    }
+    return kExitOk;
+}
+
+int CmdDelete(CliIo& io, const std::string& name) {
+    std::string error;
+    if (!DeleteNamedSet(NamedSetsFolder(), name, error)) {
+        io.err << "quorvex-cli: " << error << '\n';
+        return SetNameProblem(name).empty() ? kExitFailure : kExitBadInput;
+    }
+    io.out << "Deleted set " << Quoted(name) << ".\n";
+    return kExitOk;
+}
+
+int CmdApply(const RunnerOptions& options, CliIo& io, const std::string& name, const EachOptions& each) {
+    if (const std::string problem = SetNameProblem(name); !problem.empty()) {
+        io.err << "quorvex-cli: " << problem << '\n';
+        return kExitBadInput;
+    }
+    const std::string path = NamedSetPath(NamedSetsFolder(), name);
+    std::error_code ec;
+    if (NamedSetsFolder().empty() || !std::filesystem::exists(PathFromUtf8(path), ec)) {
+        io.err << "quorvex-cli: There is no set named " << Quoted(name)
+               << "; quorvex-cli sets lists those saved.\n";
+        return kExitBadInput;
+    }
+    ParsedDocument doc;
+    if (const int code = LoadDocument(io, path, "Set " + Quoted(name), doc); code != kExitOk) return code;
+    if (each.each) return RunEach(options, io, doc.kind, std::move(doc.assignments), "set " + Quoted(name), each.count);
+
+    EngineRunner runner(options, io.err);
+    if (const int code = runner.Connect(); code != kExitOk) return code;
+    const ParamSet before = runner.Current();
+    PrintEscHeader(io.out, before);
+    if (before.kind != doc.kind) {
+        io.err << "quorvex-cli: Set " << Quoted(name) << " is for ESC kind " << doc.kind
+               << "; the connected ESC is kind " << int(before.kind) << "; nothing was sent.\n";
+        return kExitBadInput;
+    }
+    EscSequence seq(runner.session(), runner.clock());
+    runner.SetTickHook([&] { seq.Pump(); });
+    seq.Start(before.kind, PlanFor(std::move(doc.assignments)), true);
+    runner.RunUntil([&] { return !seq.Results().empty(); }, kApplyWaitMs);
+    seq.Stop();
+    if (seq.Results().empty()) {
+        io.err << "quorvex-cli: The ESC stopped answering before the parameters could be read "
+                  "back, so what it stored is unknown; check its battery and lead, then read it "
+                  "again.\n";
+        return kExitEscSilent;
+    }
+    const EscResult& r = seq.Results().front();
+    switch (r.outcome) {
+    case EscOutcome::AlreadySet:
+        io.out << "Nothing to change: the ESC already holds set " << Quoted(name)
+               << "; nothing was sent.\n";
+        return kExitOk;
+    case EscOutcome::Written:
+    case EscOutcome::NotStored: {
+        io.out << "Wrote set " << Quoted(name) << ". Read back:\n";
+        const ParamSet after = runner.Current();
+        PrintParamTable(io.out, after);
+        return ReportWriteCheck(io, after, r.check);
+    }
+    case EscOutcome::Unfit:
+    case EscOutcome::Refused:
+        io.err << "quorvex-cli: " << r.reason << " Nothing was sent.\n";
+        return ExitCodeOf(r.outcome);
+    default:
+        io.err << "quorvex-cli: The ESC stopped answering before the parameters could be read "
+                  "back, so what it stored is unknown; check its battery and lead, then read it "
+                  "again.\n";
+        return ExitCodeOf(r.outcome);
+    }
+}
+
+int CmdWriteEach(const RunnerOptions& options, CliIo& io, const std::string& fromFile,
+                 const EachOptions& each) {
+    if (fromFile.empty()) {
+        io.err << "quorvex-cli: --each writes a document: name it with --from FILE.json.\n";
+        return kExitBadInput;
+    }
+    ParsedDocument doc;
+    if (const int code = LoadDocument(io, fromFile, fromFile, doc); code != kExitOk) return code;
+    return RunEach(options, io, doc.kind, std::move(doc.assignments), fromFile, each.count);
+}
+
+}  // namespace quorvex::cli

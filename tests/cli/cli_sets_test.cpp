@@ -1,0 +1,174 @@
+// Named sets and ESC after ESC, each command run as its own process against
+// the simulated box; the trace (--trace) shows which parameter frames went out.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_process.h"
+
+namespace quorvex::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Parameter frames (lead byte F2) the trace shows going out.
+int ParamFramesSent(const std::string& trace) {
+    int frames = 0;
+    for (std::size_t at = trace.find("-> F2 "); at != std::string::npos; at = trace.find("-> F2 ", at + 1))
+        ++frames;
+    return frames;
+}
+
+std::string SetsFolder(const CliProcess& p) { return p.Dir() + "/xdg/quorvex/sets"; }
+
+// A car ESC with brake 1 kept in esc.json, saved as set "race".
+void SaveRace(const CliProcess& p) {
+    ASSERT_EQ(p.Run({"--simulate", "2", "--sim-state", "{dir}/esc.json", "write", "brake=1"}).exitCode, 0);
+    const ProcessResult saved = p.Run({"--simulate", "2", "--sim-state", "{dir}/esc.json", "save", "race"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    ASSERT_TRUE(fs::is_regular_file(SetsFolder(p) + "/race.json"));
+}
+
+TEST(NamedSetsCli, SaveListApplyAndDelete) {
+    CliProcess p;
+    SaveRace(p);
+    const ProcessResult list = p.Run({"sets"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_NE(list.out.find("race"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("kind 2 (car)"), std::string::npos) << list.out;
+    EXPECT_EQ(p.Run({"sets", "--names"}).out, "race\n");
+    // Saving again needs --force.
+    EXPECT_EQ(p.Run({"--simulate", "2", "save", "race"}).exitCode, 1);
+    EXPECT_EQ(p.Run({"--simulate", "2", "--sim-state", "{dir}/esc.json", "save", "--force", "race"}).exitCode, 0);
+
+    // A fresh ESC of the set's kind gets it, checked by its read-back.
+    const ProcessResult applied = p.Run({"--simulate", "2", "--sim-state", "{dir}/other.json", "--trace",
+                                         "apply", "race"});
+    EXPECT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_NE(applied.out.find("The ESC stored every parameter byte as sent."), std::string::npos);
+    EXPECT_EQ(ParamFramesSent(applied.err), 1);
+    const ProcessResult again = p.Run({"--simulate", "2", "--sim-state", "{dir}/other.json", "--trace",
+                                       "apply", "race"});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_NE(again.out.find("already holds set 'race'"), std::string::npos) << again.out;
+    EXPECT_EQ(ParamFramesSent(again.err), 0);
+
+    const ProcessResult deleted = p.Run({"delete", "race"});
+    EXPECT_EQ(deleted.exitCode, 0);
+    EXPECT_FALSE(fs::exists(SetsFolder(p) + "/race.json"));
+    EXPECT_EQ(p.Run({"delete", "race"}).exitCode, 1);
+    EXPECT_NE(p.Run({"sets"}).out.find("No sets saved"), std::string::npos);
+}
+
+TEST(NamedSetsCli, ASetOfAnotherKindIsRefusedWithItsReason) {
+    CliProcess p;
+    SaveRace(p);
+    const ProcessResult r = p.Run({"--simulate", "3", "--trace", "apply", "race"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("Set 'race' is for ESC kind 2; the connected ESC is kind 3; nothing was sent."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ParamFramesSent(r.err), 0);
+}
+
+TEST(NamedSetsCli, NamesThatLeadElsewhereAreRefusedBeforeTheBox) {
+    CliProcess p;
+    for (const char* name : {"../escape", ".hidden", "a/b", "", "NUL"}) {
+        SCOPED_TRACE(name);
+        const ProcessResult r = p.Run({"--simulate", "2", "save", name});
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(p.Run({"--simulate", "2", "apply", name}).exitCode, 2);
+    }
+    EXPECT_FALSE(fs::exists(p.Dir() + "/xdg/quorvex/escape.json"));
+    EXPECT_FALSE(fs::exists(SetsFolder(p)));
+    const ProcessResult missing = p.Run({"--simulate", "2", "apply", "missing"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("There is no set named 'missing'"), std::string::npos) << missing.err;
+}
+
+TEST(EachCli, ThreeEscsOneOfAnotherKindWritesTwoAndSkipsOne) {
+    CliProcess p;
+    SaveRace(p);
+    const ProcessResult r = p.Run({"--simulate", "2", "--trace", "--sim-fault", "esc-sequence=3,2",
+                                   "apply", "race", "--each", "--count", "3"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("ESC 1: written and checked\nESC 2: kind 3, left untouched\n"
+                         "ESC 3: written and checked\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("3 ESCs: 2 written and checked, 0 already set, 1 of another kind left "
+                         "untouched, 0 failed."),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(ParamFramesSent(r.err), 2);
+}
+
+TEST(EachCli, AnEscThatHoldsTheSetIsCountedAndNotWritten) {
+    CliProcess p;
+    SaveRace(p);  // esc.json holds the set
+    const ProcessResult r = p.Run({"--simulate", "2", "--sim-state", "{dir}/esc.json", "--trace",
+                                   "--sim-fault", "esc-sequence=2", "apply", "race", "--each", "--count", "2"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("ESC 1: already set\nESC 2: written and checked\n"), std::string::npos) << r.out;
+    EXPECT_EQ(ParamFramesSent(r.err), 1);  // the second ESC's only
+}
+
+TEST(EachCli, CtrlCBetweenEscsIsTheNormalEnd) {
+    CliProcess p;
+    SaveRace(p);
+    ProcessSetup setup;
+    setup.signalWhen = "ESC 2: ";
+    setup.signal = SIGINT;
+    const ProcessResult r = p.RunWith({"--simulate", "2", "--sim-fault", "esc-sequence=2", "apply", "race",
+                                       "--each"},
+                                      setup);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("2 ESCs: 2 written and checked"), std::string::npos) << r.out;
+}
+
+TEST(EachCli, CtrlCDuringAWriteAwaitsItsReadBackAndEndsWith130) {
+    CliProcess p;
+    SaveRace(p);
+    ProcessSetup setup;
+    setup.signalWhen = "-> F2 ";  // the first ESC's write is out
+    setup.signal = SIGINT;
+    const ProcessResult r = p.RunWith({"--simulate", "2", "--trace", "--sim-fault", "hold-after-write",
+                                       "--sim-fault", "esc-sequence=2", "apply", "race", "--each"},
+                                      setup);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 130) << r.out << r.err;
+    EXPECT_NE(r.err.find("the ESC stored every parameter byte as sent"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("ESC 1: written and checked\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("ESC 2:"), std::string::npos) << r.out;
+}
+
+TEST(EachCli, AFailureGivesItsCodeAndTheNextEscIsStillWritten) {
+    CliProcess p;
+    SaveRace(p);
+    // The first ESC keeps brake at 0 whatever it is sent.
+    const ProcessResult r = p.Run({"--simulate", "2", "--sim-fault", "clamp-byte=3:0", "--sim-fault",
+                                   "esc-sequence=2", "apply", "race", "--each", "--count", "2"});
+    EXPECT_EQ(r.exitCode, 6) << r.out << r.err;
+    EXPECT_NE(r.out.find("ESC 1: written, but it did not store every byte as sent\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("ESC 2: written and checked\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(first: ESC 1)"), std::string::npos) << r.out;
+}
+
+TEST(EachCli, WriteFromADocumentToEachEsc) {
+    CliProcess p;
+    SaveRace(p);
+    fs::copy_file(SetsFolder(p) + "/race.json", p.Dir() + "/race.json");
+    const ProcessResult r = p.Run({"--simulate", "2", "--trace", "--sim-fault", "esc-sequence=2", "write",
+                                   "--from", "{dir}/race.json", "--each", "--count", "2"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(ParamFramesSent(r.err), 2);
+    EXPECT_EQ(p.Run({"--simulate", "2", "write", "brake=1", "--each"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace quorvex::cli::testing

@@ -1,0 +1,178 @@
+// The File menu's named sets and "write this set to each ESC connected
+// next", in the whole window against the simulated box, tick by tick.
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "app/named_sets_menu.h"
+#include "app/qt_control_view.h"
+#include "app/qt_dialog_host.h"
+#include "app/qt_timer_service.h"
+#include "files/named_sets.h"
+#include "params/control_ids.h"
+#include "protocol/session.h"
+#include "protocol/timers.h"
+#include "support/gui_rig.h"
+
+using namespace quorvex;
+
+namespace {
+
+constexpr std::size_t kBrakeByte = 3;  // the brake force in a car ESC's reply
+
+// Ticks the exchange timer as Qt would, the sets' pump after each, until done().
+bool TickUntil(test::DialogRig& rig, const std::function<bool()>& done, int maxTicks = 3000) {
+    app::QtTimerService& timers = rig.dialog->Timers();
+    for (int tick = 0; tick < maxTicks; ++tick) {
+        if (done()) return true;
+        if (!timers.IsRunning(TIMER_EXCHANGE)) return false;
+        rig.clock.Advance(timers.Period(TIMER_EXCHANGE));
+        rig.dialog->GetSession().OnTimer(TIMER_EXCHANGE);
+        rig.dialog->NamedSets().Pump();
+    }
+    return done();
+}
+
+std::vector<std::string> Messages(test::DialogRig& rig) {
+    std::vector<std::string> texts;
+    for (const auto& m : rig.dialog->Host().Messages()) texts.push_back(m.text);
+    return texts;
+}
+
+}  // namespace
+
+class NamedSetsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QVERIFY(data_.isValid());
+        qputenv("XDG_DATA_HOME", data_.path().toUtf8());
+    }
+    void cleanup() {
+        std::string error;
+        for (const NamedSetEntry& s : ListNamedSets(NamedSetsFolder())) DeleteNamedSet(NamedSetsFolder(), s.name, error);
+    }
+    void entriesFollowTheLanguage();
+    void saveKeepsWhatThePanelShows();
+    void aSetOfAnotherKindIsRefusedWithItsReason();
+    void applyWritesTheSet();
+    void eachEscConnectedNextIsWrittenAndCounted();
+
+private:
+    QTemporaryDir data_;
+};
+
+void NamedSetsTest::entriesFollowTheLanguage() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    app::NamedSetsMenu& sets = rig.dialog->NamedSets();
+    QCOMPARE(sets.SaveAction()->text(), QString::fromUtf8("Save Set\u2026"));
+    QCOMPARE(sets.EachAction()->text(), QString("Write this set to each ESC connected next"));
+    QVERIFY(rig.dialog->View().TopMenu(0)->actions().contains(sets.DeleteAction()));
+    rig.dialog->RunCommand(ids::kCmdChinese);
+    QCOMPARE(sets.ApplyAction()->text(), QString::fromUtf8("应用参数组…"));
+    QCOMPARE(sets.DeleteAction()->text(), QString::fromUtf8("删除参数组"));
+}
+
+void NamedSetsTest::saveKeepsWhatThePanelShows() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    QVERIFY(rig.ConnectEsc());
+    rig.dialog->View().ListSelect(ids::kBrakeList, 1);  // shown, not sent
+    rig.dialog->NamedSets().SetNextAnswer(QString("race"));
+    rig.dialog->NamedSets().SaveAction()->trigger();
+    UpdateBackup saved;
+    std::string error;
+    QVERIFY2(ReadNamedSet(NamedSetsFolder(), "race", saved, error), error.c_str());
+    QCOMPARE(int(saved.kind), 2);
+    QCOMPARE(int(saved.reply[kBrakeByte]), 1);
+    QVERIFY(rig.box.EscState().paramWrites.empty());
+
+    // The name is taken: replaced only after a yes.
+    rig.dialog->View().ListSelect(ids::kBrakeList, 2);
+    rig.dialog->NamedSets().SetNextAnswer(QString("race"));
+    rig.dialog->NamedSets().SetNextAnswer(std::nullopt);
+    rig.dialog->NamedSets().SaveSet();
+    QVERIFY(ReadNamedSet(NamedSetsFolder(), "race", saved, error));
+    QCOMPARE(int(saved.reply[kBrakeByte]), 1);
+    rig.dialog->NamedSets().SetNextAnswer(QString("race"));
+    rig.dialog->NamedSets().SetNextAnswer(QString());
+    rig.dialog->NamedSets().SaveSet();
+    QVERIFY(ReadNamedSet(NamedSetsFolder(), "race", saved, error));
+    QCOMPARE(int(saved.reply[kBrakeByte]), 2);
+
+    // A name that would lead elsewhere is refused with its reason.
+    rig.dialog->Host().SetAnswerAll(true);
+    rig.dialog->NamedSets().SetNextAnswer(QString("../x"));
+    rig.dialog->NamedSets().SaveSet();
+    QCOMPARE(Messages(rig).back(), SetNameProblem("../x"));
+}
+
+void NamedSetsTest::aSetOfAnotherKindIsRefusedWithItsReason() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    {
+        test::DialogRig car;
+        QVERIFY(car.ConnectEsc());
+        car.dialog->NamedSets().SetNextAnswer(QString("race"));
+        car.dialog->NamedSets().SaveSet();
+    }
+    sim::EscConfig turbo;
+    turbo.kind = 3;
+    test::DialogRig rig(turbo);
+    QVERIFY(rig.ConnectEsc());
+    rig.dialog->Host().SetAnswerAll(true);
+    rig.dialog->NamedSets().SetNextAnswer(QString("race"));
+    rig.dialog->NamedSets().ApplySet();
+    QCOMPARE(rig.dialog->NamedSets().LastChoices(), QStringList{"race"});
+    QCOMPARE(Messages(rig).back(), std::string("Set 'race' is for ESC kind 2; the connected ESC is kind 3."));
+    QVERIFY(!TickUntil(rig, [&] { return !rig.box.EscState().paramWrites.empty(); }, 200));
+}
+
+void NamedSetsTest::applyWritesTheSet() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    QVERIFY(rig.ConnectEsc());
+    rig.dialog->View().ListSelect(ids::kBrakeList, 1);
+    rig.dialog->NamedSets().SetNextAnswer(QString("race"));
+    rig.dialog->NamedSets().SaveSet();
+    rig.dialog->View().ListSelect(ids::kBrakeList, 4);  // the ESC's own value shown again
+
+    rig.dialog->NamedSets().SetNextAnswer(QString("race"));
+    rig.dialog->NamedSets().ApplyAction()->trigger();
+    QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().LastWriteCheck().serial == 1; }));
+    QCOMPARE(int(rig.box.EscState().params[kBrakeByte]), 1);
+    QVERIFY(rig.dialog->GetSession().LastWriteCheck().Differing().empty());
+}
+
+void NamedSetsTest::eachEscConnectedNextIsWrittenAndCounted() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    QVERIFY(rig.ConnectEsc());
+    rig.dialog->View().ListSelect(ids::kBrakeList, 1);
+    sim::EscConfig turbo, car;
+    turbo.kind = 3;
+    rig.box.QueueEscs({turbo, car});
+    app::NamedSetsMenu& sets = rig.dialog->NamedSets();
+    sets.EachAction()->trigger();
+    QVERIFY(sets.EachAction()->isChecked());
+    QVERIFY(TickUntil(rig, [&] { return sets.Sequence().Results().size() == 2; }));
+    // The ESC connected when it was turned on is not written; the next car one is.
+    QCOMPARE(int(sets.Sequence().Results()[0].outcome), int(EscOutcome::OtherKind));
+    QCOMPARE(int(sets.Sequence().Results()[1].outcome), int(EscOutcome::Written));
+    QCOMPARE(int(rig.box.EscState().params[kBrakeByte]), 1);
+    QCOMPARE(sets.CountText(), QString("1 ESCs done"));
+    QVERIFY(sets.EachAction()->text().contains("(1 ESCs done)"));
+    QVERIFY(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField)).startsWith("ESC 2: written"));
+    sets.EachAction()->trigger();
+    QVERIFY(!sets.Sequence().Running());
+}
+
+QTEST_MAIN(NamedSetsTest)
+#include "named_sets_test.moc"

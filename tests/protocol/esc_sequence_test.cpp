@@ -1,0 +1,161 @@
+// One set written to ESC after ESC: each ESC that answers after the previous
+// one is gone is read, compared and, when of the set's kind and holding
+// other bytes, written and checked; the wire shows what went out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/frames.h"
+#include "protocol/esc_sequence.h"
+#include "sim/sim_esc.h"
+#include "support/session_harness.h"
+
+namespace quorvex::test {
+namespace {
+
+constexpr std::size_t kBrakeByte = 3;  // the brake force in a car ESC's reply
+
+class SequenceFixture {
+public:
+    explicit SequenceFixture(std::uint8_t firstKind = ESC_CAR)
+        : h(EscWithKind(firstKind)), seq(h.session, h.clock) {}
+
+    // The car set with another brake force than the defaults.
+    std::vector<std::uint8_t> CarTarget() const {
+        std::vector<std::uint8_t> target = DefaultCarReply();
+        target[kBrakeByte] = 1;
+        return target;
+    }
+    static std::vector<std::uint8_t> DefaultCarReply() { return sim::DefaultParamsFor(ESC_CAR); }
+    EscSequence::Plan PlanOf(const std::vector<std::uint8_t>& target) {
+        return [this, target](const ParamSet& read, ParamSet& toSend, std::string&) {
+            toSend = DecodeParamSet(h.session.Texts(), read.kind, target, h.session.GearingMax());
+            return true;
+        };
+    }
+    // Ticks with the sequence pumped after each, as the programs do.
+    bool RunUntil(const std::function<bool()>& done, int maxTicks = 20000) {
+        for (int i = 0; i < maxTicks; ++i) {
+            if (done()) return true;
+            if (h.RunTicks(1) == 0) return done();
+            seq.Pump();
+        }
+        return done();
+    }
+    // Parameter frames the session handed to the link.
+    int ParamFramesSent() const {
+        return static_cast<int>(std::count_if(h.sent.begin(), h.sent.end(), [](const SentFrame& f) {
+            return !f.bytes.empty() && f.bytes.front() == kParamLead;
+        }));
+    }
+    std::vector<EscOutcome> Outcomes() const {
+        std::vector<EscOutcome> out;
+        for (const EscResult& r : seq.Results()) out.push_back(r.outcome);
+        return out;
+    }
+
+    SessionHarness h;
+    EscSequence seq;
+};
+
+TEST(EscSequence, WritesTheEscsOfItsKindAndLeavesAnotherKindUntouched) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    f.h.box.QueueEscs({EscWithKind(ESC_CAR_TURBO), EscWithKind(ESC_CAR)});
+    const std::vector<std::uint8_t> target = f.CarTarget();
+    std::vector<int> told;
+    f.seq.SetListener([&](const EscResult& r) { told.push_back(r.number); });
+    f.seq.Start(ESC_CAR, f.PlanOf(target), true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 3; }));
+
+    EXPECT_EQ(f.Outcomes(), (std::vector<EscOutcome>{EscOutcome::Written, EscOutcome::OtherKind,
+                                                     EscOutcome::Written}));
+    EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(f.seq.Results()[1].kind, ESC_CAR_TURBO);
+    EXPECT_EQ(f.ParamFramesSent(), 2);
+    EXPECT_EQ(f.seq.DoneCount(), 2);
+    EXPECT_EQ(f.seq.FirstFailure(), nullptr);
+    // The last ESC holds the set, checked by its read-back.
+    EXPECT_EQ(f.h.box.EscState().params, target);
+    EXPECT_EQ(f.seq.Results()[2].check.readBack, target);
+}
+
+TEST(EscSequence, AnEscThatHoldsTheSetIsCountedAndNothingIsSent) {
+    SequenceFixture f;
+    const std::vector<std::uint8_t> target = f.CarTarget();
+    ASSERT_TRUE(f.h.box.LoadEscParams(target));
+    ASSERT_TRUE(f.h.Connect());
+    f.h.box.QueueEscs({EscWithKind(ESC_CAR)});
+    f.seq.Start(ESC_CAR, f.PlanOf(target), true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 2; }));
+    EXPECT_EQ(f.Outcomes(), (std::vector<EscOutcome>{EscOutcome::AlreadySet, EscOutcome::Written}));
+    EXPECT_EQ(f.ParamFramesSent(), 1);  // the second ESC's only
+    EXPECT_EQ(f.seq.DoneCount(), 2);
+}
+
+TEST(EscSequence, WithoutTheConnectedEscTheFirstIsTheNextOne) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    f.h.box.QueueEscs({EscWithKind(ESC_CAR)});
+    const std::vector<std::uint8_t> before = f.h.box.EscState().params;
+    f.seq.Start(ESC_CAR, f.PlanOf(f.CarTarget()), false);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 1; }));
+    EXPECT_EQ(f.Outcomes(), std::vector<EscOutcome>{EscOutcome::Written});
+    EXPECT_EQ(f.ParamFramesSent(), 1);
+    EXPECT_EQ(f.h.box.EscState().params, f.CarTarget());
+    EXPECT_NE(before, f.CarTarget());
+}
+
+TEST(EscSequence, AByteNotStoredIsAFailureAndTheNextEscIsStillWritten) {
+    SequenceFixture f;
+    f.h.box.ClampStoredByte(kBrakeByte, 0);  // this ESC keeps brake 0 whatever it is sent
+    ASSERT_TRUE(f.h.Connect());
+    f.h.box.QueueEscs({EscWithKind(ESC_CAR)});
+    f.seq.Start(ESC_CAR, f.PlanOf(f.CarTarget()), true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 2; }));
+    EXPECT_EQ(f.Outcomes(), (std::vector<EscOutcome>{EscOutcome::NotStored, EscOutcome::Written}));
+    ASSERT_NE(f.seq.FirstFailure(), nullptr);
+    EXPECT_EQ(f.seq.FirstFailure()->number, 1);
+    EXPECT_EQ(f.seq.Results()[0].check.Differing(), std::vector<int>{static_cast<int>(kBrakeByte)});
+}
+
+TEST(EscSequence, AnEscThatFallsSilentDuringItsWriteIsReported) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    f.seq.Start(ESC_CAR, f.PlanOf(f.CarTarget()), true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.CurrentPhase() == EscSequence::Phase::Writing; }));
+    f.h.box.SetSilent(true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 1; }));
+    EXPECT_EQ(f.Outcomes(), std::vector<EscOutcome>{EscOutcome::Silent});
+    EXPECT_EQ(f.seq.CurrentPhase(), EscSequence::Phase::AwaitEsc);
+}
+
+TEST(EscSequence, APlanThatRefusesSendsNothing) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    f.seq.Start(ESC_CAR, [](const ParamSet&, ParamSet&, std::string& reason) {
+        reason = "brake: 9 is out of range.";
+        return false;
+    }, true);
+    ASSERT_EQ(f.seq.Results().size(), 1u);  // the connected ESC was read already
+    EXPECT_EQ(f.seq.Results()[0].outcome, EscOutcome::Unfit);
+    EXPECT_EQ(f.seq.Results()[0].reason, "brake: 9 is out of range.");
+    f.h.RunExchangeTicks(50);
+    EXPECT_EQ(f.ParamFramesSent(), 0);
+}
+
+TEST(EscSequence, AListenerThatStopsEndsTheSequence) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    f.h.box.QueueEscs({EscWithKind(ESC_CAR)});
+    f.seq.SetListener([&](const EscResult&) { f.seq.Stop(); });
+    f.seq.Start(ESC_CAR, f.PlanOf(f.CarTarget()), true);
+    ASSERT_TRUE(f.RunUntil([&] { return !f.seq.Results().empty() && !f.seq.Running(); }));
+    f.h.RunExchangeTicks(400);  // the next ESC comes and is left alone
+    EXPECT_EQ(f.h.box.EscsToCome(), 0);
+    EXPECT_EQ(f.seq.Results().size(), 1u);
+    EXPECT_EQ(f.ParamFramesSent(), 1);
+}
+
+}  // namespace
+}  // namespace quorvex::test
