@@ -64,6 +64,13 @@ QWidget* QtControlView::Create(const ControlSpec& spec) {
         QLineEdit* edit = spec.id == ids::kSpeedField ? new SpeedEdit(client_) : new QLineEdit(client_);
         edit->setText(caption);
         edit->setReadOnly(spec.readOnly);
+        // Qt draws a read-only field like one that takes typing; give it the
+        // window's background, as the platforms' own read-only fields have.
+        if (spec.readOnly) {
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+            edit->setPalette(palette);
+        }
         if (spec.digitsOnly)
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
         return edit;
@@ -268,6 +275,7 @@ Rect QtControlView::WindowRect() const {
 }
 
 void QtControlView::MoveWindow(int x, int y, int width, int height) {
+    height += extraHeight_;
     requestedOuter_ = QSize(width, height);
     // The outer size includes the frame, which Qt leaves out of resize().
     const QRect frame = window_->frameGeometry();

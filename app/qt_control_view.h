@@ -37,6 +37,8 @@ public:
     // frame is known: a window not yet shown has none, so a size set before
     // the first show counted no frame.  Nothing before any MoveWindow.
     void RefitOuterSize();
+    // Pixels the window is taller than the layout asks, for a strip below the client area.
+    void SetExtraHeight(int pixels) { extraHeight_ = pixels; }
 
     QWidget* Widget(int id) const;                // nullptr for unknown ids
     QAction* MenuAction(int command) const;        // nullptr when no such entry
@@ -87,6 +89,7 @@ private:
     std::function<bool()> speedAlert_;
     std::function<void(int, int)> spinHandler_;
     QSize requestedOuter_;  // of the last MoveWindow; invalid before the first
+    int extraHeight_ = 0;
     QFont font_;
 };
 

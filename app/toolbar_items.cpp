@@ -27,7 +27,8 @@ constexpr StringEntry kStringTable[] = {
     {ids::kCmdChinese, "Switch the texts to Chinese\n Chinese Display"},
     {ids::kCmdExportData, "Save the panel's selections to a file\n Export Data"},
     {ids::kCmdImportData, "Load the panel's selections from a file\n Import Data"},
-    {ids::kCmdRestore, "Write the default parameters to the ESC\n Restore Data"},
+    {ids::kCmdRestore, "Write the default parameters to the ESC\n Restore Default Data: write the factory "
+                                          "settings of this kind to the ESC"},
     {ids::kCmdExit, "Quit the application\n Exit System"},
 };
 
