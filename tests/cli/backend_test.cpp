@@ -54,6 +54,8 @@ TEST(SimFaults, NamesAndArgumentsAreCheckedAgainstTheTable) {
         {"clamp-byte=3:2", true}, {"clamp-byte=63:255", true}, {"clamp-byte=64:2", false},
         {"clamp-byte=3:256", false}, {"clamp-byte=3", false}, {"clamp-byte=-1:2", false},
         {"clamp-byte=3:", false}, {"melt", false}, {"", false},
+        {"kind-after-update=5", true}, {"kind-after-update=255", true}, {"kind-after-update=0", false},
+        {"kind-after-update=256", false}, {"kind-after-update", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -84,6 +86,31 @@ TEST(SimFaults, BoxFaultsChangeTheBox) {
     // A fault for the run leaves the box alone.
     ASSERT_TRUE(ApplySimFault("hold-at-block=1", *b.sim));
     EXPECT_EQ(b.hid->GetNumHidDevices(kLinkVendorId, kLinkProductId), 2u);
+}
+
+TEST(SimFaults, KindAfterUpdateIsTheNewFirmwaresKind) {
+    ManualClock clock;
+    Backend b = MakeBackend(clock, std::uint8_t{5});
+    ASSERT_TRUE(ApplySimFault("kind-after-update=2", *b.sim));
+    EXPECT_EQ(b.sim->EscState().config.kindAfterUpdate, 2);
+    EXPECT_EQ(b.sim->EscState().config.kind, 5);  // until an update completes
+}
+
+// The window carries out every fault but those that wait for a stop request
+// or change the command's image file, and lists only those.
+TEST(SimFaults, WindowTakesTheFaultsItCarriesOut) {
+    const std::string help = SimFaultHelp(true);
+    for (const SimFaultSpec& spec : SimFaultTable()) {
+        SCOPED_TRACE(spec.name);
+        const std::string fault = std::string(spec.name) + (spec.arg == SimFaultArg::None        ? ""
+                                                             : spec.arg == SimFaultArg::ByteClamp ? "=3:2"
+                                                                                                  : "=2");
+        ASSERT_TRUE(IsSimFault(fault));
+        EXPECT_EQ(IsWindowSimFault(fault), !spec.cliOnly);
+        EXPECT_EQ(help.find(std::string("  ") + spec.name) != std::string::npos, !spec.cliOnly);
+    }
+    EXPECT_FALSE(IsWindowSimFault("hold-at-block=2"));
+    EXPECT_FALSE(IsWindowSimFault("melt"));
 }
 
 TEST(SimFaults, RunFaultsBecomeEffects) {
