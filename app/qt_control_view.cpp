@@ -271,7 +271,7 @@ void QtControlView::MoveControl(int id, const Rect& rect) {
 
 Rect QtControlView::WindowRect() const {
     const QRect g = window_->frameGeometry();
-    return Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    return Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height() - extraHeight_};
 }
 
 void QtControlView::MoveWindow(int x, int y, int width, int height) {

@@ -37,7 +37,8 @@ public:
     // frame is known: a window not yet shown has none, so a size set before
     // the first show counted no frame.  Nothing before any MoveWindow.
     void RefitOuterSize();
-    // Pixels the window is taller than the layout asks, for a strip below the client area.
+    // Pixels the window is taller than the layout asks, for a strip below the
+    // client area; MoveWindow and WindowRect leave them out.
     void SetExtraHeight(int pixels) { extraHeight_ = pixels; }
 
     QWidget* Widget(int id) const;                // nullptr for unknown ids

@@ -110,7 +110,7 @@ CQuorvexDlg::CQuorvexDlg(const DialogBackend& backend, QWidget* parent)
     // (it records the bottom edge once and centres on it).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
+        move((area.width() - width()) / 2, (area.height() - (height() - statusLine_->StripHeight())) / 2);
     }
     Initialise();
 }

@@ -11,7 +11,7 @@ class StatusLine final : public QFrame {
     Q_OBJECT
 public:
     // Lines of text the strip holds.
-    static constexpr int kLines = 3;
+    static constexpr int kLines = 4;
 
     explicit StatusLine(QWidget* parent);
     void SetText(const QString& text);

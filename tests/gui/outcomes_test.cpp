@@ -60,6 +60,8 @@ void OutcomesTest::statusLineSitsBelowTheClientArea() {
     QVERIFY(line->isVisible());
     QVERIFY(line->StripHeight() >= app::StatusLine::kLines * line->fontMetrics().lineSpacing());
     QCOMPARE(line->geometry().bottom(), rig.dialog->height() - 1);
+    // The panel's own size is what the layout asked; the strip adds to it.
+    QCOMPARE(rig.dialog->View().WindowRect().Height() + line->StripHeight(), rig.dialog->frameGeometry().height());
     QCOMPARE(line->width(), rig.dialog->width());
     // The client area keeps the height it had without the strip.
     const QRect client = rig.dialog->Client()->geometry();

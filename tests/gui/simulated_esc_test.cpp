@@ -18,6 +18,7 @@
 #include "app/qt_dialog_host.h"
 #include "app/qt_timer_service.h"
 #include "app/spin_buttons.h"
+#include "app/status_line.h"
 #include "params/control_ids.h"
 #include "app/presenter/window_presenter.h"
 #include "protocol/session.h"
@@ -270,7 +271,8 @@ void SimulatedEscTest::turboKindShowsTurboLayoutAtDefaults() {
 
     QCOMPARE(view.WindowRect().Width(), 615);
     QCOMPARE(view.WindowRect().Height(), 610);
-    QCOMPARE(rig.dialog->frameGeometry().size(), QSize(615, 610));
+    // The status line hangs below the panel.
+    QCOMPARE(rig.dialog->frameGeometry().size(), QSize(615, 610 + rig.dialog->GetStatusLine()->StripHeight()));
     for (int id : {ids::kAdvancedGroup, ids::kTurboTimingLabel, ids::kTurboTimingList, ids::kBoostRpmLabel,
                    ids::kBoostRpmList, ids::kTurboDelayLabel, ids::kTurboDelayList, ids::kBattTypeLabel,
                    ids::kBattTypeList}) {
