@@ -60,12 +60,11 @@ CAboutDlg::CAboutDlg(HidLibrary& hid, QWidget* parent) : QDialog(parent) {
 
     version_ = new QLabel(LibraryVersionText(hid), this);
     version_->setObjectName("1000");
-    version_->setToolTip("HID library version");
-    QFont small = version_->font();
+        QFont small = version_->font();
     small.setPixelSize(10);
     version_->setFont(small);
     version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    version_->setGeometry(Units(172, 40, 44, 8));
+    version_->setGeometry(Units(110, 40, 106, 8));  // room for its label
 
     ok->setFocus();
 }
@@ -84,8 +83,8 @@ QWidget* CAboutDlg::Control(int id) const {
 QString CAboutDlg::LibraryVersionText(HidLibrary& hid) {
     std::uint8_t major = 0, minor = 0;
     bool release = true;
-    if (hid.GetHidLibraryVersion(major, minor, release) != kHidSuccess) return {};
-    return QString::asprintf("%u.%u%s", unsigned(major), unsigned(minor), release ? "" : " (Debug)");
+    if (hid.GetHidLibraryVersion(major, minor, release) != kHidSuccess) return "HID library: no answer";
+    return QString::asprintf("HID library %u.%u%s", unsigned(major), unsigned(minor), release ? "" : " (Debug)");
 }
 
 void CAboutDlg::OpenWebAddress() {

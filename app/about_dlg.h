@@ -41,8 +41,8 @@ public:
     // "Version " and the version quorvex --version prints.
     QLabel* ProgramVersion() const { return programVersion_; }
 
-    // "%u.%u%s" of the library version, " (Debug)" for a debug build; "" when
-    // the library does not answer.
+    // "HID library %u.%u%s" of the library version, " (Debug)" for a debug
+    // build; says so when the library does not answer.
     static QString LibraryVersionText(HidLibrary& hid);
 
 private:

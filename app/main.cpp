@@ -1,9 +1,9 @@
-// quorvex [--simulate KIND]
+// quorvex [--simulate KIND [--sim-fault FAULT]...]
 // Starts the window against the real link box (hidapi, libudev notices) or,
-// with --simulate, against a simulated link box with an ESC of kind KIND.
+// with --simulate, against a simulated link box with an ESC of kind KIND and
+// the scripted faults named.
 // A second start brings the running instance's window forward and ends.
 #include <QApplication>
-#include <QStringList>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +12,7 @@
 
 #include "app/instance_guard.h"
 #include "app/quorvex_dlg.h"
+#include "app/window_options.h"
 #include "backend/backend.h"
 #include "files/data_location.h"
 #include "link/clock.h"
@@ -19,17 +20,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-
-constexpr char kUsage[] =
-    "Usage: quorvex [--simulate KIND]\n"
-    "Programs RC electronic speed controllers (ESCs) through the Quorvex USB link box.\n"
-    "\n"
-    "  --simulate KIND  use a simulated link box with an ESC of kind KIND (1..255)\n"
-    "  --version        print the version and end\n"
-    "  -h, --help       print this help and end\n"
-    "\n"
-    "Texts and the language choice: language.ini in the working directory, else\n"
-    "the per-user copy ~/.config/quorvex/language.ini of the installed one.\n";
 
 // --help and --version are answered before Qt starts, so they need no display.
 std::optional<int> AnswerInfoRequest(int argc, char** argv) {
@@ -39,42 +29,11 @@ std::optional<int> AnswerInfoRequest(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
+            std::fputs(quorvex::app::WindowUsage().c_str(), stdout);
             return 0;
         }
     }
     return std::nullopt;
-}
-
-struct Options {
-    std::optional<std::uint8_t> simulateKind;
-    QString error;
-};
-
-Options ParseArguments(const QStringList& args) {
-    Options options;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        QString value;
-        if (arg == "--simulate") {
-            if (i + 1 >= args.size()) {
-                options.error = "--simulate needs an ESC kind from 1 to 255";
-                return options;
-            }
-            value = args[++i];
-        } else if (arg.startsWith("--simulate=")) {
-            value = arg.mid(int(sizeof("--simulate=")) - 1);
-        } else {
-            options.error = "unknown argument: " + arg;
-            return options;
-        }
-        options.simulateKind = quorvex::SimulatedKind(value.toStdString());
-        if (!options.simulateKind) {
-            options.error = "--simulate needs an ESC kind from 1 to 255, not \"" + value + "\"";
-            return options;
-        }
-    }
-    return options;
 }
 
 }  // namespace
@@ -86,9 +45,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QUORVEX_VERSION);
     QGuiApplication::setDesktopFileName(QUORVEX_APP_ID);  // matches the window to its menu entry
 
-    const Options options = ParseArguments(QApplication::arguments());
+    const quorvex::app::WindowOptions options = quorvex::app::ParseWindowArguments(QApplication::arguments());
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "quorvex: %s\n%s", qPrintable(options.error), kUsage);
+        std::fprintf(stderr, "quorvex: %s\n%s", qPrintable(options.error), quorvex::app::WindowUsage().c_str());
         return kUsageError;
     }
 
@@ -107,6 +66,8 @@ int main(int argc, char** argv) {
     backend.location = quorvex::ResolveDataLocation(quorvex::CurrentDataFolders());
     {
         quorvex::app::CQuorvexDlg dialog(backend);
+        std::optional<quorvex::app::SimRunFaults> faults;
+        if (made.sim) faults.emplace(dialog.GetSession(), *made.sim, options.simFaults);
         dialog.exec();  // the result does not matter: the process ends either way
     }
     return 0;

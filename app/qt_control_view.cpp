@@ -98,6 +98,13 @@ QWidget* QtControlView::Create(const ControlSpec& spec) {
         QLineEdit* edit = spec.id == ids::kSpeedField ? new SpeedEdit(client_) : new QLineEdit(client_);
         edit->setText(caption);
         edit->setReadOnly(spec.readOnly);
+        // Qt draws a read-only field like one that takes typing; give it the
+        // window's background, as the platforms' own read-only fields have.
+        if (spec.readOnly) {
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+            edit->setPalette(palette);
+        }
         if (spec.digitsOnly)
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
         return edit;
@@ -319,10 +326,11 @@ void QtControlView::MoveControl(int id, const Rect& rect) {
 
 Rect QtControlView::WindowRect() const {
     const QRect g = window_->frameGeometry();
-    return Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+    return Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height() - extraHeight_};
 }
 
 void QtControlView::MoveWindow(int x, int y, int width, int height) {
+    height += extraHeight_;
     // The outer size includes the frame, which Qt leaves out of resize().
     const QRect frame = window_->frameGeometry();
     const QRect inner = window_->geometry();

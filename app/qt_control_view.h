@@ -40,6 +40,9 @@ public:
     // gets then is added outside rather than taken from the controls.
     // Nothing before any MoveWindow.
     void RefitOuterSize();
+    // Pixels the window is taller than the layout asks, for a strip below the
+    // client area; MoveWindow and WindowRect leave them out.
+    void SetExtraHeight(int pixels) { extraHeight_ = pixels; }
 
     QWidget* Widget(int id) const;                // nullptr for unknown ids
     QAction* MenuAction(int command) const;        // nullptr when no such entry
@@ -95,6 +98,7 @@ private:
     std::function<bool()> speedAlert_;
     std::function<void(int, int)> spinHandler_;
     QSize requestedInner_;  // of the last MoveWindow; invalid before the first
+    int extraHeight_ = 0;
     QFont font_;
     QMenuBar* menuBar_ = nullptr;
     Size units_{8, 16};  // of the template font; set by BuildControls

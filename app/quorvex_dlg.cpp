@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QDir>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -17,6 +19,9 @@
 #include <system_error>
 
 #include "app/about_dlg.h"
+#include "app/help_viewer.h"
+#include "app/presenter/outcome_reporter.h"
+#include "app/status_line.h"
 #include "app/instance_guard.h"
 #include "app/logo_picture.h"
 #include "app/named_sets_menu.h"
@@ -28,6 +33,7 @@
 #include "files/backup_writer.h"
 #include "params/control_ids.h"
 #include "params/dialog_template.h"
+#include "params/gearing.h"
 #include "protocol/command_table.h"
 #include "protocol/session.h"
 
@@ -86,7 +92,11 @@ const CQuorvexDlg::CommandEntry CQuorvexDlg::kCommands[] = {
 };
 
 CQuorvexDlg::CQuorvexDlg(const DialogBackend& backend, QWidget* parent)
-    : QDialog(parent), backend_(backend), menuBar_(new QMenuBar(this)), client_(new ClientArea(this)) {
+    : QDialog(parent),
+      backend_(backend),
+      menuBar_(new QMenuBar(this)),
+      client_(new ClientArea(this)),
+      statusLine_(new StatusLine(this)) {
     setObjectName("CQuorvexDlg");
     setWindowTitle("BEC VOL");
     EnsureResources();
@@ -96,12 +106,13 @@ CQuorvexDlg::CQuorvexDlg(const DialogBackend& backend, QWidget* parent)
     menuBar_->setNativeMenuBar(false);
     menuBar_->installEventFilter(this);
     resize(kTemplateWidthUnits * kPixelsPerDialogUnit,
-           kTemplateHeightUnits * kPixelsPerDialogUnit + menuBar_->sizeHint().height());
+           kTemplateHeightUnits * kPixelsPerDialogUnit + menuBar_->sizeHint().height() +
+               statusLine_->StripHeight());
     // The template opens centred; the layout pass keeps its place only from there
     // (it records the bottom edge once and centres on it).
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
+        move((area.width() - width()) / 2, (area.height() - (height() - statusLine_->StripHeight())) / 2);
     }
     Initialise();
 }
@@ -119,6 +130,10 @@ void CQuorvexDlg::Initialise() {
                                          backend_.notifier);
     if (!backend_.backupOnCallerThread) session_->SetBackupWriter(std::make_unique<ThreadBackupWriter>());
     presenter_ = std::make_unique<WindowPresenter>(*session_, *view_);
+    outcomes_ = std::make_unique<OutcomeReporter>(*session_, *presenter_, [this](const std::string& text) {
+        statusLine_->SetText(QString::fromStdString(text));
+    });
+    view_->SetExtraHeight(statusLine_->StripHeight());
     timers_->SetTickHandler([this](int id) { OnTimer(id); });
     view_->SetSpeedAlertRule([this] { return presenter_ && presenter_->SpeedFieldAlert(); });
     view_->SetSpinHandler([this](int id, int direction) { presenter_->SpinClick(id, direction); });
@@ -161,6 +176,7 @@ void CQuorvexDlg::Initialise() {
         location = InFolder(error ? std::string() : cwd.string());
     }
     baseFolder_ = QString::fromStdString(location.pictureFolder);
+    languageFile_ = QDir(QString::fromStdString(location.languageFolder)).filePath("language.ini");
 
     // The toolbar with its pictures.
     BuildToolbar();
@@ -286,15 +302,37 @@ void CQuorvexDlg::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        // A focused push button takes Enter; otherwise Enter is the OK action.
+        // A focused push button takes Enter, a field applies its value; Enter
+        // never closes the window, which would lose what was typed.
         if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
             button->click();
-        } else {
-            RunCommand(ids::kCmdExit);
+        } else if (!ApplyFocusedField()) {
+            focusNextChild();
         }
         return;
     }
     QDialog::keyPressEvent(event);  // Esc: the Cancel action
+}
+
+bool CQuorvexDlg::ApplyFocusedField() {
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+    if (!edit || edit->isReadOnly()) return false;
+    // A calculator field counts as a click of its spin buttons that moves
+    // nothing: the value is kept within range and the maximum recomputed.
+    for (int spin : {ids::kCellsSpin, ids::kPoleSpin, ids::kKvSpin, ids::kGearSpin, ids::kPinionSpin}) {
+        const SpinSpec* spec = FindSpin(spin);
+        if (spec && view_->Widget(spec->field) == edit) {
+            presenter_->SpinClick(spin, 0);
+            RefreshCommands();
+            return true;
+        }
+    }
+    if (edit == view_->Widget(ids::kSpeedField)) {
+        edit->update();  // its colour follows the value against the maximum
+        focusNextChild();
+        return true;
+    }
+    return false;
 }
 
 void CQuorvexDlg::resizeEvent(QResizeEvent* event) {
@@ -312,8 +350,10 @@ bool CQuorvexDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CQuorvexDlg::LayOutChildren() {
     const int menuHeight = menuBar_->sizeHint().height();
+    const int stripHeight = statusLine_->StripHeight();
     menuBar_->setGeometry(0, 0, width(), menuHeight);
-    client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+    client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight - stripHeight));
+    statusLine_->setGeometry(0, std::max(menuHeight, height() - stripHeight), width(), stripHeight);
     if (toolbar_) toolbar_->setGeometry(0, 0, client_->width(), toolbar_->sizeHint().height());
 }
 
@@ -350,14 +390,36 @@ void CQuorvexDlg::Teardown() {
 }
 
 void CQuorvexDlg::OnReadSetting() { session_->ReadSetting(); }
-void CQuorvexDlg::OnSendSetting() { presenter_->SendSetting(); }
+void CQuorvexDlg::OnSendSetting() {
+    outcomes_->CommandStarted(UserCommand::Send);
+    presenter_->SendSetting();
+}
 void CQuorvexDlg::OnEscUpdate() { session_->EscUpdate(); }
-void CQuorvexDlg::OnRestoreDefaults() { session_->RestoreDefaults(); }
+void CQuorvexDlg::OnRestoreDefaults() {
+    outcomes_->CommandStarted(UserCommand::Restore);
+    session_->RestoreDefaults();
+}
 void CQuorvexDlg::OnExportData() { presenter_->ExportData(); }
 void CQuorvexDlg::OnImportData() { session_->ImportData(); }
 void CQuorvexDlg::OnEnglish() { session_->ChooseLanguage(0); }
 void CQuorvexDlg::OnChinese() { session_->ChooseLanguage(1); }
-void CQuorvexDlg::OnHelp() {}  // the Help entry does nothing
+void CQuorvexDlg::OnHelp() {
+    const QString file = HelpViewer::HelpFile(baseFolder_, outcomes_->Chinese());
+    std::string title = session_->LanguageText("helpTitle");
+    if (title.empty()) title = "Help";
+    if (help_) help_->close();
+    help_ = new HelpViewer(file, QString::fromStdString(title), languageFile_, this);
+    if (!help_->Loaded()) {
+        const std::string missing = outcomes_->OutcomeText("helpMissing");
+        host_->ShowMessage(missing + "\n" + QDir::toNativeSeparators(file).toStdString(),
+                           MessageIcon::Exclamation);
+        help_->deleteLater();
+        return;
+    }
+    help_->show();
+}
+
+HelpViewer* CQuorvexDlg::Help() const { return help_.data(); }
 
 void CQuorvexDlg::OnAbout() {
     CAboutDlg about(*backend_.hid, this);

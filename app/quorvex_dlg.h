@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@ namespace quorvex {
 class Clock;
 class DeviceNotifier;
 class HidLibrary;
+class OutcomeReporter;
 class Session;
 class WindowPresenter;
 }  // namespace quorvex
@@ -30,6 +32,8 @@ class NamedSetsMenu;
 class QtControlView;
 class QtDialogHost;
 class QtTimerService;
+class StatusLine;
+class HelpViewer;
 
 // What the window runs against; main.cpp picks the real or the simulated link box.
 struct DialogBackend {
@@ -69,6 +73,11 @@ public:
     QtControlView& View() { return *view_; }
     QtDialogHost& Host() { return *host_; }
     QtTimerService& Timers() { return *timers_; }
+    // The strip along the bottom with the whole text of the last outcome.
+    StatusLine* GetStatusLine() const { return statusLine_; }
+    OutcomeReporter& Outcomes() { return *outcomes_; }
+    // The help window Help > Help opened last, while it is open.
+    HelpViewer* Help() const;
     QWidget* Client() const;
     QToolBar* Toolbar() const { return toolbar_; }
     QMenuBar* Menu() const { return menuBar_; }
@@ -82,6 +91,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Enter in a field: the field's value taken as the spin buttons would
+    // take it, then the next control; false when the focus is in no field.
+    bool ApplyFocusedField();
     void resizeEvent(QResizeEvent* event) override;
     // The menu bar asks for a new layout when its captions change (a
     // language switch): it is given the height its new captions need.
@@ -133,6 +145,10 @@ private:
     std::unique_ptr<Session> session_;  // uses the three above
     std::unique_ptr<WindowPresenter> presenter_;  // paints what session_ reports on view_
     std::unique_ptr<NamedSetsMenu> namedSets_;    // File menu's sets; follows session_
+    std::unique_ptr<OutcomeReporter> outcomes_;   // words what session_ reports for statusLine_
+    StatusLine* statusLine_;
+    QPointer<HelpViewer> help_;
+    QString languageFile_;
     LampRects lamps_;
     LampOverlay* lampOverlay_ = nullptr;
     QString baseFolder_;

@@ -28,7 +28,7 @@ constexpr StringEntry kStringTable[] = {
     {ids::kCmdChinese, "Switch the texts to Chinese\nShow the texts in Chinese"},
     {ids::kCmdExportData, "Save the panel's selections to a file\nSave the panel's settings to a parameter file"},
     {ids::kCmdImportData, "Load the panel's selections from a file\nLoad the panel's settings from a parameter file"},
-    {ids::kCmdRestore, "Write the default parameters to the ESC\nWrite the default settings of this kind of ESC to the ESC"},
+    {ids::kCmdRestore, "Write the default parameters to the ESC\nRestore Default Data: write the factory settings of this kind to the ESC"},
     {ids::kCmdExit, "Quit the application\nClose the program"},
 };
 

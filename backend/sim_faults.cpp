@@ -16,49 +16,53 @@ using sim::SimLinkBox;
 
 const std::vector<SimFaultSpec> kFaults = {
     {"no-box", SimFaultArg::None, "no link box is attached",
-     [](SimLinkBox& box, int, int) { box.SetBoxCount(0); }, nullptr},
+     [](SimLinkBox& box, int, int) { box.SetBoxCount(0); }, nullptr, false},
     {"two-boxes", SimFaultArg::None, "two link boxes are attached",
-     [](SimLinkBox& box, int, int) { box.SetBoxCount(2); }, nullptr},
+     [](SimLinkBox& box, int, int) { box.SetBoxCount(2); }, nullptr, false},
     {"box-held", SimFaultArg::None, "another program holds the link box",
-     [](SimLinkBox& box, int, int) { box.SetHeldBy("quorvex (PID 4242)"); }, nullptr},
+     [](SimLinkBox& box, int, int) { box.SetHeldBy("quorvex (PID 4242)"); }, nullptr, false},
     {"open-fails", SimFaultArg::None, "the link box cannot be opened",
-     [](SimLinkBox& box, int, int) { box.SetOpenFails(true); }, nullptr},
+     [](SimLinkBox& box, int, int) { box.SetOpenFails(true); }, nullptr, false},
     {"no-esc", SimFaultArg::None, "no ESC is behind the link box",
-     [](SimLinkBox& box, int, int) { box.DetachEsc(); }, nullptr},
+     [](SimLinkBox& box, int, int) { box.DetachEsc(); }, nullptr, false},
     {"silent-after-read", SimFaultArg::None, "the ESC falls silent once connected",
-     nullptr, [](SimFaultEffects& effects, int, int) { effects.silentAfterRead = true; }},
+     nullptr, [](SimFaultEffects& effects, int, int) { effects.silentAfterRead = true; }, false},
     {"short-param-reply", SimFaultArg::None, "every parameter reply is one byte short",
      [](SimLinkBox& box, int, int) {
          box.SetParamReplyLength(static_cast<int>(ParamReplyLengthFor(box.EscState().config.kind)) - 1);
-     }, nullptr},
+     }, nullptr, false},
     {"clamp-byte", SimFaultArg::ByteClamp, "the ESC stores parameter reply byte K as at most MAX",
      [](SimLinkBox& box, int index, int max) {
          box.ClampStoredByte(static_cast<std::size_t>(index), static_cast<std::uint8_t>(max));
-     }, nullptr},
+     }, nullptr, false},
     {"reset-on-update", SimFaultArg::None, "a completed update resets the ESC's parameters",
-     [](SimLinkBox& box, int, int) { box.SetUpdateResetsParams(true); }, nullptr},
+     [](SimLinkBox& box, int, int) { box.SetUpdateResetsParams(true); }, nullptr, false},
     {"loader-until-image", SimFaultArg::None,
      "an image that begins erases the firmware and its settings: only the loader answers "
      "until an image completes",
-     [](SimLinkBox& box, int, int) { box.SetLoaderUntilImageCompletes(true); }, nullptr},
+     [](SimLinkBox& box, int, int) { box.SetLoaderUntilImageCompletes(true); }, nullptr, false},
+    {"kind-after-update", SimFaultArg::Kind,
+     "a completed update makes the ESC report kind K, with that kind's defaults",
+     [](SimLinkBox& box, int kind, int) { box.SetKindAfterUpdate(static_cast<std::uint8_t>(kind)); },
+     nullptr, false},
     {"silent-after-blocks", SimFaultArg::Count, "the ESC falls silent after N blocks of an update",
-     [](SimLinkBox& box, int blocks, int) { box.SilentAfterBlocks(blocks); }, nullptr},
+     [](SimLinkBox& box, int blocks, int) { box.SilentAfterBlocks(blocks); }, nullptr, false},
     {"unplug-after-blocks", SimFaultArg::Count, "the link box is unplugged after N blocks of an update",
-     [](SimLinkBox& box, int blocks, int) { box.UnplugAfterBlocks(blocks); }, nullptr},
+     [](SimLinkBox& box, int blocks, int) { box.UnplugAfterBlocks(blocks); }, nullptr, false},
     {"grow-image", SimFaultArg::Count, "N bytes are appended to the image file once it was read",
-     nullptr, [](SimFaultEffects& effects, int bytes, int) { effects.growImageBy += bytes; }},
+     nullptr, [](SimFaultEffects& effects, int bytes, int) { effects.growImageBy += bytes; }, true},
     {"hold-at-block", SimFaultArg::Count,
      "the run waits in real time for a stop request once the loader acknowledged N blocks",
      nullptr, [](SimFaultEffects& effects, int blocks, int) {
          if (effects.holdAtBlock < 0) effects.holdAtBlock = blocks;
-     }},
+     }, true},
     {"hold-after-write", SimFaultArg::None,
      "the run waits in real time for a stop request once the ESC took a parameter frame",
-     nullptr, [](SimFaultEffects& effects, int, int) { effects.holdAfterWrite = true; }},
+     nullptr, [](SimFaultEffects& effects, int, int) { effects.holdAfterWrite = true; }, true},
     {"esc-sequence", SimFaultArg::Kinds,
      "after the first ESC, ESCs of these kinds follow one by one: each is left a while after "
      "it was read, then falls silent long enough to count as gone, and the next answers",
-     nullptr, nullptr,
+     nullptr, nullptr, false,
      [](SimLinkBox& box, const std::vector<int>& kinds) {
          std::vector<sim::EscConfig> next;
          for (const int kind : kinds) {
@@ -108,6 +112,8 @@ const SimFaultSpec* Parse(const std::string& fault, int& first, int& second,
             if (kinds) *kinds = std::move(list);
             return &spec;
         }
+        if (spec.arg == SimFaultArg::Kind)
+            return Number(begin, end, first) && first >= 1 && first <= 0xFF ? &spec : nullptr;
         const char* colon = std::find(begin, end, ':');
         if (colon == end || !Number(begin, colon, first) || !Number(colon + 1, end, second)) return nullptr;
         return first <= kMaxClampIndex && second <= 0xFF ? &spec : nullptr;
@@ -144,13 +150,21 @@ SimFaultEffects SimFaultEffectsOf(const std::vector<std::string>& faults) {
     return effects;
 }
 
-std::string SimFaultHelp() {
+bool IsWindowSimFault(const std::string& fault) {
+    int first = 0, second = 0;
+    const SimFaultSpec* spec = Parse(fault, first, second);
+    return spec != nullptr && !spec->cliOnly;
+}
+
+std::string SimFaultHelp(bool window) {
     std::string text;
     for (const SimFaultSpec& spec : kFaults) {
+        if (window && spec.cliOnly) continue;
         std::string form = spec.name;
         if (spec.arg == SimFaultArg::Count) form += "=N";
         if (spec.arg == SimFaultArg::ByteClamp) form += "=K:MAX";
         if (spec.arg == SimFaultArg::Kinds) form += "=K,K,...";
+        if (spec.arg == SimFaultArg::Kind) form += "=K";
         text += "  " + form + std::string(form.size() < 22 ? 22 - form.size() : 1, ' ') + spec.help + "\n";
     }
     return text;

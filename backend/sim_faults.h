@@ -26,6 +26,7 @@ enum class SimFaultArg {
     Count,     // "name=N", N >= 0
     ByteClamp, // "name=K:MAX", K a parameter reply byte 0..63, MAX 0..255
     Kinds,     // "name=K,K,...", ESC kinds 1..255, at most kMaxSimKinds
+    Kind,      // "name=K", K an ESC kind 1..255
 };
 
 constexpr std::size_t kMaxSimKinds = 32;
@@ -38,6 +39,9 @@ struct SimFaultSpec {
     // first and second are the argument's numbers (N, or K and MAX).
     void (*onBox)(sim::SimLinkBox& box, int first, int second);
     void (*onRun)(SimFaultEffects& effects, int first, int second);
+    // Only the command line carries it out (it waits for a stop request or
+    // changes the image file the command was given); the window refuses it.
+    bool cliOnly = false;
     // For a list of kinds: how it is applied to the box.
     void (*onBoxKinds)(sim::SimLinkBox& box, const std::vector<int>& kinds) = nullptr;
 };
@@ -51,8 +55,11 @@ bool IsSimFault(const std::string& fault);
 bool ApplySimFault(const std::string& fault, sim::SimLinkBox& box);
 // What the faults that act on the run ask of it (the others are left out).
 SimFaultEffects SimFaultEffectsOf(const std::vector<std::string>& faults);
-// One line per fault: its name with the argument's form, then its help.
-std::string SimFaultHelp();
+// Whether the window carries fault out too (IsSimFault, and not cliOnly).
+bool IsWindowSimFault(const std::string& fault);
+// One line per fault: its name with the argument's form, then its help;
+// for the window only the faults it carries out.
+std::string SimFaultHelp(bool window = false);
 // Appends what effects.growImageBy asks for to the image file at path, as a
 // copy still under way would: the file grows after it was looked at.
 void ApplyImageFileFaults(const SimFaultEffects& effects, const std::string& path);

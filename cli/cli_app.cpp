@@ -109,8 +109,9 @@ void AddGlobalOptions(CLI::App& app, Request& r) {
                    "the end")
         ->option_text("FILE");
     app.add_option("--sim-fault", r.options.simFaults,
-                   "Scripted fault of the simulated box (for tests), one of:\n" + SimFaultHelp())
-        ->group("")
+                   "With --simulate: a scripted fault of the simulated box, to see how a "
+                   "command fails; repeat for several.  FAULT is one of:\n" + SimFaultHelp())
+        ->option_text("FAULT")
         ->check([](const std::string& fault) {
             return IsSimFault(fault) ? std::string() : "unknown fault " + fault;
         });

@@ -71,7 +71,7 @@ constexpr ControlSpec kControls[] = {
     Plain(kThrottlePercentLabel, K::Label, "8.Throttle Percent ", 100, 155, 86, 9),
     Plain(kThrottlePercentList, K::DropList, "", 100, 167, 76, 15),
     Plain(kBattTypeLabel, K::Label, "11.Battery Type", 189, 155, 80, 9),
-    Plain(kBattTypeList, K::DropCombo, "", 189, 167, 68, 12),
+    Plain(kBattTypeList, K::DropList, "", 189, 167, 68, 12),
 
     Plain(kAdvancedGroup, K::GroupBox, "Advanced Parameter", 7, 195, 304, 43),
     Plain(kTurboTimingLabel, K::Label, "11.Turbo Timing", 14, 208, 90, 9),

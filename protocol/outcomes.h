@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quorvex {
@@ -48,5 +49,13 @@ struct WriteCheck {
         return out;
     }
 };
+
+// text with its first "%1" replaced by value; without one, value is put
+// after it, as the texts that end in a colon or a path expect.
+inline std::string WithNumber(std::string text, const std::string& value) {
+    const std::size_t at = text.find("%1");
+    if (at == std::string::npos) return text.empty() ? value : text + " " + value;
+    return text.replace(at, 2, value);
+}
 
 }  // namespace quorvex

@@ -1,6 +1,7 @@
 #include "protocol/param_commands.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "files/param_set.h"
@@ -74,6 +75,12 @@ void ParamCommands::ShowReply(const std::uint8_t* reply) {
     const std::size_t count = reply == nullptr ? 0 : state.paramReplyLength;
     ctx_.Events().ParamReplyShown(ShapeOf(state), std::vector<std::uint8_t>(reply, reply + count),
                                   ctx_.gearingMax);
+    // An ESC of a kind without a parameter block would otherwise read "OK"
+    // over empty lists.
+    if (ParamFrameLengthFor(state.kind) == 0) {
+        ctx_.Status(WithNumber(language_.MessageText("unknownKind"), std::to_string(state.kind)));
+        return;
+    }
     ctx_.Status(language_.Text("okey"));
 }
 

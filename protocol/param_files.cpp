@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "protocol/outcomes.h"
+
 namespace quorvex {
 namespace {
 
@@ -35,15 +37,22 @@ void ParamFiles::ExportData(const ParamFile& shown) {
     if (!ExportTo(path, shown, error)) {
         // Unlike a silent failure, the user learns the file was not saved.
         ctx_.ShowMessage(language_.MessageText("exportFail") + "\n" + error, MessageIcon::Exclamation);
+        return;
     }
+    ctx_.Events().ParamFileSaved(path);
 }
 
 void ParamFiles::ImportData() {
     if (!engine_.BeginCommand()) return;
     const std::optional<std::string> chosen = ctx_.host.AskFilePath(ImportDialog(language_));
     if (!chosen) return;
-    if (ImportFrom(*chosen) == ParamFileRead::WrongSize) {
+    const ParamFileRead read = ImportFrom(*chosen);
+    if (read == ParamFileRead::WrongSize) {
         ctx_.ShowMessage(kFileErrorText, MessageIcon::None);
+    } else if (read == ParamFileRead::Ok) {
+        ctx_.Events().ParamFileLoaded(*chosen);
+    } else {
+        ctx_.Status(WithNumber(language_.MessageText("importUnreadable"), *chosen));
     }
 }
 

@@ -41,9 +41,11 @@ void Session::ParamReplyDone() {
 }
 
 bool Session::Admit(UserCommand command) {
-    const SessionMode mode = Mode();
+    SessionMode mode = Mode();
     // Without an ESC the command's own check explains, as it always did.
     if (mode == SessionMode::NoEsc || CommandAllowed(mode, command)) return true;
+    // The read that follows a write is its read-back, and is named so.
+    if (mode == SessionMode::Reading && params_.WritePending()) mode = SessionMode::ReadBack;
     lastRefusal_ = {command, mode};
     // During an update the status field is hidden behind the progress bar.
     if (mode != SessionMode::Updating) ctx_.Status(RefusalText(mode));

@@ -154,6 +154,14 @@ void SessionContext::FanOut::ParamFileImported(const ParamFile& file, const Pane
     Each([&](SessionEvents& e) { e.ParamFileImported(file, shape); });
 }
 
+void SessionContext::FanOut::ParamFileSaved(const std::string& path) {
+    Each([&](SessionEvents& e) { e.ParamFileSaved(path); });
+}
+
+void SessionContext::FanOut::ParamFileLoaded(const std::string& path) {
+    Each([&](SessionEvents& e) { e.ParamFileLoaded(path); });
+}
+
 void SessionContext::FanOut::ProgressShown(std::int32_t sent, std::int32_t total) {
     Each([&](SessionEvents& e) { e.ProgressShown(sent, total); });
 }

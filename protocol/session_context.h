@@ -87,6 +87,8 @@ private:
         void ParamListsEmptied(std::uint8_t kind) override;
         void ParamSetSent(const ParamSet& set) override;
         void ParamFileImported(const ParamFile& file, const PanelShape& shape) override;
+        void ParamFileSaved(const std::string& path) override;
+        void ParamFileLoaded(const std::string& path) override;
         void ProgressShown(std::int32_t sent, std::int32_t total) override;
         void ProgressHidden() override;
 

@@ -76,6 +76,10 @@ public:
     virtual void ParamSetSent(const ParamSet& /*set*/) {}
     // A parameter file was read: its positions apply to a panel of shape.
     virtual void ParamFileImported(const ParamFile& /*file*/, const PanelShape& /*shape*/) {}
+    // Export Data saved the panel to path; Import Data read path (after
+    // ParamFileImported applied it).
+    virtual void ParamFileSaved(const std::string& /*path*/) {}
+    virtual void ParamFileLoaded(const std::string& /*path*/) {}
     // The update's progress is to be shown: sent of total bytes acknowledged
     // (the bar replaces the status line), or no longer shown.
     virtual void ProgressShown(std::int32_t /*sent*/, std::int32_t /*total*/) {}

@@ -51,6 +51,8 @@ std::string SessionLanguage::MessageText(const char* key) const {
         {"backupWhere", "The settings saved before the update are in:"},
         {"updateLinkLost", "The link box was unplugged during the firmware update. Plug it in "
                            "again and repeat the update."},
+        {"unknownKind", "This tool does not know ESC kind %1; its parameters cannot be shown."},
+        {"importUnreadable", "Nothing loaded: this file cannot be read:"},
     };
     for (const Fallback& fallback : kFallbacks)
         if (std::string_view(key) == fallback.key) return fallback.text;

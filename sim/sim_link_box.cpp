@@ -246,6 +246,7 @@ void SimLinkBox::NextParamReplyLength(int count) { impl_->esc->nextParamLength =
 void SimLinkBox::SetParamReplyLength(int count) { impl_->esc->paramLength = std::max(count, -1); }
 void SimLinkBox::UnplugAfterBlocks(int blocks) { impl_->unplugAfterBlocks = std::max(blocks, 0); }
 void SimLinkBox::SetUpdateResetsParams(bool on) { impl_->esc->State().config.updateResetsParams = on; }
+void SimLinkBox::SetKindAfterUpdate(std::uint8_t kind) { impl_->esc->State().config.kindAfterUpdate = kind; }
 void SimLinkBox::SetLoaderUntilImageCompletes(bool on) {
     impl_->esc->State().config.loaderUntilImageCompletes = on;
 }

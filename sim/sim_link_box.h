@@ -109,6 +109,8 @@ public:
     void UnplugAfterBlocks(int blocks);
     // A new firmware starts from the kind's default parameters.
     void SetUpdateResetsParams(bool on);
+    // A new firmware reports kind (with its defaults); 0: the kind it had.
+    void SetKindAfterUpdate(std::uint8_t kind);
     // See EscConfig::loaderUntilImageCompletes.
     void SetLoaderUntilImageCompletes(bool on);
     void FailNextSends(int count);         // the next n output reports fail

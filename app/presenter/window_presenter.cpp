@@ -134,7 +134,13 @@ void WindowPresenter::ParamListsEmptied(std::uint8_t kind) {
 void WindowPresenter::ParamSetSent(const ParamSet& set) { ShowParamSet(set, view_); }
 
 void WindowPresenter::ParamFileImported(const ParamFile& file, const PanelShape& shape) {
+    const std::vector<FilePosition> applied = AppliedPositions(file, shape.kind, shape.replyLength);
+    std::vector<int> before;
+    for (const FilePosition& p : applied) before.push_back(view_.ListSelection(p.list));
     ApplyParamFile(file, view_, shape.kind, shape.replyLength);
+    importChanges_ = 0;
+    for (std::size_t i = 0; i < applied.size(); ++i)
+        if (view_.ListSelection(applied[i].list) != before[i]) ++importChanges_;
 }
 
 void WindowPresenter::ProgressShown(std::int32_t sent, std::int32_t total) {

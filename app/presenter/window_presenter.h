@@ -44,6 +44,8 @@ public:
     // Speed-field colour rule: true (red) when its value exceeds the maximum.
     bool SpeedFieldAlert() const { return gearing_.SpeedFieldAlert(view_); }
     const GearingCalculator& Gearing() const { return gearing_; }
+    // How many lists the last imported file set to another position.
+    int LastImportChanges() const { return importChanges_; }
 
     // --- SessionEvents.
     void StatusChanged(const std::string& text) override;
@@ -68,6 +70,7 @@ private:
     // What the panel showed after the last reply put on it; cleared when a
     // write empties the lists.  Values still showing it go out as read.
     PanelRead panelRead_;
+    int importChanges_ = 0;
     bool barShown_ = false;
     int barWidth_ = 0;  // client width of the progress bar, measured when it is shown
 };

@@ -60,6 +60,8 @@ TEST(SimFaults, NamesAndArgumentsAreCheckedAgainstTheTable) {
         {"esc-sequence=,2", false}, {"esc-sequence=2;3", false}, {"esc-sequence=-2", false},
         {"esc-sequence=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", true},
         {"esc-sequence=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", false},
+        {"kind-after-update=5", true}, {"kind-after-update=255", true}, {"kind-after-update=0", false},
+        {"kind-after-update=256", false}, {"kind-after-update", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -102,6 +104,31 @@ TEST(SimFaults, EscSequenceQueuesTheNextEscsOfTheKindsNamed) {
     EXPECT_EQ(b.sim->EscState().config.kind, 2);  // the first stays until it was read
     EXPECT_FALSE(ApplySimFault("esc-sequence=3,", *b.sim));
     EXPECT_EQ(b.sim->EscsToCome(), 2);
+}
+
+TEST(SimFaults, KindAfterUpdateIsTheNewFirmwaresKind) {
+    ManualClock clock;
+    Backend b = MakeBackend(clock, std::uint8_t{5});
+    ASSERT_TRUE(ApplySimFault("kind-after-update=2", *b.sim));
+    EXPECT_EQ(b.sim->EscState().config.kindAfterUpdate, 2);
+    EXPECT_EQ(b.sim->EscState().config.kind, 5);  // until an update completes
+}
+
+// The window carries out every fault but those that wait for a stop request
+// or change the command's image file, and lists only those.
+TEST(SimFaults, WindowTakesTheFaultsItCarriesOut) {
+    const std::string help = SimFaultHelp(true);
+    for (const SimFaultSpec& spec : SimFaultTable()) {
+        SCOPED_TRACE(spec.name);
+        const std::string fault = std::string(spec.name) + (spec.arg == SimFaultArg::None        ? ""
+                                                             : spec.arg == SimFaultArg::ByteClamp ? "=3:2"
+                                                                                                  : "=2");
+        ASSERT_TRUE(IsSimFault(fault));
+        EXPECT_EQ(IsWindowSimFault(fault), !spec.cliOnly);
+        EXPECT_EQ(help.find(std::string("  ") + spec.name) != std::string::npos, !spec.cliOnly);
+    }
+    EXPECT_FALSE(IsWindowSimFault("hold-at-block=2"));
+    EXPECT_FALSE(IsWindowSimFault("melt"));
 }
 
 TEST(SimFaults, RunFaultsBecomeEffects) {

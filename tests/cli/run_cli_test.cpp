@@ -7,6 +7,7 @@
 #include <sstream>
 
 
+#include "backend/sim_faults.h"
 #include "cli/cli_app.h"
 #include "cli/exit_codes.h"
 #include "support/test_platform.h"
@@ -26,6 +27,18 @@ Output RunInProcess(std::vector<std::string> args, const std::string& input = ""
     args.insert(args.begin(), {"--language-file", std::string(QUORVEX_SOURCE_DIR) + "/language.ini"});
     const int code = RunCli(args, io);
     return {code, out.str(), err.str()};
+}
+
+// --help names every scripted fault of the simulated box, with what it does.
+TEST(RunCli, HelpListsEverySimulatedFault) {
+    const Output r = RunInProcess({"--help"});
+    EXPECT_EQ(r.code, kExitOk) << r.err;
+    EXPECT_NE(r.out.find("--sim-fault FAULT"), std::string::npos) << r.out;
+    for (const SimFaultSpec& spec : SimFaultTable()) {
+        SCOPED_TRACE(spec.name);
+        EXPECT_NE(r.out.find(spec.name), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(spec.help), std::string::npos);
+    }
 }
 
 TEST(RunCli, GlobalOptionsAreAcceptedAfterTheSubcommand) {

@@ -116,10 +116,10 @@ void AboutTest::libraryVersionText_data() {
     QTest::addColumn<int>("minor");
     QTest::addColumn<bool>("release");
     QTest::addColumn<QString>("text");
-    QTest::newRow("debug") << int(kHidSuccess) << 2 << 1 << false << "2.1 (Debug)";
-    QTest::newRow("release") << int(kHidSuccess) << 0 << 13 << true << "0.13";
-    QTest::newRow("top values") << int(kHidSuccess) << 255 << 255 << true << "255.255";
-    QTest::newRow("no answer") << int(kHidUnknownError) << 9 << 9 << true << "";
+    QTest::newRow("debug") << int(kHidSuccess) << 2 << 1 << false << "HID library 2.1 (Debug)";
+    QTest::newRow("release") << int(kHidSuccess) << 0 << 13 << true << "HID library 0.13";
+    QTest::newRow("top values") << int(kHidSuccess) << 255 << 255 << true << "HID library 255.255";
+    QTest::newRow("no answer") << int(kHidUnknownError) << 9 << 9 << true << "HID library: no answer";
 }
 
 void AboutTest::libraryVersionText() {
@@ -134,7 +134,9 @@ void AboutTest::libraryVersionText() {
     hid.minor = std::uint8_t(minor);
     hid.release = release;
     app::CAboutDlg about(hid, nullptr);
-    QCOMPARE(qobject_cast<QLabel*>(about.Control(app::CAboutDlg::kLibraryVersion))->text(), text);
+    auto* label = qobject_cast<QLabel*>(about.Control(app::CAboutDlg::kLibraryVersion));
+    QCOMPARE(label->text(), text);
+    QVERIFY(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width());
 }
 
 void AboutTest::aboutCommandRunsTheBoxModally() {

@@ -1,16 +1,22 @@
 // Menu and toolbar commands reach their handlers through the dispatch table;
-// Enter, Esc, the close box and Exit close the window; Help does nothing.
+// Esc, the close box and Exit close the window, Enter never does; Help shows
+// the help installed with the program.
 #include <QAction>
+#include <QDir>
+#include <QTextBrowser>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/help_viewer.h"
+#include "app/presenter/window_presenter.h"
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "app/qt_timer_service.h"
 #include "params/control_ids.h"
+#include "params/gearing.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
 #include "support/gui_rig.h"
@@ -35,10 +41,14 @@ private slots:
     void toolbarButtons();
     void exportAndImportButtonsAskTheirFiles_data();
     void exportAndImportButtonsAskTheirFiles();
-    void helpDoesNothing();
+    void helpShowsTheInstalledHelp_data();
+    void helpShowsTheInstalledHelp();
+    void helpWithoutItsFileSaysWhere();
     void unboundIdRunsNothing();
     void closingKeys_data();
     void closingKeys();
+    void enterAppliesAField_data();
+    void enterAppliesAField();
     void enterOnFocusedButtonPressesIt();
     void closeBoxAndExitEndTheSession();
     void checkedLanguageEntryStaysChecked();
@@ -53,7 +63,7 @@ void CommandsTest::toolbarButtons_data() {
     QTest::newRow("2 Chinese") << 1 << ids::kCmdChinese << "Show the texts in Chinese";
     QTest::newRow("3 Export") << 2 << ids::kCmdExportData << "Save the panel's settings to a parameter file";
     QTest::newRow("4 Import") << 3 << ids::kCmdImportData << "Load the panel's settings from a parameter file";
-    QTest::newRow("5 Restore") << 4 << ids::kCmdRestore << "Write the default settings of this kind of ESC to the ESC";
+    QTest::newRow("5 Restore") << 4 << ids::kCmdRestore << "Restore Default Data: write the factory settings of this kind to the ESC";
     QTest::newRow("6 Exit") << 5 << ids::kCmdExit << "Close the program";
 }
 
@@ -106,23 +116,55 @@ void CommandsTest::exportAndImportButtonsAskTheirFiles() {
     QVERIFY(host.Messages().empty());
 }
 
-void CommandsTest::helpDoesNothing() {
+void CommandsTest::helpShowsTheInstalledHelp_data() {
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("English") << false << "help/help_en.html" << "Send Setting";
+    QTest::newRow("Chinese") << true << "help/help_zh.html" << "发送参数";
+}
+
+void CommandsTest::helpShowsTheInstalledHelp() {
+    QFETCH(bool, chinese);
+    QFETCH(QString, file);
+    QFETCH(QString, words);
     test::WorkFolder folder;
     folder.CopyRepositoryData();
     test::DialogRig rig;
     rig.dialog->show();
-    const QString title = rig.dialog->windowTitle();
-    const bool englishChecked = rig.dialog->View().MenuAction(ids::kCmdEnglish)->isChecked();
+    if (chinese) rig.dialog->RunCommand(ids::kCmdChinese);
     const int reportsBefore = int(rig.box.OutputReports().size());
     rig.dialog->View().MenuAction(ids::kCmdHelp)->trigger();
-    QVERIFY(rig.dialog->RunCommand(ids::kCmdHelp));  // bound, to nothing
+    app::HelpViewer* help = rig.dialog->Help();
+    QVERIFY(help);
+    QVERIFY(help->Loaded());
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->File(), QDir(folder.Path()).filePath(file));
+    const QString text = help->Browser()->toPlainText();
+    QVERIFY2(text.contains(words), qPrintable(text));
+    // The folders of this computer stand in the text, not their placeholders.
+    QVERIFY(!text.contains("{backups}") && !text.contains("{language}"));
+    QVERIFY(text.contains(QDir::toNativeSeparators(QDir(folder.Path()).filePath("language.ini"))));
     QVERIFY(rig.dialog->isVisible());
     QVERIFY(rig.dialog->Host().Messages().empty());
-    QVERIFY(rig.dialog->Host().FileRequests().empty());
-    QCOMPARE(rig.dialog->windowTitle(), title);
-    QCOMPARE(rig.dialog->View().MenuAction(ids::kCmdEnglish)->isChecked(), englishChecked);
     QCOMPARE(int(rig.box.OutputReports().size()), reportsBefore);
-    QVERIFY(rig.dialog->Timers().IsRunning(TIMER_LINK));
+    // Asked again, one help window stays.
+    rig.dialog->RunCommand(ids::kCmdHelp);
+    QTest::qWait(0);
+    QCOMPARE(int(rig.dialog->findChildren<app::HelpViewer*>().size()), 1);
+}
+
+void CommandsTest::helpWithoutItsFileSaysWhere() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    QDir(QDir(folder.Path()).filePath("help")).removeRecursively();
+    test::DialogRig rig;
+    rig.dialog->RunCommand(ids::kCmdHelp);
+    QVERIFY(!rig.dialog->Help() || !rig.dialog->Help()->isVisible());
+    QCOMPARE(int(rig.dialog->Host().Messages().size()), 1);
+    const std::string text = rig.dialog->Host().Messages()[0].text;
+    QVERIFY2(text.find("The help file cannot be found:") == 0, text.c_str());
+    QVERIFY(text.find("help_en.html") != std::string::npos);
 }
 
 void CommandsTest::unboundIdRunsNothing() {
@@ -137,9 +179,8 @@ void CommandsTest::closingKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("focusId");
     QTest::addColumn<int>("result");
-    QTest::newRow("Enter in a list") << int(Qt::Key_Return) << ids::kMotorTimingList << int(QDialog::Accepted);
-    QTest::newRow("keypad Enter in a field") << int(Qt::Key_Enter) << ids::kSpeedField << int(QDialog::Accepted);
-    QTest::newRow("Esc") << int(Qt::Key_Escape) << ids::kMotorTimingList << int(QDialog::Rejected);
+    QTest::newRow("Esc in a list") << int(Qt::Key_Escape) << ids::kMotorTimingList << int(QDialog::Rejected);
+    QTest::newRow("Esc in a field") << int(Qt::Key_Escape) << ids::kSpeedField << int(QDialog::Rejected);
 }
 
 void CommandsTest::closingKeys() {
@@ -157,6 +198,61 @@ void CommandsTest::closingKeys() {
     QTest::keyClick(focus, Qt::Key(key));
     QVERIFY(!rig.dialog->isVisible());
     QCOMPARE(rig.dialog->result(), result);
+}
+
+// Enter takes what was typed (the calculator's maximum follows it) and moves
+// on; it never closes the window and loses the value.
+void CommandsTest::enterAppliesAField_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("focusId");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("gearingMax");  // -1: unchanged
+    QTest::newRow("Enter in the speed field") << int(Qt::Key_Return) << ids::kSpeedField << "5000" << "5000" << -1;
+    QTest::newRow("keypad Enter in the speed field") << int(Qt::Key_Enter) << ids::kSpeedField << "5000" << "5000" << -1;
+    // The first positions (3 cells, 4000 KV, pinion 13) with the gear typed.
+    QTest::newRow("Enter in the gear field") << int(Qt::Key_Return) << ids::kGearField << "40" << "40"
+                                             << ComputeGearingMax(3, 4000, 13, 40);
+    QTest::newRow("a gear beyond its range is brought in") << int(Qt::Key_Return) << ids::kGearField << "999"
+                                                           << "255" << ComputeGearingMax(3, 4000, 13, 255);
+    QTest::newRow("Enter in a list") << int(Qt::Key_Return) << ids::kBrakeList << "" << "" << -1;
+}
+
+void CommandsTest::enterAppliesAField() {
+    QFETCH(int, key);
+    QFETCH(int, focusId);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(int, gearingMax);
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    sim::EscConfig esc;
+    esc.kind = ESC_AIR;
+    test::DialogRig rig(esc);
+    rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
+    QVERIFY(rig.ConnectEsc());
+    const std::int32_t maxBefore = rig.dialog->GetSession().GearingMax();
+    QWidget* focus = rig.dialog->View().Widget(focusId);
+    QVERIFY(focus->isVisible());
+    focus->setFocus();
+    if (!typed.isEmpty()) {
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus, typed);
+    }
+    QTest::keyClick(focus, Qt::Key(key));
+    QVERIFY(rig.dialog->isVisible());
+    QCOMPARE(rig.dialog->result(), 0);
+    if (!kept.isEmpty()) QCOMPARE(QString::fromStdString(rig.dialog->View().Text(focusId)), kept);
+    QCOMPARE(rig.dialog->GetSession().GearingMax(), gearingMax < 0 ? maxBefore : gearingMax);
+    QVERIFY(!focus->hasFocus());  // on to the next control
+    if (focusId == ids::kSpeedField) {
+        // The typed speed is the one Send Setting writes.
+        QVERIFY(rig.dialog->Presenter().SpeedFieldAlert());  // 5000 is above the maximum
+        const std::size_t writes = rig.box.EscState().paramWrites.size();
+        QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
+        QCOMPARE(rig.box.EscState().paramWrites.size(), writes + 1);
+    }
 }
 
 void CommandsTest::enterOnFocusedButtonPressesIt() {

@@ -18,6 +18,7 @@
 #include "app/qt_dialog_host.h"
 #include "app/qt_timer_service.h"
 #include "app/spin_buttons.h"
+#include "app/status_line.h"
 #include "params/control_ids.h"
 #include "app/presenter/window_presenter.h"
 #include "protocol/session.h"
@@ -275,7 +276,8 @@ void SimulatedEscTest::turboKindShowsTurboLayoutAtDefaults() {
     QVERIFY(turbo.height() > compact.height());
     QCOMPARE(view.WindowRect().Width(), turbo.width());
     QCOMPARE(view.WindowRect().Height(), turbo.height());
-    QCOMPARE(rig.dialog->frameGeometry().size(), turbo);
+    // The status line hangs below the panel.
+    QCOMPARE(rig.dialog->frameGeometry().size(), turbo + QSize(0, rig.dialog->GetStatusLine()->StripHeight()));
     for (int id : {ids::kAdvancedGroup, ids::kTurboTimingLabel, ids::kTurboTimingList, ids::kBoostRpmLabel,
                    ids::kBoostRpmList, ids::kTurboDelayLabel, ids::kTurboDelayList, ids::kBattTypeLabel,
                    ids::kBattTypeList}) {

@@ -69,7 +69,7 @@ TEST(DialogTemplate, CaptionsAndFlagsAsBuilt) {
         EXPECT_EQ(s->readOnly, c.readOnly);
         EXPECT_EQ(s->digitsOnly, c.digitsOnly);
     }
-    EXPECT_EQ(FindControl(ids::kBattTypeList)->kind, ControlKind::DropCombo);
+    EXPECT_EQ(FindControl(ids::kBattTypeList)->kind, ControlKind::DropList);  // only its items
     EXPECT_EQ(FindControl(ids::kKvSpin)->buddy, ids::kKvField);
     EXPECT_EQ(FindControl(ids::kHighEndSpin)->buddy, ids::kHighEndField);
 }

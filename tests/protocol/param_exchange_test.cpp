@@ -63,7 +63,9 @@ TEST(ParamExchange, UnknownKindAcceptsAnyReplyButRefusesWrites) {
     ASSERT_TRUE(h.Connect());
     EXPECT_EQ(h.State().kind, 7);
     EXPECT_EQ(h.State().paramReplyLength, h.box.EscState().params.size());
-    EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("okey"));
+    // "OK" over empty lists would say nothing; the kind is named instead.
+    EXPECT_EQ(h.panel.Text(ids::kStatusField),
+              "This tool does not know ESC kind 7; its parameters cannot be shown.");
 
     // No parameter block: nothing to send, and saying "okey" after a poll would be false.
     h.ClearSent();
@@ -130,12 +132,10 @@ TEST(ParamExchange, SendWithEmptyListsSendsNothing) {
             ASSERT_EQ(h.session.ImportParamsFrom(file), ParamFileRead::Ok);
         }
         const ExchangeStep step = h.Step();
-        // A write settling or a read under way is refused for that state.
+        // A write settling or its read-back under way is refused as such.
         const CommandResult reason =
             why == Empty::ImportedNothing ? CommandResult::NoParamSet : CommandResult::NotNow;
-        const char* key = why == Empty::SecondClick       ? "busyReadBack"
-                          : why == Empty::FailedReadBack ? "busyReading"
-                                                         : "noParamsShown";
+        const char* key = why == Empty::ImportedNothing ? "noParamsShown" : "busyReadBack";
         EXPECT_EQ(h.presenter.SendSetting(), reason);
         EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text(key));
         EXPECT_EQ(h.Step(), step);

@@ -23,6 +23,9 @@ void WorkFolder::CopyRepositoryData(bool pictures, bool logo) {
     const QDir source(QUORVEX_SOURCE_DIR);
     QFile::copy(source.filePath("language.ini"), QDir(Path()).filePath("language.ini"));
     if (logo) QFile::copy(source.filePath("Halviklogo.png"), QDir(Path()).filePath("Halviklogo.png"));
+    QDir(Path()).mkpath("help");
+    for (const QString& name : QDir(source.filePath("help")).entryList({"*.html"}, QDir::Files))
+        QFile::copy(source.filePath("help/" + name), QDir(Path()).filePath("help/" + name));
     if (pictures) {
         QDir(Path()).mkpath("res");
         for (const QString& name : QDir(source.filePath("res")).entryList({"*.bmp"}, QDir::Files))

@@ -1,0 +1,155 @@
+#include "app/presenter/outcome_reporter.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "app/presenter/window_presenter.h"
+
+namespace quorvex {
+namespace {
+
+struct Fallback {
+    const char* key;
+    const char* text;
+};
+
+// The English texts of an older language file that lacks the keys.
+constexpr Fallback kFallbacks[] = {
+    {"readDone", "The ESC's settings were read."},
+    {"sendDone", "Settings sent; the ESC stored every value as sent."},
+    {"restoreDefaultsDone", "Default settings written; the ESC stored every value."},
+    {"writeMismatch", "The ESC did not store %1 of the values sent; the lists show what it stores."},
+    {"exportDone", "Saved the settings to %1"},
+    {"importDone", "Loaded %1: %2 values changed; press Send Setting to write them to the ESC."},
+    {"importNoChange", "Loaded %1: no value changed."},
+    {"updateDone", "Firmware updated."},
+    {"backupWhere", "The settings saved before the update are in:"},
+    {"restoreDeclined", "The saved settings were not written back; they are in this file:"},
+    {"updateDeclined", "The firmware update was not started; nothing was sent to the ESC."},
+    {"languageShown", "Texts are now in English."},
+};
+
+}  // namespace
+
+std::string FillText(std::string text, const std::vector<std::string>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        const std::size_t at = text.find(mark);
+        if (at == std::string::npos) {
+            text += (text.empty() ? "" : " ") + values[i];  // a translation without the mark
+        } else {
+            text.replace(at, mark.size(), values[i]);
+        }
+    }
+    return text;
+}
+
+OutcomeReporter::OutcomeReporter(Session& session, const WindowPresenter& presenter,
+                                 std::function<void(const std::string&)> show)
+    : session_(session), presenter_(presenter), show_(std::move(show)) {
+    session_.Subscribe(*this);
+}
+
+OutcomeReporter::~OutcomeReporter() { session_.Unsubscribe(*this); }
+
+std::string OutcomeReporter::OutcomeText(const char* key) const {
+    std::string text = session_.LanguageText(key);
+    if (!text.empty()) return text;
+    for (const Fallback& fallback : kFallbacks)
+        if (std::string_view(key) == fallback.key) return fallback.text;
+    return text;
+}
+
+void OutcomeReporter::CommandStarted(UserCommand command) {
+    if (command == UserCommand::Send || command == UserCommand::Restore) lastWrite_ = command;
+}
+
+void OutcomeReporter::Show(std::string text) {
+    // Message boxes break their lines; the status line is one paragraph.
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    text_ = std::move(text);
+    if (show_) show_(text_);
+}
+
+void OutcomeReporter::StatusChanged(const std::string& text) {
+    if (text.empty() || text == " ") return;  // the bar took the field's place
+    // "OK" follows a reply put on the panel, and also the pause before a
+    // write's read-back: only the first says something happened.
+    if (text == session_.LanguageText("okey")) {
+        if (!replyShown_) return;
+        replyShown_ = false;
+        std::string read = OutcomeText("readDone");
+        if (!afterUpdate_.empty()) read = afterUpdate_ + " " + read;
+        afterUpdate_.clear();
+        Show(read);
+        return;
+    }
+    replyShown_ = false;
+    Show(text);
+}
+
+void OutcomeReporter::MessageShown(const std::string& text) { Show(text); }
+
+void OutcomeReporter::QuestionAnswered(Question question, bool yes) {
+    if (yes) return;  // what follows says how it went
+    if (question == Question::RestoreSettings && !session_.LastBackupPath().empty()) {
+        Show(OutcomeText("restoreDeclined") + " " + session_.LastBackupPath());
+    } else if (question == Question::UpdateWithoutBackup) {
+        Show(OutcomeText("updateDeclined"));
+    }
+}
+
+void OutcomeReporter::ParamReplyShown(const PanelShape& /*shape*/, const std::vector<std::uint8_t>& /*reply*/,
+                                      std::int32_t /*gearingMax*/) {
+    replyShown_ = !quietRead_;
+    quietRead_ = false;
+}
+
+void OutcomeReporter::WriteChecked(const WriteCheck& check) {
+    if (check.restore) return;  // the settings restore says its own outcome
+    const std::size_t differing = check.Differing().size();
+    if (differing > 0) {
+        Show(FillText(OutcomeText("writeMismatch"), {std::to_string(differing)}));
+    } else {
+        Show(OutcomeText(lastWrite_ == UserCommand::Restore ? "restoreDefaultsDone" : "sendDone"));
+    }
+}
+
+void OutcomeReporter::UpdateFinished(UpdateOutcome outcome) {
+    if (outcome != UpdateOutcome::Done) return;  // failures come with their message
+    std::string text = OutcomeText("updateDone");
+    if (!session_.LastBackupPath().empty())
+        text += " " + OutcomeText("backupWhere") + " " + session_.LastBackupPath();
+    Show(text);
+    // The read that follows keeps this in front of its own outcome.
+    afterUpdate_ = text;
+}
+
+void OutcomeReporter::ParamFileSaved(const std::string& path) {
+    Show(FillText(OutcomeText("exportDone"), {path}));
+}
+
+void OutcomeReporter::ParamFileLoaded(const std::string& path) {
+    const int changed = presenter_.LastImportChanges();
+    if (changed == 0) {
+        Show(FillText(OutcomeText("importNoChange"), {path}));
+    } else {
+        Show(FillText(OutcomeText("importDone"), {path, std::to_string(changed)}));
+    }
+}
+
+void OutcomeReporter::LanguageChanged(std::uint8_t langFlag, const PanelShape& /*shape*/) {
+    chinese_ = langFlag == 1;
+    if (!languageShown_) {  // the start's pass
+        languageShown_ = true;
+        return;
+    }
+    // The switch rereads the ESC to refill the lists; that read is no outcome.
+    const SessionMode mode = session_.Mode();
+    quietRead_ = mode == SessionMode::Ready || mode == SessionMode::Reading;
+    replyShown_ = false;
+    Show(OutcomeText("languageShown"));
+}
+
+}  // namespace quorvex

@@ -1,0 +1,71 @@
+// The whole text of how the last command ended, for the window's status
+// line: what was read, sent, written, saved, loaded or updated and where,
+// or why nothing was.  The status field keeps its short texts ("OK"); this
+// keeps the last outcome until the next one, so a refusal or a backup's path
+// stays readable.  Written against the session's events only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "protocol/command_table.h"
+#include "protocol/session.h"
+#include "protocol/session_events.h"
+
+namespace quorvex {
+
+class WindowPresenter;
+
+class OutcomeReporter final : public SessionEvents {
+public:
+    // Subscribes to session (after presenter, whose import count it reads);
+    // show receives each new outcome.  session and presenter must outlive it.
+    OutcomeReporter(Session& session, const WindowPresenter& presenter,
+                    std::function<void(const std::string&)> show);
+    ~OutcomeReporter() override;
+    OutcomeReporter(const OutcomeReporter&) = delete;
+    OutcomeReporter& operator=(const OutcomeReporter&) = delete;
+
+    // The window started command: a write that follows is named after it
+    // (Send Setting or Restore Default Data).
+    void CommandStarted(UserCommand command);
+    // The last outcome shown ("" before the first).
+    const std::string& Text() const { return text_; }
+
+    // Whether the window shows its Chinese texts.
+    bool Chinese() const { return chinese_; }
+    // The key's text in the window's language, else its English default.
+    std::string OutcomeText(const char* key) const;
+
+    // SessionEvents.
+    void StatusChanged(const std::string& text) override;
+    void MessageShown(const std::string& text) override;
+    void QuestionAnswered(Question question, bool yes) override;
+    void ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
+                         std::int32_t gearingMax) override;
+    void WriteChecked(const WriteCheck& check) override;
+    void UpdateFinished(UpdateOutcome outcome) override;
+    void ParamFileSaved(const std::string& path) override;
+    void ParamFileLoaded(const std::string& path) override;
+    void LanguageChanged(std::uint8_t langFlag, const PanelShape& shape) override;
+
+private:
+    void Show(std::string text);
+
+    Session& session_;
+    const WindowPresenter& presenter_;
+    std::function<void(const std::string&)> show_;
+    std::string text_;
+    UserCommand lastWrite_ = UserCommand::Send;
+    bool replyShown_ = false;     // a reply was put on the panel; its "OK" stands for a read
+    bool quietRead_ = false;      // the next reply refills the lists after a language switch
+    bool chinese_ = false;
+    bool languageShown_ = false;  // the first language pass is the start, not a switch
+    std::string afterUpdate_;     // an update's outcome, kept in front of the read after it
+};
+
+// text with "%1", "%2", ... replaced by values in order.
+std::string FillText(std::string text, const std::vector<std::string>& values);
+
+}  // namespace quorvex
