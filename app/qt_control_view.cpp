@@ -336,15 +336,19 @@ void QtControlView::MoveWindow(int x, int y, int width, int height) {
     const QRect inner = window_->geometry();
     const int extraW = frame.width() - inner.width();
     const int extraH = frame.height() - inner.height();
-    requestedInner_ = QSize(std::max(1, width - extraW), std::max(1, height - extraH));
-    window_->resize(requestedInner_);
+    requestedOuter_ = QSize(width, height);
+    window_->resize(std::max(1, width - extraW), std::max(1, height - extraH));
     window_->move(x, y);  // a window's position is that of its frame
     window_->update();
 }
 
 void QtControlView::RefitOuterSize() {
-    if (!requestedInner_.isValid() || window_->geometry().size() == requestedInner_) return;
-    window_->resize(requestedInner_);
+    if (!requestedOuter_.isValid()) return;
+    const QRect frame = window_->frameGeometry();
+    if (frame.size() == requestedOuter_) return;
+    const QRect inner = window_->geometry();
+    window_->resize(std::max(1, requestedOuter_.width() - (frame.width() - inner.width())),
+                    std::max(1, requestedOuter_.height() - (frame.height() - inner.height())));
 }
 
 Size QtControlView::NonClientSize() const {

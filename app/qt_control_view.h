@@ -34,11 +34,9 @@ public:
     void AddFontTarget(QWidget* widget) { fontTargets_.push_back(widget); }
     void SetSpeedAlertRule(std::function<bool()> alert);
     void SetSpinHandler(std::function<void(int id, int direction)> handler);
-    // Gives the window the inside of the last MoveWindow again once its
-    // frame is known.  The layout sizes the window for its client area with
-    // the frame it knows; a window not yet shown has none, and the frame it
-    // gets then is added outside rather than taken from the controls.
-    // Nothing before any MoveWindow.
+    // Gives the window the outer size of the last MoveWindow again once its
+    // frame is known: a window not yet shown has none, so a size set before
+    // the first show counted no frame.  Nothing before any MoveWindow.
     void RefitOuterSize();
     // Pixels the window is taller than the layout asks, for a strip below the
     // client area; MoveWindow and WindowRect leave them out.
@@ -97,7 +95,7 @@ private:
     std::vector<QWidget*> fontTargets_;
     std::function<bool()> speedAlert_;
     std::function<void(int, int)> spinHandler_;
-    QSize requestedInner_;  // of the last MoveWindow; invalid before the first
+    QSize requestedOuter_;  // of the last MoveWindow; invalid before the first
     int extraHeight_ = 0;
     QFont font_;
     QMenuBar* menuBar_ = nullptr;

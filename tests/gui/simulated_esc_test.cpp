@@ -261,11 +261,10 @@ void SimulatedEscTest::turboKindShowsTurboLayoutAtDefaults() {
     sim::EscConfig esc;
     esc.kind = 3;
     test::DialogRig rig(esc);
-    rig.dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));  // the frame is known
     app::QtControlView& view = rig.dialog->View();
+    const QSize compact = test::LayoutOuterSize(view, false);  // laid out before the first show
+    rig.dialog->show();
     // Outer sizes, the frame of the shown window counted.
-    const QSize compact = test::LayoutOuterSize(view, false);
     QCOMPARE(view.WindowRect().Width(), compact.width());
     QCOMPARE(view.WindowRect().Height(), compact.height());
     QVERIFY(!view.IsVisible(ids::kAdvancedGroup));

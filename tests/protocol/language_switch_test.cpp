@@ -68,15 +68,15 @@ TEST(LanguageSwitch, WithAnEscTheParametersAreReadAgain) {
     EXPECT_EQ(h.panel.Text(ids::kRunModeLabel), Shipped("chinese", "runmodeLab"));
 }
 
-TEST(LanguageSwitch, AirKindKeepsItsParameterTextsInChinese) {
+TEST(LanguageSwitch, AirKindTakesItsChineseParameterTexts) {
     SessionHarness h(EscWithKind(4));
     ASSERT_TRUE(h.Connect());
     h.session.ChooseLanguage(1);
     ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
     EXPECT_EQ(h.panel.WindowTitle(), Shipped("chinese", "ProName"));
     EXPECT_EQ(h.panel.Text(ids::kSendButton), Shipped("chinese", "sendsetting"));
-    EXPECT_EQ(h.panel.Text(ids::kMotorTimingLabel), Shipped("air_field_E", "motortimingLab"));
-    EXPECT_EQ(h.panel.Text(ids::kBecLabel), Shipped("air_field_E", "Airbec"));
+    EXPECT_EQ(h.panel.Text(ids::kMotorTimingLabel), Shipped("air_field_C", "motortimingLab"));
+    EXPECT_EQ(h.panel.Text(ids::kBecLabel), Shipped("air_field_C", "Airbec"));
     EXPECT_GE(h.panel.ListSelection(ids::kBecList), 0);
 }
 
