@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "app/about_dlg.h"
+#include "app/history_actions.h"
 #include "app/instance_guard.h"
 #include "app/logo_picture.h"
 #include "app/presenter/window_presenter.h"
@@ -136,6 +137,8 @@ void CQuorvexDlg::Initialise() {
             });
         }
     }
+
+    history_ = std::make_unique<HistoryActions>(*session_, *view_->TopMenu(1), this, HistoryFolder());
 
     // Mark the window for later starts.
     if (!backend_.instanceName.isEmpty()) {
@@ -269,6 +272,7 @@ void CQuorvexDlg::RefreshCommands() {
     if (toolbar_) {
         for (QAction* action : toolbar_->actions()) action->setEnabled(allowed(action->data().toInt()));
     }
+    if (history_) history_->Refresh(mode == SessionMode::Ready);
 }
 
 void CQuorvexDlg::BringToFront() {

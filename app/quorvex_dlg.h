@@ -29,6 +29,7 @@ class InstanceGuard;
 class QtControlView;
 class QtDialogHost;
 class QtTimerService;
+class HistoryActions;
 
 // What the window runs against; main.cpp picks the real or the simulated link box.
 struct DialogBackend {
@@ -66,6 +67,7 @@ public:
     QWidget* Client() const;
     QToolBar* Toolbar() const { return toolbar_; }
     QMenuBar* Menu() const { return menuBar_; }
+    HistoryActions& History() { return *history_; }
     const LampRects& Lamps() const { return lamps_; }
     // The folder of the logo and res/ (the working directory unless installed).
     QString BaseFolder() const { return baseFolder_; }
@@ -126,6 +128,7 @@ private:
     QtTimerService* timers_;
     std::unique_ptr<Session> session_;  // uses the three above
     std::unique_ptr<WindowPresenter> presenter_;  // paints what session_ reports on view_
+    std::unique_ptr<HistoryActions> history_;     // Undo and the history list; uses session_
     LampRects lamps_;
     LampOverlay* lampOverlay_ = nullptr;
     QString baseFolder_;

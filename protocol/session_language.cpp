@@ -48,6 +48,13 @@ std::string SessionLanguage::MessageText(const char* key) const {
         {"backupWhere", "The settings saved before the update are in:"},
         {"updateLinkLost", "The link box was unplugged during the firmware update. Plug it in "
                            "again and repeat the update."},
+        {"historyFailAsk", "The ESC's settings could not be kept in the history, so this write "
+                           "could not be undone. Write anyway?"},
+        {"historyNotSent", "Not sent: the ESC's settings could not be kept in the history."},
+        {"historyRestored", "The kept settings were written back."},
+        {"historyMismatch", "The ESC did not store every setting written back; the kept "
+                            "settings are in:"},
+        {"nothingToUndo", "Nothing to undo: no write to this ESC since it was connected."},
     };
     for (const Fallback& fallback : kFallbacks)
         if (std::string_view(key) == fallback.key) return fallback.text;
