@@ -46,7 +46,7 @@ void HistoryActions::Refresh(bool writesAllowed) {
 void HistoryActions::ShowHistory() {
     HistoryDialog dialog(session_, ListUserHistory(), parent_);
     if (dialog.exec() != QDialog::Accepted || dialog.Chosen().empty()) return;
-    session_.RestoreFromBackup(dialog.Chosen(), "restore-history");
+    session_.RestoreHistoryEntry(dialog.Chosen());
 }
 
 }  // namespace quorvex::app

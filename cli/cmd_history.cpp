@@ -2,7 +2,7 @@
 // backups beside them; undo writes back the set kept before the newest write
 // to an ESC of the connected kind.
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
@@ -43,9 +43,8 @@ int CmdHistory(CliIo& io) {
     for (const HistoryItem& item : items) width = std::max(width, Described(item).size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const HistoryItem& item = items[i];
-        char number[32];
-        std::snprintf(number, sizeof number, "%3zu", i + 1);
-        io.out << number << "  " << Padded(item.time, 19) << "  " << Padded(Described(item), width)
+        const std::string number = std::to_string(i + 1);
+        io.out << std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') << number << "  " << Padded(item.time, 19) << "  " << Padded(Described(item), width)
                << "  kind " << int(item.kind) << " (" << EscKindName(item.kind) << ")  " << item.path
                << '\n';
     }

@@ -68,6 +68,10 @@ CommandResult Session::SendParamSet(const ParamSet& set, const std::string& comm
     return Admit(UserCommand::Send) ? params_.SendParamSet(set, command) : CommandResult::NotNow;
 }
 
+CommandResult Session::RestoreHistoryEntry(const std::string& path) {
+    return Admit(UserCommand::Send) ? restore_.RestoreFrom(path, "restore-history") : CommandResult::NotNow;
+}
+
 CommandResult Session::Undo() {
     if (!Admit(UserCommand::Send)) return CommandResult::NotNow;
     WithdrawUndoOfGoneEsc();

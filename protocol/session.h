@@ -101,6 +101,9 @@ public:
         const EngineState& s = engine_.State();
         return !params_.UndoPath().empty() && s.escConnected && !s.escGone;
     }
+    // Writes back a history entry (or backup) of the connected ESC's kind,
+    // checked against the table of states like Send Setting.
+    CommandResult RestoreHistoryEntry(const std::string& path);
     // The history entry Undo writes back, "" when none.
     const std::string& UndoPath() const { return params_.UndoPath(); }
     // Where the ESC's set is kept before each write (nullptr: nowhere); not
