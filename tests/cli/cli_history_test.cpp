@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"badCfg", {"diff", "esc", "{dir}/short.cfg"}, 2, "15 bytes"},
         DiffCase{"otherKind", {"diff", "esc", "{dir}/kind3.json"}, 2, "cannot be compared"},
         DiffCase{"oneSide", {"diff", "esc"}, 2, "b"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(CliDiff, HelpNamesTheExitCodes) {
     CliProcess p;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "base/file_path.h"
 #include "base/frames.h"
 #include "files/settings_history.h"
@@ -100,8 +101,11 @@ TEST(WriteHistory, TheSetAsReadIsOnDiskBeforeTheWritesFirstFrame) {
         SessionHarness h(EscWithKind(ESC_CAR));
         RecordingHistory history(h);
         h.session.SetHistory(&history);
+        // Not the defaults, so that each write changes something.
+        std::vector<std::uint8_t> held = h.box.EscState().params;
+        held[static_cast<std::size_t>(FindParamByName(ESC_CAR, "brake")->replyByte)] = 1;
+        ASSERT_TRUE(h.box.LoadEscParams(held));
         ASSERT_TRUE(h.Connect());
-        const std::vector<std::uint8_t> held = h.box.EscState().params;
         h.ClearSent();
         ASSERT_EQ(write.start(h), CommandResult::Started);
         ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
