@@ -22,6 +22,7 @@
 #include "app/help_viewer.h"
 #include "app/presenter/outcome_reporter.h"
 #include "app/status_line.h"
+#include "app/history_actions.h"
 #include "app/instance_guard.h"
 #include "app/logo_picture.h"
 #include "app/named_sets_menu.h"
@@ -156,6 +157,7 @@ void CQuorvexDlg::Initialise() {
     }
 
     namedSets_ = std::make_unique<NamedSetsMenu>(this, view_->TopMenu(0), *session_, *view_, *host_, *backend_.clock);
+    history_ = std::make_unique<HistoryActions>(*session_, *view_->TopMenu(1), this, HistoryFolder());
 
     // Mark the window for later starts.
     if (!backend_.instanceName.isEmpty()) {
@@ -290,6 +292,7 @@ void CQuorvexDlg::RefreshCommands() {
     if (toolbar_) {
         for (QAction* action : toolbar_->actions()) action->setEnabled(allowed(action->data().toInt()));
     }
+    if (history_) history_->Refresh(mode == SessionMode::Ready);
 }
 
 void CQuorvexDlg::BringToFront() {

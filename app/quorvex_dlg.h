@@ -34,6 +34,7 @@ class QtDialogHost;
 class QtTimerService;
 class StatusLine;
 class HelpViewer;
+class HistoryActions;
 
 // What the window runs against; main.cpp picks the real or the simulated link box.
 struct DialogBackend {
@@ -81,6 +82,7 @@ public:
     QWidget* Client() const;
     QToolBar* Toolbar() const { return toolbar_; }
     QMenuBar* Menu() const { return menuBar_; }
+    HistoryActions& History() { return *history_; }
     const LampRects& Lamps() const { return lamps_; }
     // The folder of the logo and res/ (the working directory unless installed).
     QString BaseFolder() const { return baseFolder_; }
@@ -149,6 +151,7 @@ private:
     StatusLine* statusLine_;
     QPointer<HelpViewer> help_;
     QString languageFile_;
+    std::unique_ptr<HistoryActions> history_;     // Undo and the history list; uses session_
     LampRects lamps_;
     LampOverlay* lampOverlay_ = nullptr;
     QString baseFolder_;

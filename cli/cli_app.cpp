@@ -72,6 +72,9 @@ struct Request {
     bool force = false;
     bool namesOnly = false;
     EachOptions each;
+    // Values of the history, undo, params and diff commands.
+    std::string kind;
+    std::string sideA, sideB;
 };
 
 void AddGlobalOptions(CLI::App& app, Request& r) {
@@ -134,6 +137,52 @@ void AddDeviceCommands(CLI::App& app, Request& r, CliIo& io) {
         ->callback([&] { r.run = [&] { return CmdInfo(r.options, io); }; });
 }
 
+// Every command that writes keeps the ESC's settings first, unless told not to.
+void AddNoHistoryFlag(CLI::App& command, Request& r) {
+    command.add_flag("--no-history", r.options.noHistory,
+                     "Write without keeping the ESC's settings in the history first (when they "
+                     "cannot be kept, the write is refused without this)");
+}
+
+// history, undo, params and diff.
+void AddHistoryCommands(CLI::App& app, Request& r, CliIo& io) {
+    app.add_subcommand("history", "List the ESC settings kept before each write and the update "
+                                  "backups, newest first, numbered for write --from, undo and diff")
+        ->callback([&] {
+            r.needsLanguage = false;
+            r.needsLink = false;
+            r.run = [&] { return CmdHistory(io); };
+        });
+    auto* undo = app.add_subcommand("undo", "Write back the settings kept before the newest write "
+                                            "to an ESC of the connected kind, then check the "
+                                            "read-back (undo again to go back to where you were)");
+    AddNoHistoryFlag(*undo, r);
+    undo->callback([&] { r.run = [&] { return CmdUndo(r.options, io); }; });
+
+    auto* params = app.add_subcommand("params", "List each parameter's name, value, default and "
+                                                "the values it takes: of the connected ESC, or "
+                                                "with --kind of that kind without an ESC");
+    params->add_option("--kind", r.kind, "The ESC kind (1..5, or all); no ESC is needed")
+        ->option_text("K");
+    params->callback([&] {
+        r.needsLink = r.kind.empty();
+        r.run = [&] { return CmdParams(r.options, io, r.kind); };
+    });
+
+    auto* diff = app.add_subcommand(
+        "diff", "Print the parameters that differ between A and B (name, A's value, B's value). "
+                "Each side is esc (the connected ESC, read), a JSON document, a .cfg file, an "
+                "entry of history by its number, or the name of a saved set. Exit 0 when none "
+                "differ, 1 when some do; 2 and up when a side cannot be read (2 bad input, "
+                "also sides of different ESC kinds; 3, 4, 5 as for read)");
+    diff->add_option("a", r.sideA, "First side")->required()->option_text("A");
+    diff->add_option("b", r.sideB, "Second side")->required()->option_text("B");
+    diff->callback([&] {
+        r.needsLink = r.sideA == "esc" || r.sideB == "esc";
+        r.run = [&] { return CmdDiff(r.options, io, r.sideA, r.sideB); };
+    });
+}
+
 void AddParamCommands(CLI::App& app, Request& r, CliIo& io) {
     auto* read = app.add_subcommand("read", "Read the ESC's parameters");
     read->add_flag("--json", r.json, "Print a JSON document that write --from accepts back");
@@ -143,8 +192,11 @@ void AddParamCommands(CLI::App& app, Request& r, CliIo& io) {
         "write", "Change parameters (by items key or label; VALUE an item text or index, a number "
                  "for speed and end points), send them and check the read-back");
     write->add_option("assignments", r.assignments, "NAME=VALUE ...")->option_text("NAME=VALUE...");
-    write->add_option("--from", r.from, "Write every parameter of a JSON document from read --json")
-        ->option_text("FILE.json");
+    write->add_option("--from", r.from,
+                      "Write every parameter of a JSON document from read --json, a backup, or "
+                      "an entry of history by its number")
+        ->option_text("FILE.json|N");
+    AddNoHistoryFlag(*write, r);
     write->callback([&] {
         r.run = [&] {
             return r.each.each ? CmdWriteEach(r.options, io, r.from, r.each)
@@ -152,9 +204,10 @@ void AddParamCommands(CLI::App& app, Request& r, CliIo& io) {
         };
     });
 
-    app.add_subcommand("restore", "Write the default parameters of the ESC's kind, then show "
-                                  "the read-back")
-        ->callback([&] { r.run = [&] { return CmdRestore(r.options, io); }; });
+    auto* restore = app.add_subcommand("restore", "Write the default parameters of the ESC's kind, "
+                                                  "then show the read-back");
+    AddNoHistoryFlag(*restore, r);
+    restore->callback([&] { r.run = [&] { return CmdRestore(r.options, io); }; });
 }
 
 void AddFileCommands(CLI::App& app, Request& r, CliIo& io) {
@@ -169,6 +222,7 @@ void AddFileCommands(CLI::App& app, Request& r, CliIo& io) {
                                              "--send, write it to the ESC");
     imp->add_option("file", r.file, "Parameter file of 15 bytes")->required()->option_text("FILE.cfg");
     imp->add_flag("--send", r.send, "Send the imported values and check the read-back");
+    AddNoHistoryFlag(*imp, r);
     imp->callback([&] { r.run = [&] { return CmdImport(r.options, io, r.file, r.send); }; });
 
     auto* flash = app.add_subcommand("flash", "Update the ESC's firmware, after saving its "
@@ -222,6 +276,7 @@ void AddSetCommands(CLI::App& app, Request& r, CliIo& io) {
                                               "check the read-back");
     needsName(apply, r.setName);
     AddEachOptions(*apply, r);
+    AddNoHistoryFlag(*apply, r);
     apply->callback([&] { r.run = [&] { return CmdApply(r.options, io, r.setName, r.each); }; });
 
     auto* del = app.add_subcommand("delete", "Delete a saved set");
@@ -294,6 +349,7 @@ int RunCli(const std::vector<std::string>& args, CliIo& io) {
     AddParamCommands(app, request, io);
     AddFileCommands(app, request, io);
     AddSetCommands(app, request, io);
+    AddHistoryCommands(app, request, io);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     int code = kExitOk;

@@ -77,7 +77,7 @@ int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, 
                              "them to the ESC).\n";
         return kExitOk;
     }
-    return SendAndVerify(runner, io, &after);
+    return SendAndVerify(runner, io, &after, "import-send");
 }
 
 }  // namespace quorvex::cli

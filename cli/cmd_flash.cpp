@@ -194,7 +194,12 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash
            << ", " << EscKindName(after.kind) << ").\n";
     if (!flash.restoreFrom.empty()) {
         runner.host().SetQuiet(false);  // a refusal is the core's to explain
-        if (session.RestoreFromBackup(flash.restoreFrom) != CommandResult::Started)
+        const CommandResult result = session.RestoreFromBackup(flash.restoreFrom);
+        if (result == CommandResult::HistoryRefused) {
+            ReportHistoryRefused(runner, io);
+            return kExitFailure;
+        }
+        if (result != CommandResult::Started)
             return kExitBadInput;  // the core said why: unreadable, or of another kind
         return ShowWriteBack(runner, io, writesBefore, flash.restoreFrom);
     }

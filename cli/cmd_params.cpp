@@ -2,11 +2,14 @@
 // Setting and Restore Default Data of the core session.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/param_document.h"
 #include "base/bounded_read.h"
+#include "base/file_path.h"
 #include "base/frames.h"
 #include "params/param_codec.h"
 
@@ -119,13 +122,25 @@ void PrintParamTable(std::ostream& out, const ParamSet& s) {
             << Pad(v.spec->name, nameWidth) << "  [" << v.key << "]\n";
 }
 
-int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set) {
+void ReportHistoryRefused(EngineRunner& runner, CliIo& io) {
+    std::string reason = runner.host().LastQuestionText();
+    for (char& c : reason)
+        if (c == '\n' || c == '\r') c = ' ';
+    io.err << "quorvex-cli: " << reason << "\nquorvex-cli: Nothing was sent; --no-history writes "
+              "without keeping the ESC's settings.\n";
+}
+
+int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set, const std::string& command) {
     Session& session = runner.session();
     const int before = runner.reported().writeChecks;
-    const CommandResult result = set ? session.SendParamSet(*set) : session.RestoreDefaults();
+    const CommandResult result =
+        set ? session.SendParamSet(*set, command) : session.RestoreDefaults(command);
     switch (result) {
     case CommandResult::Started:
         break;
+    case CommandResult::HistoryRefused:
+        ReportHistoryRefused(runner, io);
+        return kExitFailure;
     case CommandResult::NotConnected:
     default:
         return kExitFailure;  // the engine's message was shown
@@ -201,7 +216,13 @@ int GatherAssignments(CliIo& io, const std::vector<std::string>& args,
     if (!fromFile.empty()) {
         std::string text;
         ParsedDocument doc;
-        const FileReadResult read = ReadRegularFile(fromFile, kMaxDocumentBytes, text);
+        // A file of that name first, else an entry of the history by its number.
+        std::string path = fromFile;
+        std::error_code ec;
+        if (!std::filesystem::exists(PathFromUtf8(path), ec)) {
+            if (std::string entry = HistoryReferencePath(fromFile); !entry.empty()) path = entry;
+        }
+        const FileReadResult read = ReadRegularFile(path, kMaxDocumentBytes, text);
         if (!read.ok()) {
             io.err << "quorvex-cli: Cannot read " << fromFile << ": " << read.reason << ".\n";
             return kExitBadInput;
@@ -291,7 +312,7 @@ int CmdRestore(const RunnerOptions& options, CliIo& io) {
     PrintEscHeader(io.out, current);
     if (ParamFrameLengthFor(current.kind) != 0)
         io.out << "Writing the default parameters of this kind.\n";
-    return SendAndVerify(runner, io, nullptr);
+    return SendAndVerify(runner, io, nullptr, "restore");
 }
 
 }  // namespace quorvex::cli

@@ -36,6 +36,27 @@ struct FlashOptions {
     bool noBackup = false;   // update even when the parameters cannot be saved
 };
 int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash);
+// The history of writes and the update backups, newest first.
+int CmdHistory(CliIo& io);
+// Writes back the entry kept before the newest write, when it is of the
+// connected ESC's kind.
+int CmdUndo(const RunnerOptions& options, CliIo& io);
+// Each kind's parameters with names, values and ranges; without kind those
+// of the connected ESC with its current values.
+int CmdParams(const RunnerOptions& options, CliIo& io, const std::string& kind);
+// The parameters that differ between two sides (esc, a document, a .cfg
+// file, a history entry or a saved name): 0 none, 1 some, 2 and up failures.
+int CmdDiff(const RunnerOptions& options, CliIo& io, const std::string& a, const std::string& b);
+// The path a history entry reference names: a number (1 the newest) from
+// `history`; "" when ref is none.
+std::string HistoryReferencePath(const std::string& ref);
+// The texts of the run's language file and language, without a session.
+void LoadTexts(const RunnerOptions& options, LanguageFile& texts);
+// The kind's default set, decoded with texts (empty values for a kind
+// without defaults).
+ParamSet DefaultSet(const LanguageFile& texts, std::uint8_t kind);
+// The reason a write that could not keep the ESC's set was refused.
+void ReportHistoryRefused(EngineRunner& runner, CliIo& io);
 
 // --- Named sets, and a set written to ESC after ESC.
 struct EachOptions {
@@ -62,7 +83,9 @@ void PrintParamTable(std::ostream& out, const ParamSet& snapshot);
 void PrintEscHeader(std::ostream& out, const ParamSet& snapshot);
 // Sends set (or, without one, Restore Default Data), waits for the
 // read-back, prints it and reports every byte not stored as sent.
-int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set);
+// command names the write in the history of writes.
+int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set,
+                  const std::string& command = "write");
 // Prints every parameter byte that the read-back after a write did not keep
 // as sent; kExitMismatch when there is one, else kExitOk.
 int ReportWriteCheck(CliIo& io, const ParamSet& after, const WriteCheck& check);

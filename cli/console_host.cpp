@@ -20,7 +20,8 @@ std::optional<std::string> ConsoleHost::AskFilePath(const FileDialogRequest& req
     return path;
 }
 
-bool ConsoleHost::AskYesNo(Question question, const std::string& /*text*/) {
+bool ConsoleHost::AskYesNo(Question question, const std::string& text) {
+    lastQuestion_ = text;
     const auto answer = answersByQuestion_.find(question);
     return answer != answersByQuestion_.end() && answer->second;
 }

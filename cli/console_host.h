@@ -28,6 +28,8 @@ public:
     // Answered by the command's own options (SetAnswer), else No.
     bool AskYesNo(Question question, const std::string& text) override;
     void SetAnswer(Question question, bool yes) { answersByQuestion_[question] = yes; }
+    // The text of the last question asked, "" before any.
+    const std::string& LastQuestionText() const { return lastQuestion_; }
 
     // Queues the path that the next file dialog answers with.
     void QueueFilePath(const std::string& path) { answers_.push_back(path); }
@@ -46,6 +48,7 @@ private:
     std::vector<FileDialogRequest> requests_;
     std::map<Question, bool> answersByQuestion_;
     bool quiet_ = false;
+    std::string lastQuestion_;
 };
 
 }  // namespace quorvex::cli

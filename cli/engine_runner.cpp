@@ -31,7 +31,7 @@ constexpr int kStopTerminate = 15;  // SIGTERM, and the console's close events o
 }  // namespace
 
 EngineRunner::EngineRunner(const RunnerOptions& options, std::ostream& err)
-    : options_(options), err_(err), host_(err) {
+    : options_(options), err_(err), host_(err), history_(HistoryFolder()) {
     virtual_ = options.simulateKind.has_value();
     if (virtual_) {
         clock_ = std::make_unique<ManualClock>(kVirtualStartMs);
@@ -55,6 +55,7 @@ EngineRunner::EngineRunner(const RunnerOptions& options, std::ostream& err)
                                          host_, backend_.notifier);
     startMs_ = clock_->NowMs();
     session_->SetEvents(this);
+    if (!options.noHistory) session_->SetHistory(&history_);
     session_->SetTrace(
         [this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
             Trace(outgoing, bytes, count);

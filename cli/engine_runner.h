@@ -18,6 +18,7 @@
 #include "cli/console_host.h"
 #include "cli/param_catalog.h"
 #include "cli/sim_state.h"
+#include "files/settings_history.h"
 #include "protocol/session.h"
 #include "protocol/timer_scheduler.h"
 
@@ -34,6 +35,8 @@ struct RunnerOptions {
     // The simulated ESC's memory kept between runs: what it loaded is put in
     // the ESC at the start, and the runner leaves the ESC's memory there at its end.
     SimStateFile* simState = nullptr;
+    // --no-history: writes keep nothing in the history of writes.
+    bool noHistory = false;
 };
 
 // What the engine reported during the run, as it happened.
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<HidLibrary> chosen_;  // the box of --device alone, when given
     std::unique_ptr<TimerScheduler> timers_;
     ConsoleHost host_;
+    SettingsHistoryStore history_;
     std::unique_ptr<Session> session_;
     std::uint32_t startMs_ = 0;
     Reported reported_;

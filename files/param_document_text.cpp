@@ -218,4 +218,14 @@ std::string ParamDocumentText(const ParamSet& s, const UpdateRecord& update) {
     return Render(std::move(doc));
 }
 
+std::string ParamDocumentText(const ParamSet& s, const HistoryRecord& history) {
+    Members doc = DocumentMembers(s);
+    Items reply;
+    for (std::uint8_t b : history.reply) reply.push_back(Number(b));
+    doc.emplace_back("history", Value{Members{{"command", Text(history.command)},
+                                             {"time", Text(history.time)},
+                                             {"reply", Value{std::move(reply)}}}});
+    return Render(std::move(doc));
+}
+
 }  // namespace quorvex

@@ -28,4 +28,14 @@ struct UpdateRecord {
 // The document with the member "update": {"completed": true or false, "reply": [...]}.
 std::string ParamDocumentText(const ParamSet& set, const UpdateRecord& update);
 
+// What a history entry adds: the write it was kept before, its local time
+// and the reply's bytes whole.
+struct HistoryRecord {
+    std::string command;
+    std::string time;
+    std::vector<std::uint8_t> reply;
+};
+// The document with the member "history": {"command": ..., "time": ..., "reply": [...]}.
+std::string ParamDocumentText(const ParamSet& set, const HistoryRecord& history);
+
 }  // namespace quorvex

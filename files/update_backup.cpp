@@ -233,6 +233,10 @@ std::string BackupFolder() {
     return data.empty() ? std::string() : Utf8FromPath(PathFromUtf8(data) / "backups");
 }
 
+bool KindDocumentStamp(const std::string& name, std::string& shown, std::string& order) {
+    return StampOfName(name, shown, order);
+}
+
 bool SaveUpdateBackup(const std::string& text, std::uint8_t kind, std::string& path,
                       std::string& error) {
     path.clear();
@@ -242,10 +246,16 @@ bool SaveUpdateBackup(const std::string& text, std::uint8_t kind, std::string& p
                 "), so there is no folder for the backup.";
         return false;
     }
+    return SaveKindDocument(folder, text, kind, path, error);
+}
+
+bool SaveKindDocument(const std::string& folder, const std::string& text, std::uint8_t kind,
+                      std::string& path, std::string& error) {
+    path.clear();
     std::error_code ec;
     std::filesystem::create_directories(PathFromUtf8(folder), ec);
     if (ec) {
-        error = "Cannot create the backup folder " + folder + " (" + ec.message() + ").";
+        error = "Cannot create the folder " + folder + " (" + ec.message() + ").";
         return false;
     }
     std::tm local{};
@@ -304,6 +314,12 @@ bool ReadUpdateBackup(const std::string& path, UpdateBackup& backup, std::string
         if (const Json* completed = update->Member("completed")) {
             if (const bool* b = std::get_if<bool>(&completed->v)) read.completed = *b;
         }
+    } else if ((update = doc.Member("history")) != nullptr) {
+        // A history entry: the write it was kept before, and its time.
+        if (const Json* command = update->Member("command"); command && command->String())
+            read.command = *command->String();
+        if (const Json* time = update->Member("time"); time && time->String() && read.time.empty())
+            read.time = *time->String();
     }
     const bool whole = update != nullptr ? RawBytes(update->Member("reply"), read.reply)
                                          : ReplyFromParameters(doc, kind, read.reply);

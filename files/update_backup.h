@@ -22,6 +22,12 @@ std::string BackupFolder();
 // True with the file's path, or false with a one-sentence reason in error.
 bool SaveUpdateBackup(const std::string& text, std::uint8_t kind, std::string& path,
                       std::string& error);
+// The same in any folder (the history of writes names its entries alike).
+bool SaveKindDocument(const std::string& folder, const std::string& text, std::uint8_t kind,
+                      std::string& path, std::string& error);
+// For a file name as SaveKindDocument makes them: the time shown
+// ("YYYY-MM-DD HH:MM:SS") and a key that sorts names by time and suffix.
+bool KindDocumentStamp(const std::string& name, std::string& shown, std::string& order);
 
 // The parameter document of set with the member "update": whether the update
 // completed and the parameter reply's bytes as the ESC sent them.
@@ -34,12 +40,13 @@ struct UpdateBackup {
     std::uint8_t kind = 0;
     std::vector<std::uint8_t> reply;    // the parameter reply's bytes
     std::optional<bool> completed;      // none in backups of older versions
+    std::string command;                // a history entry's write, "" for others
 };
 
 // Reads a parameter document (a backup, or one of read --json); false with a
 // one-sentence reason in error when it is not one, or its bytes are not a
-// whole reply of its kind.  Documents without "update" take the reply from
-// the parameters' raw bytes.
+// whole reply of its kind.  Documents without "update" (or a history entry's
+// "history") take the reply from the parameters' raw bytes.
 bool ReadUpdateBackup(const std::string& path, UpdateBackup& backup, std::string& error);
 // The newest backup in folder of kind whose update did not complete; newest
 // by the time in its name.  Unreadable files are passed over.

@@ -17,6 +17,7 @@ enum class Question {
     UpdateWithoutBackup,  // the ESC's settings cannot be saved: update anyway?
     RestoreSettings,      // after an update: write the saved settings back?
     StopUpdate,           // closing during an update: stop it and close?
+    WriteWithoutHistory,  // the ESC's settings cannot be kept before a write: write anyway?
 };
 
 struct FileDialogRequest {

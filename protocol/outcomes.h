@@ -21,6 +21,8 @@ enum class CommandResult {
     NothingToStop,    // no firmware update was under way; nothing was sent
     NotNow,           // refused for the session's state (Session::LastRefusal); nothing was sent
     BackupRefused,    // a backup unreadable or of another ESC kind; nothing was sent
+    HistoryRefused,   // the set as read could not be kept and the user said No; nothing was sent
+    NothingToUndo,    // no write to this ESC since it was connected; nothing was sent
 };
 
 // How the last firmware update ended.

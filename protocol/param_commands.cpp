@@ -15,7 +15,26 @@ void ParamCommands::ReadSetting() {
     ctx_.Status(language_.Text("reading"));
 }
 
-CommandResult ParamCommands::SendParamSet(const ParamSet& set) {
+bool ParamCommands::KeepBeforeWrite(const std::string& command) {
+    const EngineState& state = engine_.State();
+    const std::vector<std::uint8_t>& reply = engine_.LastParamReply();
+    if (ctx_.history == nullptr || !state.paramsLoaded || reply.empty()) return true;
+    // What the ESC stores, not the panel, which may hold changes not sent.
+    ParamSet before = engine_.DecodeReply(reply);
+    std::string path, error;
+    if (ctx_.history->Keep(before, command, path, error)) {
+        // Undo goes back past a write, not through an Undo of its own.
+        if (command != "undo") undoPath_ = path;
+        return true;
+    }
+    if (ctx_.Ask(Question::WriteWithoutHistory, language_.MessageText("historyFailAsk") + "\n" + error))
+        return true;
+    ctx_.Status(language_.MessageText("historyNotSent"));
+    ctx_.Refuse(CommandResult::HistoryRefused);
+    return false;
+}
+
+CommandResult ParamCommands::SendParamSet(const ParamSet& set, const std::string& command) {
     if (!engine_.BeginCommand()) return CommandResult::NotConnected;
     const std::uint8_t kind = engine_.State().kind;
     const bool whole = set.kind == kind && !set.values.empty() &&
@@ -27,6 +46,7 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set) {
         ctx_.Status(language_.MessageText("noParamsShown"));
         return ctx_.Refuse(CommandResult::NoParamSet);
     }
+    if (!KeepBeforeWrite(command)) return CommandResult::HistoryRefused;
     ctx_.Events().ParamSetSent(set);
     // Changed speeds relate to the calculator's maximum; the others go out as read.
     FrameBuffer frame;
@@ -35,13 +55,14 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set) {
     return CommandResult::Started;
 }
 
-CommandResult ParamCommands::RestoreDefaults() {
+CommandResult ParamCommands::RestoreDefaults(const std::string& command) {
     if (!engine_.BeginCommand()) return CommandResult::NotConnected;
     const std::uint8_t kind = engine_.State().kind;
     if (ParamFrameLengthFor(kind) == 0) {
         ctx_.Status(language_.MessageText("noDefaults"));
         return ctx_.Refuse(CommandResult::NoDefaults);
     }
+    if (!KeepBeforeWrite(command)) return CommandResult::HistoryRefused;
     FrameBuffer frame;
     LoadDefaultBlock(kind, frame);
     StartWrite(frame);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "files/param_set.h"
@@ -22,13 +23,24 @@ public:
         : ctx_(ctx), engine_(engine), language_(language) {}
 
     void ReadSetting();
-    // Refused for a kind without a default block.
-    CommandResult RestoreDefaults();
+    // Refused for a kind without a default block.  command names the write
+    // in the history.
+    CommandResult RestoreDefaults(const std::string& command = "restore-defaults");
     // Writes set, reported as sent first; refused (NoParamSet, the reason in
     // the status line) for a set of another kind or with a list without a
     // position, unless that list still stands for its raw byte.  Values that
     // still show their raw bytes go out as those bytes.
-    CommandResult SendParamSet(const ParamSet& set);
+    CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
+
+    // Keeps the ESC's set as last read in the history before a write by
+    // command (nothing goes out on the wire for it).  When it cannot be
+    // kept the user is asked whether to write anyway; false when not.  An
+    // ESC whose settings were never read has nothing to keep.
+    bool KeepBeforeWrite(const std::string& command);
+    // The entry Undo writes back: kept before the last write to the ESC
+    // that is still connected; "" when there is none.
+    const std::string& UndoPath() const { return undoPath_; }
+    void WithdrawUndo() { undoPath_.clear(); }
 
     // Sends the parameter frame: lists emptied, Settle from its first tick,
     // "sending".  restore: the frame puts back the settings saved before an
@@ -56,6 +68,7 @@ private:
         std::vector<std::uint8_t> sent;
     } pending_;
     WriteCheck writeCheck_;
+    std::string undoPath_;
 };
 
 }  // namespace quorvex

@@ -62,12 +62,30 @@ void Session::ReadSetting() {
     if (Admit(UserCommand::Read)) params_.ReadSetting();
 }
 
-CommandResult Session::RestoreDefaults() {
-    return Admit(UserCommand::Restore) ? params_.RestoreDefaults() : CommandResult::NotNow;
+CommandResult Session::RestoreDefaults(const std::string& command) {
+    return Admit(UserCommand::Restore) ? params_.RestoreDefaults(command) : CommandResult::NotNow;
 }
 
-CommandResult Session::SendParamSet(const ParamSet& set) {
-    return Admit(UserCommand::Send) ? params_.SendParamSet(set) : CommandResult::NotNow;
+CommandResult Session::SendParamSet(const ParamSet& set, const std::string& command) {
+    return Admit(UserCommand::Send) ? params_.SendParamSet(set, command) : CommandResult::NotNow;
+}
+
+CommandResult Session::RestoreHistoryEntry(const std::string& path) {
+    return Admit(UserCommand::Send) ? restore_.RestoreFrom(path, "restore-history") : CommandResult::NotNow;
+}
+
+CommandResult Session::Undo() {
+    if (!Admit(UserCommand::Send)) return CommandResult::NotNow;
+    WithdrawUndoOfGoneEsc();
+    if (!UndoAvailable()) {
+        ctx_.Status(language_.MessageText("nothingToUndo"));
+        return ctx_.Refuse(CommandResult::NothingToUndo);
+    }
+    const std::string path = params_.UndoPath();
+    const CommandResult result = restore_.RestoreFrom(path, "undo");
+    // One step back; the history list goes further.
+    if (result == CommandResult::Started) params_.WithdrawUndo();
+    return result;
 }
 
 void Session::EscUpdate() {

@@ -72,6 +72,7 @@ public:
     void Tick() {
         engine_.Tick();
         CheckLinkAlive();
+        WithdrawUndoOfGoneEsc();
     }
     void OnDeviceChange(const DeviceNotice& notice);
     // Hands every notice waiting at the notifier to OnDeviceChange.
@@ -84,14 +85,32 @@ public:
     // the link message, as always.
     void ReadSetting();
     // Refused for a kind without a default block.
-    CommandResult RestoreDefaults();
+    CommandResult RestoreDefaults(const std::string& command = "restore-defaults");
     // Writes a parameter set of the connected kind (the one ParamsRead
     // reported, changed, or the window's panel); ParamSetSent reports it.
     // Refused, with the reason in the status line, for a set that is not
     // whole (lists emptied for a read-back, a failed read, an import that
     // left a list without a selection).  Values that still show their raw
     // bytes go out as those bytes.
-    CommandResult SendParamSet(const ParamSet& set);
+    // command names the write in the history ("write", "import-send" ...).
+    CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
+    // Writes back the set kept before the last write to this ESC, with the
+    // read-back checked; offered only while that ESC stays connected (after a
+    // silence that counts as gone the history is the way back).  Refused
+    // with NothingToUndo otherwise.
+    CommandResult Undo();
+    bool UndoAvailable() const {
+        const EngineState& s = engine_.State();
+        return !params_.UndoPath().empty() && s.escConnected && !s.escGone;
+    }
+    // Writes back a history entry (or backup) of the connected ESC's kind,
+    // checked against the table of states like Send Setting.
+    CommandResult RestoreHistoryEntry(const std::string& path);
+    // The history entry Undo writes back, "" when none.
+    const std::string& UndoPath() const { return params_.UndoPath(); }
+    // Where the ESC's set is kept before each write (nullptr: nowhere); not
+    // owned.  A store that fails makes the write ask (Question::WriteWithoutHistory).
+    void SetHistory(SettingsHistory* history) { ctx_.history = history; }
     // Asks for an image file, then BeginFirmwareUpdate.
     void EscUpdate();
     // Loads the image at path and starts the transfer, after the same checks as
@@ -164,7 +183,11 @@ public:
     UpdateOutcome LastUpdateOutcome() const { return update_.LastOutcome(); }
     // Writes the settings of a backup (or any parameter document holding every
     // byte) back to the connected ESC of its kind, with the read-back checked.
-    CommandResult RestoreFromBackup(const std::string& path) { return restore_.RestoreFrom(path); }
+    // command names the write in the history: "restore-history" for an entry of it.
+    CommandResult RestoreFromBackup(const std::string& path,
+                                    const std::string& command = "restore-backup") {
+        return restore_.RestoreFrom(path, command);
+    }
     // The backup whose settings were last written back, "" when none was.
     const std::string& RestoredBackupPath() const { return restore_.RestoredPath(); }
     // The bytes of the last accepted parameter reply (empty before the first).
@@ -190,6 +213,11 @@ private:
     // a write forgotten, an update ended.
     void DropLink();
     void CheckLinkAlive();
+    // Undo belongs to the ESC that was changed: gone once it counts as gone.
+    void WithdrawUndoOfGoneEsc() {
+        if (engine_.State().escGone || !engine_.State().escConnected)
+            params_.WithdrawUndo();
+    }
 
     DeviceNotifier* notifier_;
     bool notifierRegistered_ = false;

@@ -13,6 +13,7 @@
 #include "base/frames.h"
 #include "link/clock.h"
 #include "link/link.h"
+#include "files/settings_history.h"
 #include "protocol/host.h"
 #include "protocol/outcomes.h"
 #include "protocol/session_events.h"
@@ -41,6 +42,8 @@ struct SessionContext {
     // The speed's upper bound from the window's gearing calculator; the speed
     // ratio is read and written against it.
     std::int32_t gearingMax = 0;
+    // Where the ESC's set is kept before each write; nullptr keeps nothing.
+    SettingsHistory* history = nullptr;
 
     // Sends frame with its length through the link.
     bool Send(const FrameBuffer& frame);

@@ -53,6 +53,13 @@ std::string SessionLanguage::MessageText(const char* key) const {
                            "again and repeat the update."},
         {"unknownKind", "This tool does not know ESC kind %1; its parameters cannot be shown."},
         {"importUnreadable", "Nothing loaded: this file cannot be read:"},
+        {"historyFailAsk", "The ESC's settings could not be kept in the history, so this write "
+                           "could not be undone. Write anyway?"},
+        {"historyNotSent", "Not sent: the ESC's settings could not be kept in the history."},
+        {"historyRestored", "The kept settings were written back."},
+        {"historyMismatch", "The ESC did not store every setting written back; the kept "
+                            "settings are in:"},
+        {"nothingToUndo", "Nothing to undo: no write to this ESC since it was connected."},
     };
     for (const Fallback& fallback : kFallbacks)
         if (std::string_view(key) == fallback.key) return fallback.text;

@@ -64,6 +64,7 @@ void Session::DropLink() {
     engine_.LinkLost();
     linkPath_.clear();
     params_.CancelWrite();
+    params_.WithdrawUndo();
     engine_.RepaintLamps();
     if (updating) update_.LinkLost();
 }

@@ -70,13 +70,16 @@ bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t
            engine_.LastParamReply().size() == reply.size();
 }
 
-void SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply) {
+bool SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command) {
+    if (!params_.KeepBeforeWrite(command)) return false;
+    restoredFromHistory_ = command == "undo" || command == "restore-history";
     FrameBuffer frame;
     frame.bytes[0] = kParamLead;
     std::copy(reply.begin(), reply.end(), frame.bytes.begin() + 1);
     frame.bytes[reply.size() + 1] = kParamTrailer;
     frame.length = static_cast<std::int32_t>(reply.size() + 2);
     params_.StartWrite(frame, true);
+    return true;
 }
 
 void SettingsRestore::OfferUnfinished() {
@@ -88,8 +91,7 @@ void SettingsRestore::OfferUnfinished() {
     if (ctx_.Ask(Question::RestoreSettings, language_.MessageText("restoreUnfinishedAsk") + "\n" +
                                                 newest->path + "\n" + newest->time)) {
         if (!ctx_.link.IsOpen() || !engine_.State().escConnected) return;
-        restoredPath_ = newest->path;
-        WriteBack(newest->reply);
+        if (WriteBack(newest->reply, "settings-after-update")) restoredPath_ = newest->path;
         return;
     }
     // Another backup instead, or none.
@@ -104,7 +106,7 @@ void SettingsRestore::OfferUnfinished() {
     RestoreFrom(*path);
 }
 
-CommandResult SettingsRestore::RestoreFrom(const std::string& path) {
+CommandResult SettingsRestore::RestoreFrom(const std::string& path, const std::string& command) {
     UpdateBackup backup;
     std::string error;
     if (!engine_.State().escConnected || !engine_.State().paramsLoaded) {
@@ -121,8 +123,8 @@ CommandResult SettingsRestore::RestoreFrom(const std::string& path) {
         return ctx_.Refuse(CommandResult::BackupRefused);
     }
     params_.CancelWrite();
+    if (!WriteBack(backup.reply, command)) return CommandResult::HistoryRefused;
     restoredPath_ = path;
-    WriteBack(backup.reply);
     return CommandResult::Started;
 }
 
@@ -145,16 +147,16 @@ void SettingsRestore::Offer() {
     }
     if (!ctx_.link.IsOpen()) return;  // the link box was unplugged meanwhile
     if (!restore || !engine_.State().escConnected) return;
-    restoredPath_ = lastBackupPath_;
-    WriteBack(saved_.reply);
+    if (WriteBack(saved_.reply, "settings-after-update")) restoredPath_ = lastBackupPath_;
 }
 
 void SettingsRestore::Checked(const WriteCheck& check) {
     if (check.Differing().empty()) {
-        ctx_.Status(language_.MessageText("restoreDone"));
+        ctx_.Status(language_.MessageText(restoredFromHistory_ ? "historyRestored" : "restoreDone"));
         return;
     }
-    ctx_.ShowMessage(language_.MessageText("restoreMismatch") + "\n" + restoredPath_,
+    ctx_.ShowMessage(language_.MessageText(restoredFromHistory_ ? "historyMismatch" : "restoreMismatch") +
+                         "\n" + restoredPath_,
                      MessageIcon::Exclamation);
 }
 

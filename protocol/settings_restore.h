@@ -54,7 +54,11 @@ public:
     // Writes the settings of a backup back to the connected ESC, when it is of
     // the backup's kind (the message says why not, otherwise); the read-back
     // is checked as after an update.
-    CommandResult RestoreFrom(const std::string& path);
+    // command names the write in the history: "restore-backup" for a backup,
+    // "undo" or "restore-history" for an entry of the history, whose
+    // read-back messages speak of the history instead of the update.
+    CommandResult RestoreFrom(const std::string& path,
+                              const std::string& command = "restore-backup");
     // The read-back of the settings written back.
     void Checked(const WriteCheck& check);
 
@@ -72,8 +76,9 @@ private:
     void OfferUnfinished();
     // Whether the connected ESC takes settings of kind with reply's length.
     bool SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const;
-    // Sends reply as a parameter frame awaiting its read-back.
-    void WriteBack(const std::vector<std::uint8_t>& reply);
+    // Sends reply as a parameter frame awaiting its read-back, after the
+    // ESC's set was kept; false (nothing sent) when that was refused.
+    bool WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command);
 
     std::unique_ptr<BackupWriter> writer_;
     std::string lastBackupPath_;
@@ -84,6 +89,7 @@ private:
         std::uint8_t kind = 0;
         std::vector<std::uint8_t> reply;
     } writing_;
+    bool restoredFromHistory_ = false;
     ParamSet backupSet_;  // what the backup holds, rewritten once the update completes
     // The settings saved before the running update, offered back after it.
     struct SavedSettings {

@@ -1,0 +1,52 @@
+#include "app/history_actions.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/history_dialog.h"
+#include "protocol/session.h"
+
+namespace quorvex::app {
+
+HistoryActions::HistoryActions(Session& session, QMenu& menu, QWidget* parent, const std::string& folder)
+    : QObject(parent), session_(session), parent_(parent), store_(folder) {
+    menu.addSeparator();
+    undo_ = menu.addAction(Text("menuUndo", "Undo Last Write"));
+    undo_->setObjectName("historyUndo");
+    undo_->setShortcut(QKeySequence::Undo);
+    undo_->setShortcutContext(Qt::WindowShortcut);
+    undo_->setEnabled(false);
+    list_ = menu.addAction(Text("menuHistory", "Write History..."));
+    list_->setObjectName("historyList");
+    connect(undo_, &QAction::triggered, this, [this] { session_.Undo(); });
+    connect(list_, &QAction::triggered, this, [this] { ShowHistory(); });
+    session_.SetHistory(&store_);
+    session_.Subscribe(*this);
+}
+
+HistoryActions::~HistoryActions() {
+    session_.Unsubscribe(*this);
+    session_.SetHistory(nullptr);
+}
+
+QString HistoryActions::Text(const char* key, const char* fallback) const {
+    const std::string text = session_.LanguageText(key);
+    return QString::fromStdString(text.empty() ? fallback : text);
+}
+
+void HistoryActions::LanguageChanged(std::uint8_t, const PanelShape&) {
+    undo_->setText(Text("menuUndo", "Undo Last Write"));
+    list_->setText(Text("menuHistory", "Write History..."));
+}
+
+void HistoryActions::Refresh(bool writesAllowed) {
+    undo_->setEnabled(writesAllowed && session_.UndoAvailable());
+}
+
+void HistoryActions::ShowHistory() {
+    HistoryDialog dialog(session_, ListUserHistory(), parent_);
+    if (dialog.exec() != QDialog::Accepted || dialog.Chosen().empty()) return;
+    session_.RestoreHistoryEntry(dialog.Chosen());
+}
+
+}  // namespace quorvex::app

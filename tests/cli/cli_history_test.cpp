@@ -1,0 +1,204 @@
+// history, undo, params, diff and write --from an entry, each a run of its
+// own against the simulated ESC kept in a state file between runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "tests/cli/cli_process.h"
+
+namespace quorvex::cli::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kState = "{dir}/esc-state.json";
+
+std::vector<std::string> Sim(const char* kind, std::vector<std::string> args) {
+    std::vector<std::string> all{"--simulate", kind, "--sim-state", kState};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+// The ESC's parameter bytes as the state file keeps them.
+Json EscBytes(const CliProcess& p) { return Json::parse(p.Read("esc-state.json"), nullptr, false)["params"]; }
+
+int Index(const Json& doc, const std::string& name) {
+    for (const Json& param : doc["parameters"])
+        if (param["name"] == name) return param["index"].get<int>();
+    return -2;
+}
+
+TEST(CliHistory, UndoAfterRestoreBringsBackTheBytesAndHistoryListsEachWrite) {
+    CliProcess p;
+    ASSERT_EQ(p.Run(Sim("2", {"write", "brake=2", "timing=5"})).exitCode, 0);
+    const Json changed = EscBytes(p);
+    const ProcessResult restore = p.Run(Sim("2", {"restore"}));
+    ASSERT_EQ(restore.exitCode, 0) << restore.err;
+    ASSERT_NE(EscBytes(p), changed);
+
+    const ProcessResult history = p.Run({"history"});
+    ASSERT_EQ(history.exitCode, 0) << history.err;
+    const std::size_t first = history.out.find("  1  ");
+    const std::size_t second = history.out.find("  2  ");
+    ASSERT_NE(first, std::string::npos) << history.out;
+    ASSERT_NE(second, std::string::npos) << history.out;
+    EXPECT_NE(history.out.substr(first, second - first).find("before restore"), std::string::npos);
+    EXPECT_NE(history.out.find("before write"), std::string::npos);
+    EXPECT_NE(history.out.find(p.Dir() + "/xdg/quorvex/history/esc-kind2-"), std::string::npos);
+
+    const ProcessResult undo = p.Run(Sim("2", {"undo"}));
+    ASSERT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+    EXPECT_NE(undo.out.find("stored every parameter byte as sent"), std::string::npos);
+    EXPECT_EQ(EscBytes(p), changed);
+}
+
+TEST(CliHistory, UndoRefusesWithoutAWriteToThisKind) {
+    CliProcess p;
+    const ProcessResult none = p.Run({"--simulate", "2", "undo"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.err.find("Nothing to undo"), std::string::npos) << none.err;
+    ASSERT_EQ(p.Run({"--simulate", "2", "write", "brake=2"}).exitCode, 0);
+    const ProcessResult otherKind = p.Run({"--simulate", "3", "undo"});
+    EXPECT_EQ(otherKind.exitCode, 1);
+    EXPECT_NE(otherKind.err.find("kind 3"), std::string::npos) << otherKind.err;
+    EXPECT_EQ(otherKind.out.find("Writing back"), std::string::npos) << otherKind.out;
+}
+
+TEST(CliHistory, WriteFromAnEntryNumberWritesItBack) {
+    CliProcess p;
+    ASSERT_EQ(p.Run(Sim("2", {"read"})).exitCode, 0);
+    const Json defaults = EscBytes(p);
+    ASSERT_EQ(p.Run(Sim("2", {"write", "brake=1"})).exitCode, 0);
+    ASSERT_NE(EscBytes(p), defaults);
+    const ProcessResult back = p.Run(Sim("2", {"write", "--from", "1"}));
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    EXPECT_EQ(EscBytes(p), defaults);
+    const ProcessResult missing = p.Run(Sim("2", {"write", "--from", "9"}));
+    EXPECT_EQ(missing.exitCode, 2);
+}
+
+// A data folder that cannot be made (a file in its place): nothing is
+// written unless --no-history says to write without keeping the settings.
+TEST(CliHistory, AWriteThatCannotBeKeptIsRefusedUnlessNoHistory) {
+    const std::vector<std::vector<std::string>> writes{
+        {"write", "brake=1"}, {"restore"}, {"import", "--send", "{dir}/other.cfg"}};
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write[0]);
+        CliProcess p;
+        ASSERT_EQ(p.Run(Sim("2", {"write", "brake=3"})).exitCode, 0);
+        ASSERT_EQ(p.Run(Sim("2", {"export", "{dir}/other.cfg"})).exitCode, 0);
+        ASSERT_EQ(p.Run(Sim("2", {"write", "brake=5"})).exitCode, 0);
+        const Json held = EscBytes(p);
+        std::filesystem::remove_all(p.Dir() + "/xdg");
+        p.Write("xdg", "not a folder");
+        const ProcessResult refused = p.Run(Sim("2", write));
+        EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+        EXPECT_NE(refused.err.find("--no-history"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("xdg"), std::string::npos) << refused.err;
+        EXPECT_EQ(EscBytes(p), held);
+        std::vector<std::string> forced = write;
+        forced.push_back("--no-history");
+        const ProcessResult written = p.Run(Sim("2", forced));
+        EXPECT_EQ(written.exitCode, 0) << written.err;
+        EXPECT_NE(EscBytes(p), held);
+    }
+}
+
+TEST(CliParams, OldKeyNamesAndStableNamesBothWrite) {
+    CliProcess p;
+    ASSERT_EQ(p.Run(Sim("2", {"write", "motortimingitems=3", "throttleForitems=1"})).exitCode, 0);
+    const ProcessResult read = p.Run(Sim("2", {"read", "--json"}));
+    ASSERT_EQ(read.exitCode, 0);
+    const Json doc = Json::parse(read.out);
+    EXPECT_EQ(Index(doc, "timing"), 3);
+    EXPECT_EQ(Index(doc, "throttle-limit"), 1);
+    ASSERT_EQ(p.Run(Sim("2", {"write", "timing=4", "7.Throttle Limit=2"})).exitCode, 0);
+    const Json again = Json::parse(p.Run(Sim("2", {"read", "--json"})).out);
+    EXPECT_EQ(Index(again, "timing"), 4);
+    EXPECT_EQ(Index(again, "throttle-limit"), 2);
+}
+
+TEST(CliParams, ListsNamesDefaultsAndRanges) {
+    CliProcess p;
+    const ProcessResult car = p.Run({"params", "--kind", "2"});
+    ASSERT_EQ(car.exitCode, 0) << car.err;
+    EXPECT_NE(car.out.find("timing  [motortimingitems]"), std::string::npos) << car.out;
+    EXPECT_NE(car.out.find("takes: 0 0°"), std::string::npos) << car.out;
+    EXPECT_EQ(car.out.find("value:"), std::string::npos);
+    const ProcessResult multi = p.Run({"params", "--kind", "5"});
+    ASSERT_EQ(multi.exitCode, 0);
+    EXPECT_NE(multi.out.find("takes: 1000 to 1148 in steps of 4"), std::string::npos) << multi.out;
+    EXPECT_EQ(p.Run({"params", "--kind", "9"}).exitCode, 2);
+    ASSERT_EQ(p.Run(Sim("2", {"write", "brake=1"})).exitCode, 0);
+    const ProcessResult esc = p.Run(Sim("2", {"params"}));
+    ASSERT_EQ(esc.exitCode, 0) << esc.err;
+    EXPECT_NE(esc.out.find("value: 25%"), std::string::npos) << esc.out;
+}
+
+struct DiffCase {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* shown;  // in the output (standard output, else standard error)
+};
+
+class CliDiff : public ::testing::TestWithParam<DiffCase> {};
+
+TEST_P(CliDiff, ExitsZeroOneOrAFailureCode) {
+    CliProcess p;
+    // The ESC with brake 25%; a document of it with brake 50%, one of kind 3,
+    // a saved set, a .cfg file.
+    ASSERT_EQ(p.Run(Sim("2", {"write", "brake=1"})).exitCode, 0);
+    Json doc = Json::parse(p.Run(Sim("2", {"read", "--json"})).out);
+    ASSERT_EQ(p.Run(Sim("2", {"export", "{dir}/same.cfg"})).exitCode, 0);
+    for (Json& param : doc["parameters"])
+        if (param["name"] == "brake") {
+            param["index"] = 3;
+            param.erase("value");
+        }
+    p.Write("other.json", doc.dump());
+    std::filesystem::create_directories(p.Dir() + "/xdg/quorvex/sets");
+    p.Write("xdg/quorvex/sets/fast.json", doc.dump());
+    p.Write("kind3.json", p.Run({"--simulate", "3", "read", "--json"}).out);
+    p.Write("short.cfg", "abc");
+    const ProcessResult r = p.Run(Sim("2", GetParam().args));
+    EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.out << r.err;
+    const std::string& text = r.out.empty() ? r.err : r.out;
+    EXPECT_NE(text.find(GetParam().shown), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, CliDiff,
+    ::testing::Values(
+        DiffCase{"same", {"diff", "esc", "esc"}, 0, "No parameter differs"},
+        DiffCase{"document", {"diff", "esc", "{dir}/other.json"}, 1, "brake  25%"},
+        DiffCase{"saved", {"diff", "fast", "esc"}, 1, "brake  50%"},
+        DiffCase{"history", {"diff", "1", "esc"}, 1, "brake"},
+        DiffCase{"cfg", {"diff", "{dir}/same.cfg", "esc"}, 0, "No parameter differs"},
+        DiffCase{"cfgDocument", {"diff", "{dir}/same.cfg", "{dir}/other.json"}, 1, "brake"},
+        DiffCase{"twoCfg", {"diff", "{dir}/same.cfg", "{dir}/same.cfg"}, 2, "names no ESC kind"},
+        DiffCase{"missing", {"diff", "esc", "nothing-here"}, 2, "neither esc"},
+        DiffCase{"badCfg", {"diff", "esc", "{dir}/short.cfg"}, 2, "15 bytes"},
+        DiffCase{"otherKind", {"diff", "esc", "{dir}/kind3.json"}, 2, "cannot be compared"},
+        DiffCase{"oneSide", {"diff", "esc"}, 2, "b"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(CliDiff, HelpNamesTheExitCodes) {
+    CliProcess p;
+    const ProcessResult help = p.Run({"diff", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Exit 0 when none"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("1 when some do"), std::string::npos);
+}
+
+TEST(CliDiff, AnEscThatDoesNotAnswerIsNotADifference) {
+    CliProcess p;
+    p.Write("doc.json", p.Run({"--simulate", "2", "read", "--json"}).out);
+    const ProcessResult silent =
+        p.Run({"--simulate", "2", "--sim-fault", "no-esc", "diff", "esc", "{dir}/doc.json"});
+    EXPECT_EQ(silent.exitCode, 4) << silent.err;
+}
+
+}  // namespace
+}  // namespace quorvex::cli::testing

@@ -1,0 +1,122 @@
+// The window's way back: Undo Last Write (Operation menu, Ctrl+Z) writes the
+// set kept before the last write back and is withdrawn once that ESC is
+// gone; the history list greys what the connected ESC cannot take.
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+
+#include "app/history_actions.h"
+#include "app/history_dialog.h"
+#include "app/qt_control_view.h"
+#include "app/qt_timer_service.h"
+#include "files/settings_history.h"
+#include "params/control_ids.h"
+#include "protocol/session.h"
+#include "protocol/timers.h"
+#include "support/gui_rig.h"
+
+using namespace quorvex;
+
+namespace {
+
+// Ticks the exchange as Qt would, refreshing the commands after each tick,
+// until done(); false after maxTicks.
+bool TickUntil(test::DialogRig& rig, const std::function<bool()>& done, int maxTicks) {
+    app::QtTimerService& timers = rig.dialog->Timers();
+    for (int tick = 0; tick < maxTicks; ++tick) {
+        if (done()) return true;
+        if (!timers.IsRunning(TIMER_EXCHANGE)) return false;
+        rig.clock.Advance(timers.Period(TIMER_EXCHANGE));
+        rig.dialog->OnTimer(TIMER_EXCHANGE);
+    }
+    return done();
+}
+
+bool Polling(test::DialogRig& rig) {
+    const EngineState& s = rig.dialog->GetSession().State();
+    return s.escConnected && s.paramsLoaded && s.exchangeStep == ExchangeStep::Polling;
+}
+
+}  // namespace
+
+class HistoryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void undoWritesTheKeptBytesBack();
+    void undoIsWithdrawnOnceTheEscIsGone();
+    void historyListGreysOtherKinds();
+};
+
+void HistoryTest::undoWritesTheKeptBytesBack() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    std::vector<std::uint8_t> own = rig.box.EscState().params;
+    own[3] = 2;  // a brake force other than the default's
+    QVERIFY(rig.box.LoadEscParams(own));
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    QAction* undo = rig.dialog->History().UndoAction();
+    QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    rig.dialog->OnTimer(TIMER_EXCHANGE);
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(rig.dialog->RunCommand(ids::kCmdRestore));
+    QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().LastWriteCheck().serial == 1 && Polling(rig); }, 200));
+    QVERIFY(rig.box.EscState().params != own);
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().LastWriteCheck().serial == 2 && Polling(rig); }, 200));
+    QVERIFY(rig.box.EscState().params == own);
+    QVERIFY(!undo->isEnabled());
+}
+
+void HistoryTest::undoIsWithdrawnOnceTheEscIsGone() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    rig.dialog->View().ListSelect(ids::kBrakeList, 2);
+    QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
+    QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().LastWriteCheck().serial == 1 && Polling(rig); }, 200));
+    QAction* undo = rig.dialog->History().UndoAction();
+    QVERIFY(undo->isEnabled());
+    rig.box.SetSilent(true);
+    QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().State().escGone; }, 2000));
+    QVERIFY(!undo->isEnabled());
+    rig.box.SetSilent(false);
+    QVERIFY(TickUntil(rig, [&] { return Polling(rig); }, 2000));
+    rig.dialog->OnTimer(TIMER_EXCHANGE);
+    QVERIFY(!undo->isEnabled());
+}
+
+void HistoryTest::historyListGreysOtherKinds() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;  // kind 2
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    Session& session = rig.dialog->GetSession();
+    std::vector<HistoryItem> items(2);
+    items[0].kind = 3;
+    items[0].reply.assign(14, 0);
+    items[0].path = "turbo.json";
+    items[1].kind = 2;
+    items[1].reply = session.LastParamReply();
+    items[1].path = "car.json";
+    app::HistoryDialog dialog(session, items, rig.dialog.get());
+    QTreeWidget* list = dialog.List();
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QVERIFY(!(list->topLevelItem(0)->flags() & Qt::ItemIsEnabled));
+    QCOMPARE(list->topLevelItem(0)->toolTip(0).toStdString(), session.LanguageText("historyOtherKind"));
+    QVERIFY(list->topLevelItem(1)->flags() & Qt::ItemIsEnabled);
+    list->setCurrentItem(list->topLevelItem(1));
+    QVERIFY(dialog.WriteBackButton()->isEnabled());
+    dialog.WriteBackButton()->click();
+    QCOMPARE(dialog.Chosen(), std::string("car.json"));
+}
+
+QTEST_MAIN(HistoryTest)
+#include "history_test.moc"
