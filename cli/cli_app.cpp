@@ -146,7 +146,7 @@ void AddParamCommands(CLI::App& app, Request& r, CliIo& io) {
         ->option_text("FILE.json");
     write->callback([&] {
         r.run = [&] {
-            return r.each.each ? CmdWriteEach(r.options, io, r.from, r.each)
+            return r.each.each ? CmdWriteEach(r.options, io, r.assignments, r.from, r.each)
                                : CmdWrite(r.options, io, r.assignments, r.from);
         };
     });
