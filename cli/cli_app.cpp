@@ -199,7 +199,7 @@ void AddParamCommands(CLI::App& app, Request& r, CliIo& io) {
     AddNoHistoryFlag(*write, r);
     write->callback([&] {
         r.run = [&] {
-            return r.each.each ? CmdWriteEach(r.options, io, r.from, r.each)
+            return r.each.each ? CmdWriteEach(r.options, io, r.assignments, r.from, r.each)
                                : CmdWrite(r.options, io, r.assignments, r.from);
         };
     });

@@ -289,8 +289,12 @@ int CmdApply(const RunnerOptions& options, CliIo& io, const std::string& name, c
     }
 }
 
-int CmdWriteEach(const RunnerOptions& options, CliIo& io, const std::string& fromFile,
-                 const EachOptions& each) {
+int CmdWriteEach(const RunnerOptions& options, CliIo& io, const std::vector<std::string>& assignments,
+                 const std::string& fromFile, const EachOptions& each) {
+    if (!assignments.empty()) {
+        io.err << "quorvex-cli: --each writes the document as it is; leave out NAME=VALUE.\n";
+        return kExitBadInput;
+    }
     if (fromFile.empty()) {
         io.err << "quorvex-cli: --each writes a document: name it with --from FILE.json.\n";
         return kExitBadInput;

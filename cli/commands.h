@@ -72,8 +72,8 @@ int CmdDelete(CliIo& io, const std::string& name);
 // read-back; with each.each to ESC after ESC.
 int CmdApply(const RunnerOptions& options, CliIo& io, const std::string& name, const EachOptions& each);
 // write --from FILE --each.
-int CmdWriteEach(const RunnerOptions& options, CliIo& io, const std::string& fromFile,
-                 const EachOptions& each);
+int CmdWriteEach(const RunnerOptions& options, CliIo& io, const std::vector<std::string>& assignments,
+                 const std::string& fromFile, const EachOptions& each);
 
 // --- Shared by the commands.
 

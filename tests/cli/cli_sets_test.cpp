@@ -168,6 +168,7 @@ TEST(EachCli, WriteFromADocumentToEachEsc) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(ParamFramesSent(r.err), 2);
     EXPECT_EQ(p.Run({"--simulate", "2", "write", "brake=1", "--each"}).exitCode, 2);
+    EXPECT_EQ(p.Run({"--simulate", "2", "write", "--from", "{dir}/race.json", "brake=2", "--each"}).exitCode, 2);
 }
 
 }  // namespace
