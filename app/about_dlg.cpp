@@ -22,7 +22,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 CAboutDlg::CAboutDlg(HidLibrary& hid, QWidget* parent) : QDialog(parent) {
     setWindowTitle("About");
-    setFixedSize(219 * kUnit, 50 * kUnit);
+    setFixedSize(219 * kUnit, 60 * kUnit);  // a row below the link for the HID library
 
     product_ = new QLabel(kProductName, this);
     product_->setTextFormat(Qt::PlainText);  // no mnemonic or markup processing
@@ -60,11 +60,11 @@ CAboutDlg::CAboutDlg(HidLibrary& hid, QWidget* parent) : QDialog(parent) {
 
     version_ = new QLabel(LibraryVersionText(hid), this);
     version_->setObjectName("1000");
-        QFont small = version_->font();
+    QFont small = version_->font();
     small.setPixelSize(10);
     version_->setFont(small);
     version_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    version_->setGeometry(Units(110, 40, 106, 8));  // room for its label
+    version_->setGeometry(Units(110, 50, 106, 8));  // its own row: the link takes the width
 
     ok->setFocus();
 }

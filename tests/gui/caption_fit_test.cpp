@@ -23,6 +23,7 @@
 #include "app/about_dlg.h"
 #include "app/qt_control_view.h"
 #include "app/spin_buttons.h"
+#include "app/status_line.h"
 #include "params/control_ids.h"
 #include "params/dialog_template.h"
 #include "protocol/session.h"
@@ -228,8 +229,12 @@ void CaptionFitTest::windowTextsFit() {
              qPrintable(QString("window at (%1,%2)").arg(frame.left()).arg(frame.top())));
 
     QWidget* client = rig.dialog->Client();
-    // The client area is the window's whole inside below the menu.
-    QCOMPARE(client->geometry().bottom(), rig.dialog->rect().bottom());
+    // The client area is the window's whole inside between the menu and the
+    // status strip, which runs along the bottom.
+    const QWidget* strip = rig.dialog->GetStatusLine();
+    QCOMPARE(client->geometry().bottom() + strip->height(), rig.dialog->rect().bottom());
+    QCOMPARE(strip->geometry().bottom(), rig.dialog->rect().bottom());
+    QCOMPARE(strip->width(), rig.dialog->width());
     QCOMPARE(client->width(), rig.dialog->width());
     const QStringList cuts = Cuts(client);
     QVERIFY2(cuts.isEmpty(), qPrintable(Report(cuts)));
