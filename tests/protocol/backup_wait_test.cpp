@@ -89,7 +89,9 @@ TEST_P(SlowBackup, NoFrameGoesOutBeforeTheBackupIsOnDisk) {
     // Each tick until the backup is there sends nothing at all.
     while (h.sent.empty()) {
         ASSERT_EQ(h.RunExchangeTicks(1), 1);
-        if (!writer.done) EXPECT_TRUE(h.sent.empty()) << "polled " << writer.polled;
+        if (!writer.done) {
+            EXPECT_TRUE(h.sent.empty()) << "polled " << writer.polled;
+        }
     }
     EXPECT_EQ(writer.polled, polls);
     EXPECT_EQ(h.sent[0].bytes, Bytes{CMD_UPDATE_REQUEST});
