@@ -4,19 +4,22 @@
 #include <QMenu>
 
 #include "app/history_dialog.h"
+#include "app/qt_control_view.h"
 #include "protocol/session.h"
 
 namespace quorvex::app {
 
 HistoryActions::HistoryActions(Session& session, QMenu& menu, QWidget* parent, const std::string& folder)
     : QObject(parent), session_(session), parent_(parent), store_(folder) {
-    menu.addSeparator();
+    QtControlView::MarkAddedEntry(menu.addSeparator());
     undo_ = menu.addAction(Text("menuUndo", "Undo Last Write"));
+    QtControlView::MarkAddedEntry(undo_);
     undo_->setObjectName("historyUndo");
     undo_->setShortcut(QKeySequence::Undo);
     undo_->setShortcutContext(Qt::WindowShortcut);
     undo_->setEnabled(false);
     list_ = menu.addAction(Text("menuHistory", "Write History..."));
+    QtControlView::MarkAddedEntry(list_);
     list_->setObjectName("historyList");
     connect(undo_, &QAction::triggered, this, [this] { session_.Undo(); });
     connect(list_, &QAction::triggered, this, [this] { ShowHistory(); });

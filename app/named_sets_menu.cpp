@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "app/qt_control_view.h"
 #include "base/frames.h"
 #include "files/named_sets.h"
 #include "files/param_document_text.h"
@@ -56,11 +57,19 @@ NamedSetsMenu::NamedSetsMenu(QWidget* window, QMenu* fileMenu, Session& session,
     : QObject(window), window_(window), session_(session), view_(view), host_(host),
       sequence_(session, clock) {
     setObjectName("NamedSetsMenu");
-    fileMenu->addSeparator();
-    save_ = fileMenu->addAction(QString());
-    apply_ = fileMenu->addAction(QString());
-    delete_ = fileMenu->addAction(QString());
-    each_ = fileMenu->addAction(QString());
+    // Above Exit, which stays the menu's last entry.
+    QAction* exit = fileMenu->actions().isEmpty() ? nullptr : fileMenu->actions().back();
+    const auto add = [&](QAction* action) {
+        QtControlView::MarkAddedEntry(action);
+        fileMenu->insertAction(exit, action);
+        return action;
+    };
+    add(new QAction(this))->setSeparator(true);
+    save_ = add(new QAction(this));
+    apply_ = add(new QAction(this));
+    delete_ = add(new QAction(this));
+    each_ = add(new QAction(this));
+    add(new QAction(this))->setSeparator(true);
     each_->setCheckable(true);
     save_->setObjectName("SaveSetAction");
     apply_->setObjectName("ApplySetAction");

@@ -383,6 +383,16 @@ void QtControlView::SetProgressFill(int id, int fillPixels) {
     bar->setValue(std::clamp(fillPixels, 0, width));
 }
 
+QList<QAction*> QtControlView::BuiltEntries(int top) const {
+    QList<QAction*> built;
+    if (const QMenu* menu = TopMenu(top))
+        for (QAction* action : menu->actions())
+            if (!action->property("quorvexAdded").toBool()) built.push_back(action);
+    return built;
+}
+
+void QtControlView::MarkAddedEntry(QAction* action) { action->setProperty("quorvexAdded", true); }
+
 void QtControlView::SetMenuCaption(int top, int item, const std::string& text) {
     QMenu* menu = TopMenu(top);
     if (!menu) return;
@@ -391,7 +401,7 @@ void QtControlView::SetMenuCaption(int top, int item, const std::string& text) {
         menu->menuAction()->setEnabled(true);
         return;
     }
-    const QList<QAction*> actions = menu->actions();
+    const QList<QAction*> actions = BuiltEntries(top);
     if (item >= actions.size()) return;
     QAction* action = actions[item];
     action->setText(Q(text));

@@ -45,6 +45,11 @@ public:
     QWidget* Widget(int id) const;                // nullptr for unknown ids
     QAction* MenuAction(int command) const;        // nullptr when no such entry
     QMenu* TopMenu(int top) const;                 // nullptr outside 0..2
+    // The entries of menu top the window was built with, in order: the
+    // captions go to them by position, so entries added later (marked with
+    // MarkAddedEntry) and their separators are left out.
+    QList<QAction*> BuiltEntries(int top) const;
+    static void MarkAddedEntry(QAction* action);
     const QFont& TextFont() const { return font_; }
     // A rectangle of the template in dialog units, in client pixels.
     QRect MapDialogRect(int x, int y, int width, int height) const;

@@ -200,13 +200,17 @@ void ControlTableTest::menuCaptionsChecksAndPlainness() {
         {2, 0, ids::kCmdHelp},       {2, 1, ids::kCmdAbout},
     };
     for (const auto& e : entries) {
-        QAction* action = view.TopMenu(e.top)->actions().value(e.item);
+        QAction* action = view.BuiltEntries(e.top).value(e.item);
         QVERIFY(action);
         QCOMPARE(action->data().toInt(), e.command);
         view.SetMenuCaption(e.top, e.item, "X" + std::to_string(e.command));
         QCOMPARE(action->text(), QString("X%1").arg(e.command));
         QVERIFY(view.IsMenuItemPlain(e.command));
     }
+    // Entries added to the File menu go above Exit and take no caption meant
+    // for a built one.
+    QCOMPARE(view.TopMenu(0)->actions().back()->data().toInt(), ids::kCmdExit);
+    QVERIFY(view.TopMenu(0)->actions().size() > view.BuiltEntries(0).size());
     view.SetMenuCaption(1, -1, "Bedienung");
     QCOMPARE(view.TopMenu(1)->title(), QString("Bedienung"));
     view.SetMenuChecked(ids::kCmdChinese, true);
