@@ -263,9 +263,20 @@ bool SaveKindDocument(const std::string& folder, const std::string& text, std::u
     if (LocalTime(std::time(nullptr), local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base =
         Utf8FromPath(PathFromUtf8(folder) / ("esc-kind" + std::to_string(kind) + "-" + stamp));
-    // A second update within the same second, also of another process, gets
-    // a name of its own: a backup never replaces another.
-    for (int n = 1; n < 1000; ++n) {
+    // A second document within the same second, also of another process,
+    // gets a name of its own: one never replaces another.  Its number comes
+    // after every number of that second in the folder, of any kind, so that a
+    // name freed by pruning is not taken again by a newer document, which
+    // would then sort as the oldest.
+    int first = 1;
+    for (std::filesystem::directory_iterator it(PathFromUtf8(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string shown, order;
+        if (StampOfName(Utf8FromPath(it->path().filename()), shown, order) &&
+            order.compare(0, 15, stamp) == 0)
+            first = std::max(first, std::atoi(order.c_str() + 15) + 1);
+    }
+    for (int n = first; n < first + 1000; ++n) {
         const std::string candidate = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".json";
         bool taken = false;
         if (WriteNewFileAtomically(candidate, text, taken, error)) {
@@ -274,6 +285,7 @@ bool SaveKindDocument(const std::string& folder, const std::string& text, std::u
         }
         if (!taken) return false;
     }
+    error = "Every name for a document of this second in " + folder + " is taken.";
     return false;
 }
 
