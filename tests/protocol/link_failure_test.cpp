@@ -35,10 +35,17 @@ TEST(LinkFailure, FailingTransfersCloseTheLinkAndDiscoveryResumesWithoutNotices)
 TEST(LinkFailure, FailuresBetweenGoodTransfersKeepTheLink) {
     SessionHarness h;
     ASSERT_TRUE(h.Connect());
+    bool dropped = false;
     for (int hiccup = 0; hiccup < 6; ++hiccup) {
         h.box.FailNextSends(2);  // one short of the count for gone
-        EXPECT_EQ(h.RunExchangeTicks(10), 10);
+        // Watched on every tick: a link dropped and opened again would look
+        // the same at the end.
+        for (int tick = 0; tick < 10; ++tick) {
+            EXPECT_EQ(h.RunExchangeTicks(1), 1);
+            dropped = dropped || !h.State().linkReady;
+        }
     }
+    EXPECT_FALSE(dropped);
     EXPECT_TRUE(h.State().linkReady);
     EXPECT_TRUE(h.State().escConnected);
     EXPECT_TRUE(h.box.IsOpenByTool());
