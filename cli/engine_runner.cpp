@@ -11,7 +11,7 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "base/frames.h"
-#include "cli/udev_rule.h"
+#include "cli/link_failure_text.h"
 
 namespace quorvex::cli {
 namespace {
@@ -184,6 +184,12 @@ int EngineRunner::Connect(bool requireParams) {
         if (backend_.sim && faults_.silentAfterRead) backend_.sim->SetSilent(true);
         return kExitOk;
     }
+    if (!st.escConnected && session_->LinkFailure() != Link::Failure::None) {
+        err_ << "quorvex-cli: "
+             << (session_->LinkFailure() == Link::Failure::Read ? ReadsFailText() : SendsFailText())
+             << '\n';
+        return kExitNoLinkBox;
+    }
     if (!st.escConnected) {
         err_ << "quorvex-cli: The link box " << session_->LinkVersion()
              << " answers, but no ESC does; check that the ESC is powered by its battery, that "
@@ -227,14 +233,17 @@ int EngineRunner::OpenLink() {
             err_ << "quorvex-cli: The link box cannot be opened: " << hid.LastOpenError()
                  << ". Only one program at a time may use it; close the other one or wait "
                     "until it is done, then try again.\n";
+        } else if (!session_->LinkOpen() && !hid.LastOpenError().empty()) {
+            err_ << "quorvex-cli: " << CannotOpenText(hid.LastOpenError()) << '\n';
+        } else if (session_->LinkFailure() == Link::Failure::Read) {
+            // Opened, maybe closed again for failing: the rule let it open.
+            err_ << "quorvex-cli: " << ReadsFailText() << '\n';
+        } else if (session_->LinkFailure() == Link::Failure::Write) {
+            err_ << "quorvex-cli: " << SendsFailText() << '\n';
         } else if (!session_->LinkOpen()) {
-            const std::string reason = hid.LastOpenError();
-            err_ << "quorvex-cli: The link box cannot be opened"
-                 << (reason.empty() ? std::string() : " (" + reason + ")") << "; " << UdevFixHint()
-                 << "\n";
+            err_ << "quorvex-cli: " << CannotOpenText({}) << '\n';
         } else {
-            err_ << "quorvex-cli: The link box is open but did not answer with its version; "
-                    "unplug it and plug it in again.\n";
+            err_ << "quorvex-cli: " << NoVersionText() << '\n';
         }
         return kExitNoLinkBox;
     }

@@ -65,18 +65,35 @@ public:
 
     void SetTrace(TraceSink sink) { trace_ = std::move(sink); }
 
-    // Transfers in a row that failed on an open handle: a write, or a read
-    // with an error status (a read that found nothing waiting is no failure).
-    // Any transfer that succeeds, and every Open and Close, starts it at 0.
+    // Failed transfers on an open handle since the box last proved alive: a
+    // write that did not send every report, or a read with an error status.
+    // Only a whole write or a read that delivered a report proves it alive
+    // and starts the count at 0; a read that found nothing waiting says
+    // nothing either way (a box whose output fails gets no answers), and
+    // leaves it.  Every Open and Close start it at 0 too.
     int FailedTransfersInARow() const { return failedInARow_; }
 
+    enum class Failure { None, Write, Read };
+    // Which transfer failed last while none has proved the box alive since:
+    // kept over Close and Open, so that a box dropped for failing transfers
+    // and opened again can still be named for it.
+    Failure LastFailure() const { return lastFailure_; }
+
 private:
-    void CountTransfer(bool ok) { failedInARow_ = ok ? 0 : failedInARow_ + 1; }
+    void CountFailure(Failure failure) {
+        ++failedInARow_;
+        lastFailure_ = failure;
+    }
+    void CountAlive() {
+        failedInARow_ = 0;
+        lastFailure_ = Failure::None;
+    }
 
     HidLibrary& hid_;
     Clock& clock_;
     HidHandle handle_ = 0;
     int failedInARow_ = 0;
+    Failure lastFailure_ = Failure::None;
     TraceSink trace_;
 };
 

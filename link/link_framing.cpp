@@ -42,8 +42,12 @@ bool Link::Write(const std::uint8_t* source, std::uint32_t length) {
         }
         sent += n;
     }
-    CountTransfer(sent == length);
-    return sent == length;
+    if (sent == length) {
+        CountAlive();
+        return true;
+    }
+    CountFailure(Failure::Write);
+    return false;
 }
 
 bool Link::Read(std::uint8_t* destination, std::uint32_t length, std::uint32_t& count) {
@@ -57,13 +61,13 @@ bool Link::Read(std::uint8_t* destination, std::uint32_t length, std::uint32_t& 
     const HidStatus status =
         hid_.GetInputReportInterrupt(handle_, buffer.data(), bufferSize, reports, received);
     if (status != kHidSuccess && status != kHidTimeout) {
-        CountTransfer(false);
+        CountFailure(Failure::Read);
         return false;
     }
-    CountTransfer(true);
 
     // Never trust the library's byte count beyond the buffer it was given.
     received = std::min(received, bufferSize);
+    if (received > 0) CountAlive();  // a report came, empty or not
     std::uint32_t stored = 0;
     for (std::uint32_t offset = 0; offset + kReportHeaderBytes <= received;
          offset += reportLength) {

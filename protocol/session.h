@@ -154,6 +154,8 @@ public:
     // Every frame sent and every reply received, for a trace; empty to stop.
     void SetTrace(Link::TraceSink trace) { link_.SetTrace(std::move(trace)); }
     bool LinkOpen() { return link_.IsOpen(); }
+    // Which way the link box failed last while no transfer has worked since.
+    Link::Failure LinkFailure() const { return link_.LastFailure(); }
 
     // --- Queries.
     // What the session is doing, for the table of states and commands.

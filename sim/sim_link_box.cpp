@@ -53,7 +53,9 @@ struct SimLinkBox::Impl {
     bool splitNext = false;
     bool ackOnePerRead = false;
     int failSends = 0;
-    bool transfersFail = false;
+    int failReads = 0;
+    bool sendsFail = false;  // every data report to the box
+    bool readsFail = false;  // every read of data reports
     struct Swap {
         EscConfig config;
         std::vector<std::uint8_t> params;
@@ -251,7 +253,13 @@ void SimLinkBox::SetLoaderUntilImageCompletes(bool on) {
     impl_->esc->State().config.loaderUntilImageCompletes = on;
 }
 void SimLinkBox::FailNextSends(int count) { impl_->failSends = std::max(count, 0); }
-void SimLinkBox::SetTransfersFail(bool fail) { impl_->transfersFail = fail; }
+void SimLinkBox::FailNextReads(int count) { impl_->failReads = std::max(count, 0); }
+void SimLinkBox::SetTransfersFail(bool fail) {
+    SetSendsFail(fail);
+    SetReadsFail(fail);
+}
+void SimLinkBox::SetSendsFail(bool fail) { impl_->sendsFail = fail; }
+void SimLinkBox::SetReadsFail(bool fail) { impl_->readsFail = fail; }
 
 void SimLinkBox::InjectOversizeCountReport(std::uint8_t count) {
     const std::uint16_t length = impl_->reportLength;
@@ -380,7 +388,7 @@ HidStatus SimLinkBox::SetOutputReportInterrupt(HidHandle handle, const std::uint
                                                std::uint32_t length) {
     if (!impl_->Alive(handle)) return kHidNotOpened;
     if (buffer == nullptr || length < 2) return kHidInvalidBuffer;
-    if (impl_->transfersFail) return kHidTransferFailed;
+    if (impl_->sendsFail) return kHidTransferFailed;
     if (impl_->failSends > 0) {
         --impl_->failSends;
         return kHidTransferFailed;
@@ -420,7 +428,11 @@ HidStatus SimLinkBox::GetInputReportInterrupt(HidHandle handle, std::uint8_t* bu
                                               std::uint32_t& bytesReturned) {
     bytesReturned = 0;
     if (!impl_->Alive(handle)) return kHidNotOpened;
-    if (impl_->transfersFail) return kHidTransferFailed;
+    if (impl_->readsFail) return kHidTransferFailed;
+    if (impl_->failReads > 0) {
+        --impl_->failReads;
+        return kHidTransferFailed;  // what waits stays for the next read
+    }
     const std::uint32_t length = impl_->reportLength;
     if (numReports > 0 && (buffer == nullptr || bufferSize / numReports < length)) {
         return kHidInvalidBuffer;

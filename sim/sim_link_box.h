@@ -114,10 +114,15 @@ public:
     // See EscConfig::loaderUntilImageCompletes.
     void SetLoaderUntilImageCompletes(bool on);
     void FailNextSends(int count);         // the next n output reports fail
+    void FailNextReads(int count);         // the next n reads fail, taking nothing
     // While on, every data report either way fails while the tool's handle
     // stays open and no notice is posted: a box pulled out where no device
     // notices come (no udev daemon), or one that stopped working.
     void SetTransfersFail(bool fail);
+    // The same for one way only: the reports to the box, or the reads of
+    // what it sends (the connect control report still goes through).
+    void SetSendsFail(bool fail);
+    void SetReadsFail(bool fail);
     // The next read brings an input report whose count byte says count
     // (above 59) while the report carries L - 2 bytes of 0xA5.
     void InjectOversizeCountReport(std::uint8_t count = 0xFF);

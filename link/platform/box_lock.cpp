@@ -5,11 +5,15 @@
 
 namespace quorvex {
 
-std::string BoxHolderFile(const std::string& folder, const std::string& path) {
+std::string BoxHolderName(const std::string& path) {
     // One file name per box path: every character outside [A-Za-z0-9] as "_".
     std::string name = "quorvex-box-";
     for (char c : path) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return folder + "/" + name + ".holder";
+    return name + ".holder";
+}
+
+std::string BoxHolderFile(const std::string& folder, const std::string& path) {
+    return folder + "/" + BoxHolderName(path);
 }
 
 std::string BusyText(const std::string& holderText) {

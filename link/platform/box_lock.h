@@ -30,10 +30,13 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// The folder of the holder files: $XDG_RUNTIME_DIR (an absolute path) else a
-// folder of the user's own in the temporary folder; "" when none can be made.
+// The folder of the holder files.  On Linux: $XDG_RUNTIME_DIR when it is an
+// absolute path to a folder of this user's with rights 0700 and nothing
+// more, else the folder quorvex-UID of the user's own in the temporary
+// folder ($TMPDIR, else /tmp); "" when neither is fit.
 std::string BoxLockFolder();
-// The holder file of the box at path within folder.
+// The holder file's name for the box at path, and its path within folder.
+std::string BoxHolderName(const std::string& path);
 std::string BoxHolderFile(const std::string& folder, const std::string& path);
 // "in use by NAME (PID n)" from a holder file's text "n NAME"; "in use by
 // another program" when it says nothing usable.

@@ -2,65 +2,138 @@
 // for it alone.  flock belongs to that open file, so closing any other
 // descriptor of the node (hidapi's, the report-length probe's) keeps it;
 // it ends when this descriptor is closed, also when the process dies.
+//
+// The holder file lives in a folder that only this user may write, reached
+// through a descriptor of that folder, and is never reached through a link:
+// in a folder that others can write a planted link would otherwise have us
+// overwrite whatever it names.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
 
-#include "base/atomic_file.h"
 #include "link/platform/box_lock.h"
 
 namespace quorvex {
 
-struct BoxLock::State {
-    int fd = -1;
-    std::string holderFile;
-    std::string holderText;
-};
-
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str().substr(0, 256);
+constexpr std::size_t kMaxHolderText = 256;
+
+// A descriptor of folder when it is a folder of this user's that no one else
+// may enter (rights exactly 0700), else -1.  A link to such a folder is
+// taken only where the folder was named to us.
+int OpenPrivateFolder(const std::string& folder, bool followLink) {
+    const int fd = ::open(folder.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 0777) != 0700) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The folder of the holder files and a descriptor of it; -1 and "" when none is fit.
+int OpenLockFolder(std::string& folder) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/') {
+        folder = runtime;
+        ::mkdir(folder.c_str(), 0700);  // normally there already
+        const int fd = OpenPrivateFolder(folder, true);
+        if (fd >= 0) return fd;
+    }
+    // A folder of the user's own: another user's folder of that name, or a
+    // link in its place, is not used.
+    const char* temp = std::getenv("TMPDIR");
+    folder = std::string(temp != nullptr && temp[0] == '/' ? temp : "/tmp") + "/quorvex-" +
+             std::to_string(::geteuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno == EEXIST) {
+        // Ours but made with looser rights (another umask): made private.
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) ::fchmod(fd, 0700);
+        if (fd >= 0) ::close(fd);
+    }
+    const int fd = OpenPrivateFolder(folder, false);
+    if (fd < 0) folder.clear();
+    return fd;
+}
+
+// The holder file's text; "" when it is missing, no regular file, or a link.
+std::string ReadHolder(int folderFd, const std::string& name) {
+    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return {};
+    std::string text;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char buffer[kMaxHolderText];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) text.assign(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Writes text as the file name in the folder: a new file of our own
+// (O_EXCL, never through a link) renamed over name, so a reader sees the
+// whole text or none, and a link in name's place is replaced, not followed.
+bool WriteHolder(int folderFd, const std::string& name, const std::string& text) {
+    const std::string temp = name + ".tmp-" + std::to_string(::getpid());
+    ::unlinkat(folderFd, temp.c_str(), 0);  // one left by a process of our number that died
+    const int fd = ::openat(folderFd, temp.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool written = WriteAll(fd, text);
+    if (::close(fd) == 0 && written && ::renameat(folderFd, temp.c_str(), folderFd, name.c_str()) == 0)
+        return true;
+    ::unlinkat(folderFd, temp.c_str(), 0);
+    return false;
 }
 
 }  // namespace
 
+struct BoxLock::State {
+    int fd = -1;
+    int folderFd = -1;       // the folder of the holder file while it is ours
+    std::string holderName;
+    std::string holderText;
+};
+
 std::string BoxLockFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/') {
-        const std::string folder = runtime;
-        ::mkdir(folder.c_str(), 0700);  // normally there already
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return folder;
-    }
-    // A folder of the user's own: another user's folder of that name is not used.
-    const std::string folder = "/tmp/quorvex-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return {};
+    std::string folder;
+    const int fd = OpenLockFolder(folder);
+    if (fd >= 0) ::close(fd);
     return folder;
 }
 
 BoxLock::BoxLock() : state_(std::make_unique<State>()) {}
 
 BoxLock::~BoxLock() {
-    if (state_->fd < 0) return;
-    // The holder file goes only while it is still ours.
-    if (!state_->holderFile.empty() && ReadText(state_->holderFile) == state_->holderText)
-        ::unlink(state_->holderFile.c_str());
-    ::close(state_->fd);
+    if (state_->folderFd >= 0) {
+        // The holder file goes only while it is still ours.
+        if (ReadHolder(state_->folderFd, state_->holderName) == state_->holderText)
+            ::unlinkat(state_->folderFd, state_->holderName.c_str(), 0);
+        ::close(state_->folderFd);
+    }
+    if (state_->fd >= 0) ::close(state_->fd);
 }
 
 bool BoxLock::Held() const { return state_->fd >= 0; }
@@ -70,21 +143,28 @@ bool BoxLock::Acquire(const std::string& path, std::string& busy) {
     if (state_->fd >= 0) return true;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return true;  // the open of the box itself will say why
+    std::string folder;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error != EWOULDBLOCK) return true;  // no locks here: nothing to guard with
-        const std::string folder = BoxLockFolder();
-        busy = BusyText(folder.empty() ? std::string() : ReadText(BoxHolderFile(folder, path)));
+        const int folderFd = OpenLockFolder(folder);
+        busy = BusyText(folderFd < 0 ? std::string() : ReadHolder(folderFd, BoxHolderName(path)));
+        if (folderFd >= 0) ::close(folderFd);
         return false;
     }
     state_->fd = fd;
-    const std::string folder = BoxLockFolder();
-    if (folder.empty()) return true;
-    state_->holderFile = BoxHolderFile(folder, path);
-    state_->holderText = std::to_string(::getpid()) + " " + program_invocation_short_name + "\n";
-    std::string error;
-    if (!WriteFileAtomically(state_->holderFile, state_->holderText, error)) state_->holderFile.clear();
+    const int folderFd = OpenLockFolder(folder);
+    if (folderFd < 0) return true;  // held all the same; only who holds it cannot be told
+    const std::string name = BoxHolderName(path);
+    const std::string text = std::to_string(::getpid()) + " " + program_invocation_short_name + "\n";
+    if (!WriteHolder(folderFd, name, text)) {
+        ::close(folderFd);
+        return true;
+    }
+    state_->folderFd = folderFd;
+    state_->holderName = name;
+    state_->holderText = text;
     return true;
 }
 

@@ -41,6 +41,8 @@ const FaultRow kRows[] = {
     {"NoBox", "no-box", {3, 3, 3, 3, 3, 3, 3, 3}},
     {"NoEsc", "no-esc", {4, 4, 4, 4, 4, 4, 4, 4}},
     {"OpenFails", "open-fails", {3, 3, 3, 3, 3, 3, 3, 3}},
+    {"ReadsFail", "reads-fail", {3, 3, 3, 3, 3, 3, 3, 3}},
+    {"SendsFail", "sends-fail", {3, 3, 3, 3, 3, 3, 3, 3}},
     {"SilentAfterRead", "silent-after-read", {0, 0, 5, 5, 0, 5, 5, 5}},
     {"ShortParamReply", "short-param-reply", {5, 5, 5, 5, 5, 5, 5, 5}},
     {"SilentAfterBlocks", "silent-after-blocks=3", {0, 0, 0, 0, 0, 0, 5, 5}},

@@ -40,5 +40,35 @@ TEST(EngineRunnerWait, ABoxPluggedBackDuringAWaitIsOpenedAgainPromptly) {
     EXPECT_TRUE(box.IsOpenByTool());
 }
 
+// Once the box has opened, access is settled: a box that then fails is
+// named for what fails, never sent to the udev rule.
+TEST(EngineRunnerLinkTexts, EachWayTheBoxFailsIsNamed) {
+    struct Case {
+        const char* fault;
+        int exit;
+        const char* says;
+        const char* never;
+    };
+    const Case cases[] = {
+        {"reads-fail", kExitNoLinkBox, "reading its answer fails", "udev"},
+        {"sends-fail", kExitNoLinkBox, "sending to it fails", "no ESC"},
+        {"open-fails", kExitNoLinkBox, "cannot be opened (permission denied (simulated)); install "
+                                       "the udev rule", "reading"},
+        {"no-esc", kExitNoEsc, "answers, but no ESC does", "fails"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        RunnerOptions options;
+        options.simulateKind = 2;
+        options.languageFile = std::string(QUORVEX_SOURCE_DIR) + "/language.ini";
+        options.simFaults = {c.fault};
+        std::ostringstream err;
+        EngineRunner runner(options, err);
+        EXPECT_EQ(runner.Connect(), c.exit);
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().find(c.never), std::string::npos) << err.str();
+    }
+}
+
 }  // namespace
 }  // namespace quorvex::cli

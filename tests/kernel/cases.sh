@@ -471,6 +471,40 @@ case_lock() {  # a box in use is refused to a second program; SIGINT abandons th
   expect_not_in /tmp/err "in use by"
 }
 
+case_lock_shared_runtime() {  # a runtime folder others can write is not used; a link there is not followed
+  box_start A --uhid
+  node=$(node_of A)
+  holder="quorvex-box-$(echo "$node" | sed 's/[^A-Za-z0-9]/_/g').holder"
+  mkdir -p /tmp/shared && chmod 1777 /tmp/shared
+  echo precious >/tmp/victim
+  ln -sf /tmp/victim "/tmp/shared/$holder"
+  head -c 65535 /dev/urandom >/tmp/fw.hgm
+  XDG_RUNTIME_DIR=/tmp/shared "$CLI" flash --yes /tmp/fw.hgm >/tmp/flash.out 2>/tmp/flash.err &
+  flasher=$!
+  i=0
+  while [ $i -lt 200 ]; do
+    n=$(sed -n '/^update-request/,$p' /tmp/A.log | grep -c '^data ')
+    [ "$n" -ge 20 ] && break
+    sleep 0.1
+    i=$((i + 1))
+  done
+  [ "$n" -ge 20 ] || fail "the flash did not get into the image: $(tail -3 /tmp/A.log | tr '\n' ' ')"
+  [ "$(cat /tmp/victim)" = precious ] || fail "the planted link was followed: $(head -c 80 /tmp/victim)"
+  [ -L "/tmp/shared/$holder" ] || fail "the planted link was replaced in the shared folder"
+  # Who holds the box is still told, from the private folder.
+  XDG_RUNTIME_DIR=/tmp/shared timeout 120 "$CLI" info >/tmp/out 2>/tmp/err
+  CODE=$?
+  expect_code 3 "info on a box in use"
+  expect_in /tmp/err "in use by quorvex-cli (PID $flasher)"
+  kill -INT "$flasher"
+  i=0
+  while kill -0 "$flasher" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+  kill -0 "$flasher" 2>/dev/null && { fail "flash did not stop at SIGINT"; kill -KILL "$flasher"; }
+  wait "$flasher"
+  [ "$(cat /tmp/victim)" = precious ] || fail "the planted link was followed at the end"
+  rm -rf /tmp/shared /tmp/victim
+}
+
 /lib/systemd/systemd-udevd --daemon >/dev/null 2>&1 || echo "KCASE udevd FAIL: udevd did not start"
 udevadm trigger --action=add >/dev/null 2>&1
 udevadm settle -t 10
@@ -484,6 +518,7 @@ run_case unplug-mid-update case_unplug_mid_update
 run_case replug-while-waiting case_replug_while_waiting
 run_case two-boxes case_two_boxes
 run_case lock case_lock
+run_case lock-shared-runtime case_lock_shared_runtime
 run_case permissions case_permissions
 run_case rule-uhid case_rule_uhid
 run_case hardware-test case_hardware_test
