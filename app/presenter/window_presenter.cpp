@@ -172,6 +172,8 @@ std::optional<UserCommand> CommandOfControl(int id) {
     case ids::kReadButton:
         return UserCommand::Read;
     case ids::kSendButton:
+    case ids::kCmdUndo:
+    case ids::kCmdHistory:
         return UserCommand::Send;
     case ids::kCmdRestore:
         return UserCommand::Restore;
