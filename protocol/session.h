@@ -95,9 +95,10 @@ public:
     // command names the write in the history ("write", "import-send" ...).
     CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
     // Writes back the set kept before the last write to this ESC, with the
-    // read-back checked; offered only while that ESC stays connected (after a
-    // silence that counts as gone the history is the way back).  Refused
-    // with NothingToUndo otherwise.
+    // read-back checked; offered only while that ESC stays connected and
+    // every read since holds the set the write left (after a silence that
+    // counts as gone, or a read that finds another set, the history is the
+    // way back).  Refused with NothingToUndo otherwise.
     CommandResult Undo();
     bool UndoAvailable() const {
         const EngineState& s = engine_.State();
