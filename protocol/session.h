@@ -156,6 +156,14 @@ public:
     void SetTrace(Link::TraceSink trace) { link_.SetTrace(std::move(trace)); }
     bool LinkOpen() { return link_.IsOpen(); }
 
+    // A command the window refused before it reached the session (a value
+    // the panel cannot send): text in the status line, reason told to the
+    // events; nothing is sent.
+    CommandResult RefuseCommand(CommandResult reason, const std::string& text) {
+        ctx_.Status(text);
+        return ctx_.Refuse(reason);
+    }
+
     // --- Queries.
     // What the session is doing, for the table of states and commands.
     SessionMode Mode() const { return ModeOf(engine_.State()); }
@@ -172,6 +180,9 @@ public:
     const std::string& LinkPath() const { return linkPath_; }
     // The key's text in the language the window shows ("" when the file lacks it).
     std::string LanguageText(const std::string& key) const { return language_.Text(key); }
+    // The same, or the built-in English text of a message the tool added
+    // itself when the file lacks it.
+    std::string MessageText(const char* key) const { return language_.MessageText(key); }
     // The language file with the texts of the language in force.
     const LanguageFile& Texts() const { return language_.File(); }
     std::int32_t GearingMax() const { return ctx_.gearingMax; }
