@@ -190,13 +190,18 @@ void UnsentChangesTest::languageSwitchKeepsUnsentValues() {
 }
 
 void UnsentChangesTest::languageSwitchAsksWhereAValueCannotBeKept_data() {
+    QTest::addColumn<int>("position");  // of the brake list; the Chinese one has 3 items
     QTest::addColumn<bool>("yes");
-    QTest::newRow("No: English stays") << false;
-    QTest::newRow("Yes: switched") << true;
+    QTest::newRow("beyond the items, No: English stays") << 6 << false;
+    QTest::newRow("beyond the items, Yes: switched") << 6 << true;
+    QTest::newRow("just past the last item, No") << 3 << false;
+    QTest::newRow("the last item: kept without a question") << 2 << false;
 }
 
 void UnsentChangesTest::languageSwitchAsksWhereAValueCannotBeKept() {
+    QFETCH(int, position);
     QFETCH(bool, yes);
+    const bool lost = position >= 3;
     test::WorkFolder folder;
     folder.CopyRepositoryData();
     const std::string ini = QDir(folder.Path()).filePath("language.ini").toStdString();
@@ -206,27 +211,29 @@ void UnsentChangesTest::languageSwitchAsksWhereAValueCannotBeKept() {
     QVERIFY(rig.ConnectEsc());
     app::QtControlView& view = rig.dialog->View();
     QCOMPARE(rig.box.EscState().params[kBrakeByte], std::uint8_t(4));
-    view.ListSelect(ids::kBrakeList, 6);  // no such item in the Chinese list
-    view.ListSelect(ids::kDragBrakeList, 1);  // one it has
+    view.ListSelect(ids::kBrakeList, position);
+    view.ListSelect(ids::kDragBrakeList, 1);  // one the Chinese list has
     const std::string label = view.Text(ids::kBrakeLabel);
 
-    rig.dialog->Host().SetNextAnswer(yes);
+    if (lost) rig.dialog->Host().SetNextAnswer(yes);
     const std::size_t shown = rig.dialog->Host().Messages().size();
     QVERIFY(rig.dialog->RunCommand(ids::kCmdChinese));
-    QCOMPARE(rig.dialog->Host().Messages().size(), shown + 1);
-    const std::string question = LastMessage(rig);
-    QVERIFY2(question.find(label) != std::string::npos, question.c_str());
-    QVERIFY2(question.find(view.Text(ids::kDragBrakeLabel)) == std::string::npos, question.c_str());
-    QCOMPARE(view.MenuAction(ids::kCmdChinese)->isChecked(), yes);
+    QCOMPARE(rig.dialog->Host().Messages().size(), shown + (lost ? 1 : 0));
+    const bool switched = !lost || yes;
+    if (lost) {
+        const std::string question = LastMessage(rig);
+        QVERIFY2(question.find(label) != std::string::npos, question.c_str());
+        QVERIFY2(question.find(view.Text(ids::kDragBrakeLabel)) == std::string::npos, question.c_str());
+    }
+    QCOMPARE(view.MenuAction(ids::kCmdChinese)->isChecked(), switched);
     QVERIFY(Polling(rig));
-    QCOMPARE(ini::ReadInt(ini, "set", "lang_sel", -1), yes ? 1 : 0);
+    QCOMPARE(ini::ReadInt(ini, "set", "lang_sel", -1), switched ? 1 : 0);
     QCOMPARE(view.ListSelection(ids::kDragBrakeList), 1);
-    if (!yes) {
-        QCOMPARE(view.ListSelection(ids::kBrakeList), 6);
-        QCOMPARE(view.ListCount(ids::kBrakeList), 8);
+    QCOMPARE(view.ListCount(ids::kBrakeList), switched ? 3 : 8);
+    if (switched && lost) {
+        QVERIFY(view.ListSelection(ids::kBrakeList) != position);
     } else {
-        QCOMPARE(view.ListCount(ids::kBrakeList), 3);
-        QVERIFY(view.ListSelection(ids::kBrakeList) != 6);
+        QCOMPARE(view.ListSelection(ids::kBrakeList), position);
     }
     QVERIFY(rig.box.EscState().paramWrites.empty());
 }
