@@ -190,6 +190,12 @@ void WindowPresenter::ParamReplyShown(const PanelShape& shape, const std::vector
     if (keep) RestoreShown(shown);
 }
 
+void WindowPresenter::ParamsRead(const ParamSet& /*set*/) {
+    // Every accepted reply ends the wait for the read a language switch
+    // started, also one that finds the same ESC and leaves the panel alone.
+    keepOnNextReply_ = false;
+}
+
 void WindowPresenter::ParamPanelEnabled(bool enabled) {
     if (enabled) {
         EnableParamPanel(view_);

@@ -66,6 +66,7 @@ public:
     void GearingReset(std::int32_t max) override;
     void ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
                          std::int32_t gearingMax) override;
+    void ParamsRead(const ParamSet& set) override;
     void ParamPanelEnabled(bool enabled) override;
     void ParamListsEmptied(std::uint8_t kind) override;
     void ParamSetSent(const ParamSet& set) override;

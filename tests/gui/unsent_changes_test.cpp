@@ -73,6 +73,7 @@ private slots:
     void languageSwitchKeepsUnsentValues();
     void languageSwitchAsksWhereAValueCannotBeKept_data();
     void languageSwitchAsksWhereAValueCannotBeKept();
+    void readSettingAfterASwitchShowsTheEscsValues();
 };
 
 void UnsentChangesTest::closingAsksFirst_data() {
@@ -236,6 +237,29 @@ void UnsentChangesTest::languageSwitchAsksWhereAValueCannotBeKept() {
         QCOMPARE(view.ListSelection(ids::kBrakeList), position);
     }
     QVERIFY(rig.box.EscState().paramWrites.empty());
+}
+
+// The switch during a read after a silence: the same ESC answers and the
+// panel keeps its values; a Read Setting afterwards shows the ESC's own.
+void UnsentChangesTest::readSettingAfterASwitchShowsTheEscsValues() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    app::QtControlView& view = rig.dialog->View();
+    view.ListSelect(ids::kBrakeList, 2);  // the ESC holds 4
+    rig.box.SilentForPolls(10);
+    for (int i = 0; i < 20 && rig.dialog->GetSession().State().paramsLoaded; ++i) rig.ExchangeTicks(1);
+    QCOMPARE(rig.dialog->GetSession().Mode(), SessionMode::Reading);
+    QVERIFY(rig.dialog->RunCommand(ids::kCmdChinese));
+    QVERIFY(Polling(rig));
+    QCOMPARE(view.ListSelection(ids::kBrakeList), 2);
+    QVERIFY(rig.dialog->RunCommand(ids::kReadButton));
+    QVERIFY(Polling(rig));
+    rig.ExchangeTicks(3);
+    QCOMPARE(view.ListSelection(ids::kBrakeList), 4);
+    QVERIFY(!rig.dialog->Presenter().HasUnsentChanges());
 }
 
 QTEST_MAIN(UnsentChangesTest)
