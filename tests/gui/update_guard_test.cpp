@@ -54,6 +54,7 @@ class UpdateGuardTest : public QObject {
 private slots:
     void commandsAreGreyedDuringAnUpdateOnly();
     void writeBacksAreGreyedWhereSendIs();
+    void writeBacksAreGreyedWhileLoaderOnlyOrReading();
     void closingDuringAnUpdateAsksFirst_data();
     void closingDuringAnUpdateAsksFirst();
 };
@@ -119,6 +120,30 @@ void UpdateGuardTest::writeBacksAreGreyedWhereSendIs() {
              CommandResult::NotNow);
     QVERIFY(rig.dialog->GetSession().UpdateUnderWay());
     QCOMPARE(rig.box.EscState().paramWrites.size(), writes);
+}
+
+// An ESC holding only its loader and one being read take no write back either.
+void UpdateGuardTest::writeBacksAreGreyedWhileLoaderOnlyOrReading() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    rig.dialog->Host().SetAnswerAll(true);
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    app::HistoryActions& history = rig.dialog->History();
+    rig.box.SilentForPolls(10);  // read anew after the silence
+    for (int i = 0; i < 20 && rig.dialog->GetSession().Mode() != SessionMode::Reading; ++i) rig.ExchangeTicks(1);
+    QCOMPARE(rig.dialog->GetSession().Mode(), SessionMode::Reading);
+    QVERIFY(!CommandEnabled(*rig.dialog, ids::kSendButton));
+    QVERIFY(!history.HistoryAction()->isEnabled());
+    for (int i = 0; i < 100 && rig.dialog->GetSession().Mode() != SessionMode::Ready; ++i) rig.ExchangeTicks(1);
+    QVERIFY(history.HistoryAction()->isEnabled());
+    rig.box.SetEscLoaderOnly();
+    for (int i = 0; i < 20 && rig.dialog->GetSession().Mode() != SessionMode::LoaderOnly; ++i) rig.ExchangeTicks(1);
+    QCOMPARE(rig.dialog->GetSession().Mode(), SessionMode::LoaderOnly);
+    QVERIFY(!CommandEnabled(*rig.dialog, ids::kSendButton));
+    QVERIFY(!history.UndoAction()->isEnabled());
+    QVERIFY(!history.HistoryAction()->isEnabled());
 }
 
 void UpdateGuardTest::closingDuringAnUpdateAsksFirst_data() {
