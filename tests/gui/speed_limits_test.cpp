@@ -36,6 +36,7 @@ private slots:
     void speedAboveTheMaximumIsRefused();
     void speedStoredAsAnotherIsNamed_data();
     void speedStoredAsAnotherIsNamed();
+    void aLaterWriteIsNotNamedAfterAnUnfinishedOne();
 };
 
 void SpeedLimitsTest::speedAboveTheMaximumIsRefused_data() {
@@ -126,6 +127,30 @@ void SpeedLimitsTest::speedStoredAsAnotherIsNamed() {
     const std::string words = rig.dialog->GetSession().LanguageText("sendSpeedStoredAs");
     QVERIFY(!words.empty());
     QCOMPARE(line, FillText(words, {typed.toStdString(), stored.toStdString()}));
+}
+
+// The box pulled out before a typed speed's read-back: the next write, of
+// the defaults, says its own outcome, nothing of that speed.
+void SpeedLimitsTest::aLaterWriteIsNotNamedAfterAnUnfinishedOne() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    sim::EscConfig esc;
+    esc.kind = ESC_AIR;
+    test::DialogRig rig(esc);
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    rig.dialog->View().SetText(ids::kSpeedField, "3000");
+    QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
+    QVERIFY(rig.dialog->GetSession().WriteAwaitingReadBack());
+    rig.box.Unplug();
+    rig.dialog->GetSession().PumpDeviceNotices();
+    QVERIFY(!rig.dialog->GetSession().WriteAwaitingReadBack());
+    rig.box.Replug();
+    rig.dialog->GetSession().PumpDeviceNotices();
+    QVERIFY(rig.ConnectEsc());
+    QVERIFY(rig.dialog->RunCommand(ids::kCmdRestore));
+    QVERIFY(WriteReadBack(rig, rig.dialog->GetSession().LastWriteCheck().serial + 1));
+    QCOMPARE(rig.dialog->Outcomes().Text(), rig.dialog->GetSession().LanguageText("restoreDefaultsDone"));
 }
 
 QTEST_MAIN(SpeedLimitsTest)
