@@ -5,6 +5,7 @@
 
 #include "app/history_dialog.h"
 #include "app/qt_control_view.h"
+#include "params/control_ids.h"
 #include "protocol/session.h"
 
 namespace quorvex::app {
@@ -15,12 +16,14 @@ HistoryActions::HistoryActions(Session& session, QMenu& menu, QWidget* parent, c
     undo_ = menu.addAction(Text("menuUndo", "Undo Last Write"));
     QtControlView::MarkAddedEntry(undo_);
     undo_->setObjectName("historyUndo");
+    undo_->setData(ids::kCmdUndo);
     undo_->setShortcut(QKeySequence::Undo);
     undo_->setShortcutContext(Qt::WindowShortcut);
     undo_->setEnabled(false);
     list_ = menu.addAction(Text("menuHistory", "Write History..."));
     QtControlView::MarkAddedEntry(list_);
     list_->setObjectName("historyList");
+    list_->setData(ids::kCmdHistory);
     connect(undo_, &QAction::triggered, this, [this] { session_.Undo(); });
     connect(list_, &QAction::triggered, this, [this] { ShowHistory(); });
     session_.SetHistory(&store_);

@@ -369,8 +369,13 @@ void CQuorvexDlg::showEvent(QShowEvent* event) {
 }
 
 void CQuorvexDlg::done(int result) {
-    // Close box, Esc and Exit all end here: an update under way is stopped
-    // only when the user insists, and then with the abandon frame.
+    // Close box, Esc and Exit all end here.  Changes on the panel that were
+    // never sent go only when the user says so; an update under way is
+    // stopped only when the user insists, and then with the abandon frame.
+    if (session_ && !tornDown_) {
+        const std::string unsent = presenter_->CloseQuestion();
+        if (!unsent.empty() && !host_->AskYesNo(Question::CloseWithUnsent, unsent)) return;
+    }
     if (session_ && !tornDown_ && session_->UpdateUnderWay()) {
         std::string text = session_->LanguageText("stopUpdateAsk");
         if (text.empty()) {
@@ -404,8 +409,15 @@ void CQuorvexDlg::OnRestoreDefaults() {
 }
 void CQuorvexDlg::OnExportData() { presenter_->ExportData(); }
 void CQuorvexDlg::OnImportData() { session_->ImportData(); }
-void CQuorvexDlg::OnEnglish() { session_->ChooseLanguage(0); }
-void CQuorvexDlg::OnChinese() { session_->ChooseLanguage(1); }
+void CQuorvexDlg::OnEnglish() { ChooseLanguage(0); }
+void CQuorvexDlg::OnChinese() { ChooseLanguage(1); }
+void CQuorvexDlg::ChooseLanguage(std::uint8_t lang) {
+    // The lists keep their positions across the refill; the user is asked
+    // only when the new texts cannot show an unsent value.
+    const std::string losses = presenter_->LanguageQuestion(lang);
+    if (!losses.empty() && !host_->AskYesNo(Question::LanguageLosesValues, losses)) return;
+    session_->ChooseLanguage(lang);
+}
 void CQuorvexDlg::OnHelp() {
     const QString file = HelpViewer::HelpFile(baseFolder_, outcomes_->Chinese());
     std::string title = session_->LanguageText("helpTitle");

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -132,6 +133,7 @@ private:
     void OnImportData();
     void OnEnglish();
     void OnChinese();
+    void ChooseLanguage(std::uint8_t lang);
     void OnHelp();
     void OnAbout();
     void OnExit();

@@ -65,6 +65,10 @@ const std::vector<SimFaultSpec> kFaults = {
     {"hold-after-write", SimFaultArg::None,
      "the run waits in real time for a stop request once the ESC took a parameter frame",
      nullptr, [](SimFaultEffects& effects, int, int) { effects.holdAfterWrite = true; }, true},
+    {"quick-swap-after-write", SimFaultArg::Count,
+     "N polls after the ESC took a parameter frame, the lead moves within 10 silent polls (far short "
+     "of gone) to another ESC of its kind holding that kind's defaults",
+     [](SimLinkBox& box, int polls, int) { box.QuickSwapAfterWrite(polls); }, nullptr, false},
     {"esc-sequence", SimFaultArg::Kinds,
      "after the first ESC, ESCs of these kinds follow one by one: each is left a while after "
      "it was read, then falls silent long enough to count as gone, and the next answers",

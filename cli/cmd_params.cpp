@@ -156,6 +156,10 @@ int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set, const st
         io.err << "quorvex-cli: No default parameters are known for an ESC of kind "
                << int(session.State().kind) << "; nothing was sent.\n";
         return kExitFailure;
+    case CommandResult::ValueRefused:
+        io.err << "quorvex-cli: The speed is above the gearing maximum " << session.GearingMax()
+               << ", which the ESC cannot hold; nothing was sent.\n";
+        return kExitFailure;
     }
     if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {
         if (!session.State().linkReady) {

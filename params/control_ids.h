@@ -63,5 +63,8 @@ constexpr int kCmdRestore = 32777;
 constexpr int kCmdHelp = 32779;
 constexpr int kCmdAbout = 32780;
 constexpr int kCmdExit = 32787;
+// Added to the Operation menu: both write a kept set back, as Send Setting writes.
+constexpr int kCmdUndo = 32790;
+constexpr int kCmdHistory = 32791;
 
 }  // namespace quorvex::ids

@@ -20,10 +20,6 @@ void SetVisible(ControlView& view, std::initializer_list<int> controls, bool vis
     SetVisible(view, std::span<const int>(controls.begin(), controls.size()), visible);
 }
 
-void Disable(ControlView& view, std::initializer_list<int> controls) {
-    for (int id : controls) view.SetEnabled(id, false);
-}
-
 // The width in dialog units that caption 1059 takes above the multirotor's
 // end-point field: up to the groups' inner edge.
 constexpr int kWideMotorDirLabelUnits = 114;
@@ -44,6 +40,23 @@ void SetLabelWidth(ControlView& view, int id, int widthUnits = 0) {
 constexpr int kTurboGroup[] = {
     kAdvancedGroup, kTurboTimingLabel, kBoostRpmLabel, kTurboDelayLabel,
     kTurboTimingList, kBoostRpmList, kTurboDelayList};
+
+// Shown or hidden by one kind and not another, as the template has them.
+constexpr int kKindShown[] = {
+    kCellsLabel, kPoleLabel, kKvLabel, kGearLabel, kPinionLabel, kCellsField, kPoleField,
+    kKvField, kGearField, kPinionField, kCellsSpin, kPoleSpin, kGearSpin, kPinionSpin, kKvSpin,
+    kSpeedField, kThrottlePercentList, kBecLabel, kBecList, kBattTypeLabel, kBattTypeList,
+    kMotorDirList, kNeutralList, kLowEndField, kHighEndField, kLowEndSpin, kHighEndSpin};
+// Greyed by the multirotor's panel.
+constexpr int kMultiGreyed[] = {
+    kMotorTimingList, kRunModeList, kCutoffList, kThrottlePercentList, kBattTypeList,
+    kMotorTimingLabel, kRunModeLabel, kCutoffLabel, kThrottlePercentLabel, kBattTypeLabel};
+
+bool TemplateVisible(int id) {
+    for (const ControlSpec& spec : DialogTemplate())
+        if (spec.id == id) return spec.visible;
+    return false;
+}
 
 // The layout's pixel numbers are those of the template's font at 96 dpi, two
 // pixels to a dialog unit; other fonts and resolutions scale them.
@@ -137,14 +150,25 @@ void ShowGearingCalculator(ControlView& view, std::uint8_t kind) {
 }
 
 void ShowMultiPanel(ControlView& view) {
-    Disable(view, {kMotorTimingList, kRunModeList, kCutoffList, kThrottlePercentList,
-                   kBattTypeList, kMotorTimingLabel, kRunModeLabel, kCutoffLabel,
-                   kThrottlePercentLabel, kBattTypeLabel});
+    for (int id : kMultiGreyed) view.SetEnabled(id, false);
     // Their captions stay and stand above the end-point fields; the lower
     // one's, with its unit, takes the free room of its row.
     SetVisible(view, {kMotorDirList, kNeutralList}, false);
     SetLabelWidth(view, kMotorDirLabel, kWideMotorDirLabelUnits);
     SetVisible(view, {kLowEndField, kHighEndField, kLowEndSpin, kHighEndSpin}, true);
+}
+
+void ShapePanelForKind(ControlView& view, std::uint8_t kind) {
+    for (int id : kKindShown) view.SetVisible(id, TemplateVisible(id));
+    for (int id : kMultiGreyed) view.SetEnabled(id, true);
+    SetLabelWidth(view, kMotorDirLabel);
+    if (kind == ESC_AIR || kind == ESC_AIR_BEC) {
+        ShowGearingCalculator(view, kind);
+        // The air kinds have no battery type; its place goes to the calculator.
+        SetVisible(view, {kBattTypeLabel, kBattTypeList}, false);
+    } else if (kind == ESC_MULTI) {
+        ShowMultiPanel(view);
+    }
 }
 
 // The panel of an ESC that holds only its loader: nothing there can be read or written.

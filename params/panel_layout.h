@@ -18,6 +18,12 @@ constexpr int kTurboWidth = 632, kTurboHeight = 619;
 // recordedBottom: 0 until the first pass records the window's bottom edge.
 void LayoutPass(ControlView& view, bool escConnected, std::uint8_t kind, int& recordedBottom);
 void ShowGearingCalculator(ControlView& view, std::uint8_t kind);
+// The panel of kind as a first read gives it: every control that some
+// kind shows, hides or greys goes back to the template's state first, then
+// kind's own controls are shown (the calculator of the air kinds, the
+// multirotor's end points).  A kind without a parameter block keeps the
+// template's panel.  The turbo group is LayoutPass's.
+void ShapePanelForKind(ControlView& view, std::uint8_t kind);
 void ShowMultiPanel(ControlView& view);
 void DisableParamPanel(ControlView& view);
 // Undoes DisableParamPanel once a normal ESC answers (the multi kind's

@@ -18,6 +18,8 @@ enum class Question {
     RestoreSettings,      // after an update: write the saved settings back?
     StopUpdate,           // closing during an update: stop it and close?
     WriteWithoutHistory,  // the ESC's settings cannot be kept before a write: write anyway?
+    CloseWithUnsent,      // the panel holds changes not sent: close and lose them?
+    LanguageLosesValues,  // a language switch cannot keep some unsent values: switch anyway?
 };
 
 struct FileDialogRequest {

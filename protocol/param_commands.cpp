@@ -34,6 +34,22 @@ bool ParamCommands::KeepBeforeWrite(const std::string& command) {
     return false;
 }
 
+bool ParamCommands::AdmitSpeed(const ParamSet& set) {
+    for (const ParamValue& v : set.values) {
+        if (v.spec->form != ParamForm::Speed || ShowsItsBytes(v, set.kind, set.gearingMax)) continue;
+        // The ratio cannot stand for more than the maximum: the encode would
+        // send something else in its place.
+        const std::int32_t typed = FieldValue(v.spec->control, v.text).value_or(0);
+        if (typed <= ctx_.gearingMax) continue;
+        std::string text = WithNumber(language_.MessageText("speedAboveMax"), std::to_string(typed));
+        const std::size_t at = text.find("%2");
+        if (at != std::string::npos) text.replace(at, 2, std::to_string(ctx_.gearingMax));
+        ctx_.Status(text);
+        return false;
+    }
+    return true;
+}
+
 CommandResult ParamCommands::SendParamSet(const ParamSet& set, const std::string& command) {
     if (!engine_.BeginCommand()) return CommandResult::NotConnected;
     const std::uint8_t kind = engine_.State().kind;
@@ -46,6 +62,7 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set, const std::string
         ctx_.Status(language_.MessageText("noParamsShown"));
         return ctx_.Refuse(CommandResult::NoParamSet);
     }
+    if (!AdmitSpeed(set)) return ctx_.Refuse(CommandResult::ValueRefused);
     if (!KeepBeforeWrite(command)) return CommandResult::HistoryRefused;
     ctx_.Events().ParamSetSent(set);
     // Changed speeds relate to the calculator's maximum; the others go out as read.

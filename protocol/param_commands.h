@@ -28,8 +28,9 @@ public:
     CommandResult RestoreDefaults(const std::string& command = "restore-defaults");
     // Writes set, reported as sent first; refused (NoParamSet, the reason in
     // the status line) for a set of another kind or with a list without a
-    // position, unless that list still stands for its raw byte.  Values that
-    // still show their raw bytes go out as those bytes.
+    // position, unless that list still stands for its raw byte; refused
+    // (ValueRefused) for a changed speed above the calculator's maximum.
+    // Values that still show their raw bytes go out as those bytes.
     CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
 
     // Keeps the ESC's set as last read in the history before a write by
@@ -58,6 +59,10 @@ public:
     void ShowReply(const std::uint8_t* reply);
 
 private:
+    // False, with the reason in the status line, when set holds a changed
+    // speed above the calculator's maximum.
+    bool AdmitSpeed(const ParamSet& set);
+
     SessionContext& ctx_;
     ExchangeEngine& engine_;
     SessionLanguage& language_;

@@ -35,9 +35,13 @@ void Session::ParamReplyDone() {
         const WriteCheck& check = params_.FinishWriteCheck();
         // Send Setting shows its outcome in the lists; a restore says more.
         if (check.restore) restore_.Checked(check);
-    } else if (restore_.OfferPending()) {
-        restore_.Offer();
+        return;
     }
+    // ESCs carry no serial number: a read that finds another set than the
+    // last write left is another ESC (a lead moved faster than the silence
+    // that counts as gone), and the way back belongs to the first.
+    if (engine_.LastParamReply() != params_.LastWriteCheck().readBack) params_.WithdrawUndo();
+    if (restore_.OfferPending()) restore_.Offer();
 }
 
 bool Session::Admit(UserCommand command) {

@@ -95,9 +95,10 @@ public:
     // command names the write in the history ("write", "import-send" ...).
     CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
     // Writes back the set kept before the last write to this ESC, with the
-    // read-back checked; offered only while that ESC stays connected (after a
-    // silence that counts as gone the history is the way back).  Refused
-    // with NothingToUndo otherwise.
+    // read-back checked; offered only while that ESC stays connected and
+    // every read since holds the set the write left (after a silence that
+    // counts as gone, or a read that finds another set, the history is the
+    // way back).  Refused with NothingToUndo otherwise.
     CommandResult Undo();
     bool UndoAvailable() const {
         const EngineState& s = engine_.State();
@@ -157,6 +158,14 @@ public:
     // Which way the link box failed last while no transfer has worked since.
     Link::Failure LinkFailure() const { return link_.LastFailure(); }
 
+    // A command the window refused before it reached the session (a value
+    // the panel cannot send): text in the status line, reason told to the
+    // events; nothing is sent.
+    CommandResult RefuseCommand(CommandResult reason, const std::string& text) {
+        ctx_.Status(text);
+        return ctx_.Refuse(reason);
+    }
+
     // --- Queries.
     // What the session is doing, for the table of states and commands.
     SessionMode Mode() const { return ModeOf(engine_.State()); }
@@ -173,6 +182,9 @@ public:
     const std::string& LinkPath() const { return linkPath_; }
     // The key's text in the language the window shows ("" when the file lacks it).
     std::string LanguageText(const std::string& key) const { return language_.Text(key); }
+    // The same, or the built-in English text of a message the tool added
+    // itself when the file lacks it.
+    std::string MessageText(const char* key) const { return language_.MessageText(key); }
     // The language file with the texts of the language in force.
     const LanguageFile& Texts() const { return language_.File(); }
     std::int32_t GearingMax() const { return ctx_.gearingMax; }

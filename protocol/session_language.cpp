@@ -32,6 +32,14 @@ std::string SessionLanguage::MessageText(const char* key) const {
         {"noDefaults", "Not sent: no default settings are known for this ESC."},
         {"escChanged", "The ESC was read again after a silence and answers with other settings: "
                        "its own settings are shown, and unsent changes were not sent to this ESC."},
+        {"speedAboveMax", "Not sent: the speed %1 is above the calculator's maximum %2. Lower it, "
+                          "or change the calculator's Cells, M_KV, Gear or Pinion."},
+        {"panelNotShown", "Not sent: the panel does not show every setting of this ESC. Press "
+                          "Read Setting."},
+        {"closeUnsentAsk", "The panel holds changes that were not sent to the ESC. Close and lose "
+                           "them?"},
+        {"languageLosesAsk", "The other language's lists have no item for the unsent value of %1; "
+                             "switching loses it. Switch anyway?"},
         {"backupFailAsk", "The ESC's settings could not be saved before the update. Update "
                           "without a backup?"},
         {"unreadAsk", "The ESC's settings could not be read, so they cannot be saved before the "

@@ -65,6 +65,20 @@ struct SimLinkBox::Impl {
     int sequenceReads = 0;           // parameter reads of the current ESC last seen
     int sequencePollsAtRead = 0;     // its polls at its last parameter read
 
+    int quickSwapPolls = -1;     // see QuickSwapAfterWrite; -1: none
+    int quickSwapFrom = -1;      // the ESC's polls when it took its first parameter frame
+
+    void AdvanceQuickSwap() {
+        if (quickSwapPolls < 0 || swap) return;
+        const SimLinkBox::Esc& st = esc->State();
+        if (st.paramWrites.empty()) return;
+        if (quickSwapFrom < 0) quickSwapFrom = st.polls;
+        if (st.polls - quickSwapFrom < quickSwapPolls) return;
+        esc->silentPolls = kQuickSwapSilentPolls;
+        swap = Swap{st.config, {}};
+        quickSwapPolls = -1;
+    }
+
     // The lead moves on once the current ESC was read and then polled a while.
     void AdvanceSequence() {
         if (sequence.empty() || swap) return;
@@ -151,6 +165,7 @@ struct SimLinkBox::Impl {
             swap.reset();
         }
         AdvanceSequence();
+        AdvanceQuickSwap();
         std::vector<SimReply> replies;
         for (std::uint32_t i = 0; i < n; ++i) {
             if (recording) received.push_back(data[i]);
@@ -228,6 +243,10 @@ void SimLinkBox::SwapEscAfterSilence(int polls, const EscConfig& next, std::vect
 }
 void SimLinkBox::QueueEscs(const std::vector<EscConfig>& next) {
     impl_->sequence.insert(impl_->sequence.end(), next.begin(), next.end());
+}
+void SimLinkBox::QuickSwapAfterWrite(int polls) {
+    impl_->quickSwapPolls = std::max(polls, 0);
+    impl_->quickSwapFrom = -1;
 }
 int SimLinkBox::EscsToCome() const {
     return static_cast<int>(impl_->sequence.size()) + (impl_->swap ? 1 : 0);

@@ -24,6 +24,7 @@ constexpr std::uint32_t kSimMaxReportRequest = 512;  // most input reports one r
 constexpr std::uint8_t kSimInputReportId = 0x02;    // report id of the box's data input reports
 constexpr int kSequenceDwellPolls = 40;   // ~1.2 s of polls after a read before the lead moves on
 constexpr int kSequenceGonePolls = 70;    // ~2.1 s of silence: past the engine's limit for "gone"
+constexpr int kQuickSwapSilentPolls = 10;  // ~0.3 s: a lead moved quickly, well short of "gone"
 
 struct EscConfig {
     std::uint8_t kind = 2;               // byte 1 of the version reply; 1..5 or any other
@@ -88,6 +89,10 @@ public:
     // the next ESC of next answers, holding its kind's defaults.  The last
     // one stays.
     void QueueEscs(const std::vector<EscConfig>& next);
+    // Once the ESC behind the box took a parameter frame and then answered
+    // polls more polls, the lead moves to another ESC of its kind holding its
+    // kind's defaults, within 10 silent polls: far less than "gone" (once).
+    void QuickSwapAfterWrite(int polls);
     // ESCs of QueueEscs still to come, the one about to answer included.
     int EscsToCome() const;
     // During the next update: after acknowledging n blocks the loader answers

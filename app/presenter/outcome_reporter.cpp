@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "app/presenter/window_presenter.h"
+#include "params/control_ids.h"
+#include "params/param_codec.h"
+#include "params/param_table.h"
 
 namespace quorvex {
 namespace {
@@ -28,6 +31,9 @@ constexpr Fallback kFallbacks[] = {
     {"restoreDeclined", "The saved settings were not written back; they are in this file:"},
     {"updateDeclined", "The firmware update was not started; nothing was sent to the ESC."},
     {"languageShown", "Texts are now in English."},
+    {"sendSpeedStoredAs", "Settings sent; the ESC stored every other value as sent. The speed %1 "
+                          "is stored as %2, the nearest value it can hold."},
+    {"speedStoredAs", "The speed %1 is stored as %2, the nearest value the ESC can hold."},
 };
 
 }  // namespace
@@ -63,6 +69,7 @@ std::string OutcomeReporter::OutcomeText(const char* key) const {
 
 void OutcomeReporter::CommandStarted(UserCommand command) {
     if (command == UserCommand::Send || command == UserCommand::Restore) lastWrite_ = command;
+    typedSpeed_.reset();  // a write whose read-back never came says nothing of this one
 }
 
 void OutcomeReporter::Show(std::string text) {
@@ -106,11 +113,37 @@ void OutcomeReporter::ParamReplyShown(const PanelShape& /*shape*/, const std::ve
     quietRead_ = false;
 }
 
+void OutcomeReporter::ParamSetSent(const ParamSet& set) {
+    typedSpeed_.reset();
+    sentKind_ = set.kind;
+    for (const ParamValue& v : set.values)
+        if (v.spec->form == ParamForm::Speed && !ShowsItsBytes(v, set.kind, set.gearingMax))
+            typedSpeed_ = FieldValue(v.spec->control, v.text);
+}
+
 void OutcomeReporter::WriteChecked(const WriteCheck& check) {
+    const std::optional<std::int32_t> typed = std::exchange(typedSpeed_, std::nullopt);
     if (check.restore) return;  // the settings restore says its own outcome
+    // The ratio holds only some speeds: a typed one in between is stored as
+    // the nearest below, which the read-back shows.
+    std::optional<std::int32_t> stored;
+    const ParamSpec* speed = typed ? FindParamByControl(sentKind_, ids::kSpeedField) : nullptr;
+    if (speed != nullptr && check.readBack.size() >= static_cast<std::size_t>(speed->replyByte + 2)) {
+        const auto at = check.readBack.begin() + speed->replyByte;
+        stored = DecodeParamBytes(sentKind_, ids::kSpeedField, std::vector<std::uint8_t>(at, at + 2),
+                                  session_.GearingMax());
+    }
+    const bool storedAsOther = stored && *stored != *typed;
+    const std::vector<std::string> speedValues =
+        storedAsOther ? std::vector<std::string>{std::to_string(*typed), std::to_string(*stored)}
+                      : std::vector<std::string>{};
     const std::size_t differing = check.Differing().size();
     if (differing > 0) {
-        Show(FillText(OutcomeText("writeMismatch"), {std::to_string(differing)}));
+        std::string text = FillText(OutcomeText("writeMismatch"), {std::to_string(differing)});
+        if (storedAsOther) text += " " + FillText(OutcomeText("speedStoredAs"), speedValues);
+        Show(text);
+    } else if (storedAsOther) {
+        Show(FillText(OutcomeText("sendSpeedStoredAs"), speedValues));
     } else {
         Show(OutcomeText(lastWrite_ == UserCommand::Restore ? "restoreDefaultsDone" : "sendDone"));
     }

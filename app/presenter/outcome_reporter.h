@@ -5,7 +5,9 @@
 // stays readable.  Written against the session's events only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,7 @@ public:
     void ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
                          std::int32_t gearingMax) override;
     void WriteChecked(const WriteCheck& check) override;
+    void ParamSetSent(const ParamSet& set) override;
     void UpdateFinished(UpdateOutcome outcome) override;
     void ParamFileSaved(const std::string& path) override;
     void ParamFileLoaded(const std::string& path) override;
@@ -63,6 +66,9 @@ private:
     bool chinese_ = false;
     bool languageShown_ = false;  // the first language pass is the start, not a switch
     std::string afterUpdate_;     // an update's outcome, kept in front of the read after it
+    // The speed typed for the write under way (none when it goes out as read).
+    std::optional<std::int32_t> typedSpeed_;
+    std::uint8_t sentKind_ = 0;
 };
 
 // text with "%1", "%2", ... replaced by values in order.

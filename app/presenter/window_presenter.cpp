@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/presenter/command_texts.h"
+#include "app/presenter/outcome_reporter.h"
 #include "files/param_file.h"
 #include "files/param_file_panel.h"
 #include "files/param_set.h"
@@ -12,6 +13,7 @@
 #include "params/control_ids.h"
 #include "params/panel_layout.h"
 #include "params/param_codec_panel.h"
+#include "params/param_table.h"
 
 namespace quorvex {
 namespace {
@@ -56,6 +58,13 @@ WindowPresenter::~WindowPresenter() { session_.Unsubscribe(*this); }
 CommandResult WindowPresenter::SendSetting() {
     const std::uint8_t kind = session_.State().kind;
     const std::int32_t max = session_.GearingMax();
+    // A value in a control the panel does not offer was never the user's to
+    // check: the panel is of another kind than the ESC's.
+    for (const ParamSpec& spec : ParamTable(kind)) {
+        if (session_.Mode() != SessionMode::Ready) break;  // the session says why
+        if (!view_.IsVisible(spec.control) || !view_.IsEnabled(spec.control))
+            return session_.RefuseCommand(CommandResult::NoParamSet, session_.MessageText("panelNotShown"));
+    }
     // The session sends a value that still shows its bytes as those bytes,
     // any other through the codec.
     return session_.SendParamSet(ReadParamSet(view_, kind, panelRead_.reply, max));
@@ -78,7 +87,59 @@ void WindowPresenter::LinkVersionRead(const std::string& text) { view_.SetText(i
 
 void WindowPresenter::EscVersionRead(const std::string& text) { view_.SetText(ids::kEscVersionField, text); }
 
+bool WindowPresenter::HasUnsentChanges() const {
+    const std::uint8_t kind = panelRead_.kind;
+    if (panelRead_.reply.empty() || ParamFrameLengthFor(kind) == 0) return false;
+    FrameBuffer frame;
+    EncodePanel(kind, view_, session_.GearingMax(), frame, panelRead_);
+    if (frame.length < 2) return false;
+    const std::vector<std::uint8_t> bytes(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
+    return bytes != panelRead_.reply;
+}
+
+std::string WindowPresenter::CloseQuestion() const {
+    return HasUnsentChanges() ? session_.MessageText("closeUnsentAsk") : std::string();
+}
+
+std::string WindowPresenter::LanguageQuestion(std::uint8_t lang) const {
+    if (!HasUnsentChanges()) return {};
+    LanguageFile other = session_.Texts();
+    other.SetLangFlag(lang);
+    const std::uint8_t kind = panelRead_.kind;
+    const std::vector<ParamRowText> rows = ParamRowTexts(other, kind, session_.State().paramReplyLength);
+    const ParamValues values = PanelValues(kind, view_);
+    const std::vector<bool> unchanged = UnchangedSinceRead(kind, values, session_.GearingMax(), panelRead_);
+    const std::vector<ParamSpec>& params = ParamTable(kind);
+    std::string lost;
+    for (std::size_t i = 0; i < params.size() && i < values.size(); ++i) {
+        if (params[i].form != ParamForm::List || !values[i] || unchanged[i]) continue;
+        for (const ParamRowText& row : rows) {
+            if (row.listId != params[i].control || *values[i] < static_cast<int>(row.items.size())) continue;
+            std::string label = view_.Text(params[i].label);
+            if (label.empty()) label = params[i].name;
+            lost += (lost.empty() ? "" : ", ") + label;
+        }
+    }
+    if (lost.empty()) return {};
+    return FillText(session_.MessageText("languageLosesAsk"), {lost});
+}
+
+WindowPresenter::PanelValuesShown WindowPresenter::CaptureShown() const {
+    PanelValuesShown shown;
+    for (const PanelList& list : PanelLists()) shown.lists.emplace_back(list.list, view_.ListSelection(list.list));
+    for (int field : {ids::kSpeedField, ids::kLowEndField, ids::kHighEndField})
+        shown.fields.emplace_back(field, view_.Text(field));
+    return shown;
+}
+
+void WindowPresenter::RestoreShown(const PanelValuesShown& shown) {
+    for (const auto& [list, position] : shown.lists)
+        if (position >= 0 && position < view_.ListCount(list)) view_.ListSelect(list, position);
+    for (const auto& [field, text] : shown.fields) view_.SetText(field, text);
+}
+
 void WindowPresenter::LanguageChanged(std::uint8_t langFlag, const PanelShape& shape) {
+    const PanelValuesShown shown = CaptureShown();
     const LanguageFile& texts = session_.Texts();
     // Emptied first so that the re-layout never shows a stale caption.
     view_.SetText(ids::kAdvancedGroup, "");
@@ -101,21 +162,38 @@ void WindowPresenter::LanguageChanged(std::uint8_t langFlag, const PanelShape& s
     view_.SetWindowTitle(texts.Text("ProName"));
 
     FillParamTexts(texts, view_, shape.kind, shape.replyLength);
+    if (!languageShown_) {  // the start's pass: nothing shown yet
+        languageShown_ = true;
+        return;
+    }
+    // Each list keeps its position across the refill, so unsent values stay.
+    RestoreShown(shown);
+    const SessionMode mode = session_.Mode();
+    keepOnNextReply_ = !panelRead_.reply.empty() && (mode == SessionMode::Ready || mode == SessionMode::Reading);
 }
 
 void WindowPresenter::GearingReset(std::int32_t /*max*/) { gearing_.Init(view_); }
 
 void WindowPresenter::ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
                                       std::int32_t gearingMax) {
-    if (shape.kind == ESC_AIR || shape.kind == ESC_AIR_BEC) {
-        ShowGearingCalculator(view_, shape.kind);
-    } else if (shape.kind == ESC_MULTI) {
-        ShowMultiPanel(view_);
-    }
+    // The refill after a language switch that finds the same set keeps
+    // what the panel showed, unsent changes included.
+    const bool keep = keepOnNextReply_ && shape.kind == panelRead_.kind && reply == panelRead_.reply;
+    keepOnNextReply_ = false;
+    const PanelValuesShown shown = keep ? CaptureShown() : PanelValuesShown{};
+    // Every kind's panel as a first read gives it, whatever kind came before.
+    ShapePanelForKind(view_, shape.kind);
     FillParamTexts(session_.Texts(), view_, shape.kind, shape.replyLength);
     LayoutPass(view_, shape.escConnected, shape.kind, recordedBottom_);
     ApplyParamReply(shape.kind, reply.data(), view_, gearingMax);
     panelRead_ = RecordPanelRead(shape.kind, reply, view_, gearingMax);
+    if (keep) RestoreShown(shown);
+}
+
+void WindowPresenter::ParamsRead(const ParamSet& /*set*/) {
+    // Every accepted reply ends the wait for the read a language switch
+    // started, also one that finds the same ESC and leaves the panel alone.
+    keepOnNextReply_ = false;
 }
 
 void WindowPresenter::ParamPanelEnabled(bool enabled) {
@@ -128,6 +206,7 @@ void WindowPresenter::ParamPanelEnabled(bool enabled) {
 
 void WindowPresenter::ParamListsEmptied(std::uint8_t kind) {
     panelRead_ = {};  // nothing on the panel is as read any more
+    keepOnNextReply_ = false;
     EmptyParamLists(view_, kind);
 }
 
@@ -172,6 +251,8 @@ std::optional<UserCommand> CommandOfControl(int id) {
     case ids::kReadButton:
         return UserCommand::Read;
     case ids::kSendButton:
+    case ids::kCmdUndo:
+    case ids::kCmdHistory:
         return UserCommand::Send;
     case ids::kCmdRestore:
         return UserCommand::Restore;

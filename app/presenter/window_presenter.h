@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "params/control_view.h"
@@ -32,7 +33,8 @@ public:
     // --- The window's commands that need the panel's contents.
     // Send Setting: the panel's set written; values the user left as the last
     // read showed them go out as the bytes read.  Refused (NoParamSet) while
-    // the panel shows no whole set.
+    // the panel shows no whole set, or while a parameter of the ESC's kind
+    // stands in a control the panel hides or greys.
     CommandResult SendSetting();
     // Export Data: asks for a file and saves the panel's list positions.
     void ExportData();
@@ -47,6 +49,15 @@ public:
     // How many lists the last imported file set to another position.
     int LastImportChanges() const { return importChanges_; }
 
+    // --- Unsent changes: the bytes the panel would send differ from the
+    // set last read onto it.
+    bool HasUnsentChanges() const;
+    // What to ask before the window closes; "" when nothing would be lost.
+    std::string CloseQuestion() const;
+    // What to ask before a switch to lang (0 English, 1 Chinese); "" when the
+    // new texts keep every unsent value (the lists keep their positions).
+    std::string LanguageQuestion(std::uint8_t lang) const;
+
     // --- SessionEvents.
     void StatusChanged(const std::string& text) override;
     void LinkVersionRead(const std::string& text) override;
@@ -55,6 +66,7 @@ public:
     void GearingReset(std::int32_t max) override;
     void ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
                          std::int32_t gearingMax) override;
+    void ParamsRead(const ParamSet& set) override;
     void ParamPanelEnabled(bool enabled) override;
     void ParamListsEmptied(std::uint8_t kind) override;
     void ParamSetSent(const ParamSet& set) override;
@@ -63,6 +75,15 @@ public:
     void ProgressHidden() override;
 
 private:
+    // List positions and field texts of the panel, to be put back after a refill.
+    struct PanelValuesShown {
+        std::vector<std::pair<int, int>> lists;            // list, position
+        std::vector<std::pair<int, std::string>> fields;   // field, text
+    };
+    PanelValuesShown CaptureShown() const;
+    // Positions the refilled lists still have, and the field texts.
+    void RestoreShown(const PanelValuesShown& shown);
+
     Session& session_;
     ControlView& view_;
     GearingCalculator gearing_;
@@ -71,6 +92,10 @@ private:
     // write empties the lists.  Values still showing it go out as read.
     PanelRead panelRead_;
     int importChanges_ = 0;
+    bool languageShown_ = false;  // the first language pass is the start, not a switch
+    // The read a language switch starts refills the lists: when it finds the
+    // set the panel was read from, the panel keeps what it showed.
+    bool keepOnNextReply_ = false;
     bool barShown_ = false;
     int barWidth_ = 0;  // client width of the progress bar, measured when it is shown
 };

@@ -62,6 +62,8 @@ TEST(SimFaults, NamesAndArgumentsAreCheckedAgainstTheTable) {
         {"esc-sequence=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", false},
         {"kind-after-update=5", true}, {"kind-after-update=255", true}, {"kind-after-update=0", false},
         {"kind-after-update=256", false}, {"kind-after-update", false},
+        {"quick-swap-after-write=0", true}, {"quick-swap-after-write=40", true},
+        {"quick-swap-after-write", false}, {"quick-swap-after-write=-1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

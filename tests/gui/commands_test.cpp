@@ -247,11 +247,13 @@ void CommandsTest::enterAppliesAField() {
     QCOMPARE(rig.dialog->GetSession().GearingMax(), gearingMax < 0 ? maxBefore : gearingMax);
     QVERIFY(!focus->hasFocus());  // on to the next control
     if (focusId == ids::kSpeedField) {
-        // The typed speed is the one Send Setting writes.
-        QVERIFY(rig.dialog->Presenter().SpeedFieldAlert());  // 5000 is above the maximum
+        // The typed speed is the one Send Setting takes: 5000 is above the
+        // maximum, so nothing goes out and the status says why.
+        QVERIFY(rig.dialog->Presenter().SpeedFieldAlert());
         const std::size_t writes = rig.box.EscState().paramWrites.size();
         QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
-        QCOMPARE(rig.box.EscState().paramWrites.size(), writes + 1);
+        QCOMPARE(rig.box.EscState().paramWrites.size(), writes);
+        QVERIFY(rig.dialog->View().Text(ids::kStatusField).find("5000") != std::string::npos);
     }
 }
 

@@ -47,6 +47,8 @@ private slots:
     void undoWritesTheKeptBytesBack();
     void undoIsWithdrawnOnceTheEscIsGone();
     void historyListGreysOtherKinds();
+    void undoIsWithdrawnWhenAQuickSwapShowsAnotherSet_data();
+    void undoIsWithdrawnWhenAQuickSwapShowsAnotherSet();
 };
 
 void HistoryTest::undoWritesTheKeptBytesBack() {
@@ -116,6 +118,60 @@ void HistoryTest::historyListGreysOtherKinds() {
     QVERIFY(dialog.WriteBackButton()->isEnabled());
     dialog.WriteBackButton()->click();
     QCOMPARE(dialog.Chosen(), std::string("car.json"));
+}
+
+// A lead moved within the silence that counts as gone: the re-read decides.
+void HistoryTest::undoIsWithdrawnWhenAQuickSwapShowsAnotherSet_data() {
+    QTest::addColumn<int>("silentPolls");
+    QTest::addColumn<int>("brakeAfter");  // of the ESC answering after the silence; -1: the same ESC
+    QTest::addColumn<bool>("undoAfter");
+    QTest::newRow("the same ESC after 10 silent polls") << 10 << -1 << true;
+    QTest::newRow("another ESC after 10 silent polls") << 10 << 6 << false;
+    QTest::newRow("another ESC after 40 silent polls") << 40 << 6 << false;
+    QTest::newRow("another ESC holding the set before the write") << 10 << 4 << false;
+}
+
+void HistoryTest::undoIsWithdrawnWhenAQuickSwapShowsAnotherSet() {
+    QFETCH(int, silentPolls);
+    QFETCH(int, brakeAfter);
+    QFETCH(bool, undoAfter);
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    Session& session = rig.dialog->GetSession();
+    QCOMPARE(int(session.LastParamReply()[3]), 4);  // the brake force before the write
+    rig.dialog->View().ListSelect(ids::kBrakeList, 2);
+    QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
+    QVERIFY(TickUntil(rig, [&] { return session.LastWriteCheck().serial == 1 && Polling(rig); }, 200));
+    QAction* undo = rig.dialog->History().UndoAction();
+    QVERIFY(undo->isEnabled());
+
+    std::vector<std::uint8_t> other = rig.box.EscState().params;
+    if (brakeAfter >= 0) {
+        other[3] = static_cast<std::uint8_t>(brakeAfter);
+        rig.box.SwapEscAfterSilence(silentPolls, rig.box.EscState().config, other);
+    } else {
+        rig.box.SilentForPolls(silentPolls);
+    }
+    QVERIFY(TickUntil(rig, [&] { return !session.State().paramsLoaded; }, 200));
+    QVERIFY(!session.State().escGone || silentPolls >= 52);
+    QVERIFY(TickUntil(rig, [&] { return Polling(rig); }, 2000));
+    QCOMPARE(session.LastParamReply(), rig.box.EscState().params);
+    QCOMPARE(undo->isEnabled(), undoAfter);
+    const std::size_t writes = rig.box.EscState().paramWrites.size();
+    undo->setEnabled(true);  // as a shortcut that slipped through would
+    const CommandResult result = session.Undo();
+    if (undoAfter) {
+        QCOMPARE(result, CommandResult::Started);
+        QVERIFY(TickUntil(rig, [&] { return session.LastWriteCheck().serial == 2 && Polling(rig); }, 200));
+        QCOMPARE(int(rig.box.EscState().params[3]), 4);
+    } else {
+        QCOMPARE(result, CommandResult::NothingToUndo);
+        QVERIFY(!TickUntil(rig, [&] { return rig.box.EscState().paramWrites.size() != writes; }, 100));
+        QCOMPARE(rig.box.EscState().params, other);
+    }
 }
 
 QTEST_MAIN(HistoryTest)

@@ -35,10 +35,10 @@ bool TickUntil(test::DialogRig& rig, const std::function<bool()>& done, int maxT
     return done();
 }
 
-std::vector<std::string> Messages(test::DialogRig& rig) {
-    std::vector<std::string> texts;
-    for (const auto& m : rig.dialog->Host().Messages()) texts.push_back(m.text);
-    return texts;
+// The text of the last message box, or a text no box shows when none was shown.
+std::string LastMessage(test::DialogRig& rig) {
+    const auto& messages = rig.dialog->Host().Messages();
+    return messages.empty() ? std::string("(no message was shown)") : messages.back().text;
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ void NamedSetsTest::saveKeepsWhatThePanelShows() {
     rig.dialog->Host().SetAnswerAll(true);
     rig.dialog->NamedSets().SetNextAnswer(QString("../x"));
     rig.dialog->NamedSets().SaveSet();
-    QCOMPARE(Messages(rig).back(), SetNameProblem("../x"));
+    QCOMPARE(LastMessage(rig), SetNameProblem("../x"));
 }
 
 void NamedSetsTest::aSetOfAnotherKindIsRefusedWithItsReason() {
@@ -129,7 +129,7 @@ void NamedSetsTest::aSetOfAnotherKindIsRefusedWithItsReason() {
     rig.dialog->NamedSets().SetNextAnswer(QString("race"));
     rig.dialog->NamedSets().ApplySet();
     QCOMPARE(rig.dialog->NamedSets().LastChoices(), QStringList{"race"});
-    QCOMPARE(Messages(rig).back(), std::string("Set 'race' is for ESC kind 2; the connected ESC is kind 3."));
+    QCOMPARE(LastMessage(rig), std::string("Set 'race' is for ESC kind 2; the connected ESC is kind 3."));
     QVERIFY(!TickUntil(rig, [&] { return !rig.box.EscState().paramWrites.empty(); }, 200));
 }
 

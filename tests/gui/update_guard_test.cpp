@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "app/history_actions.h"
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "params/control_ids.h"
@@ -52,6 +53,8 @@ class UpdateGuardTest : public QObject {
     Q_OBJECT
 private slots:
     void commandsAreGreyedDuringAnUpdateOnly();
+    void writeBacksAreGreyedWhereSendIs();
+    void writeBacksAreGreyedWhileLoaderOnlyOrReading();
     void closingDuringAnUpdateAsksFirst_data();
     void closingDuringAnUpdateAsksFirst();
 };
@@ -78,6 +81,69 @@ void UpdateGuardTest::commandsAreGreyedDuringAnUpdateOnly() {
     rig.ExchangeTicks(5);
     QCOMPARE(rig.dialog->GetSession().LastUpdateOutcome(), UpdateOutcome::Done);
     for (int id : kEscCommands) QVERIFY2(CommandEnabled(*rig.dialog, id), qPrintable(QString::number(id)));
+}
+
+// Undo and the history list write kept sets back: greyed wherever Send
+// Setting is, an update above all, and refused there should one get through.
+void UpdateGuardTest::writeBacksAreGreyedWhereSendIs() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    rig.dialog->Host().SetAnswerAll(true);
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    app::HistoryActions& history = rig.dialog->History();
+    QVERIFY(history.HistoryAction()->isEnabled());
+    rig.dialog->View().ListSelect(ids::kBrakeList, 2);
+    QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
+    // The read-back: Send is refused, and so are both.
+    QVERIFY(!CommandEnabled(*rig.dialog, ids::kSendButton));
+    QVERIFY(!history.UndoAction()->isEnabled());
+    QVERIFY(!history.HistoryAction()->isEnabled());
+    for (int i = 0; i < 200 && rig.dialog->GetSession().LastWriteCheck().serial == 0; ++i) rig.ExchangeTicks(1);
+    rig.ExchangeTicks(2);
+    QVERIFY(CommandEnabled(*rig.dialog, ids::kSendButton));
+    QVERIFY(history.UndoAction()->isEnabled());
+    QVERIFY(history.HistoryAction()->isEnabled());
+
+    QVERIFY(StartUpdate(rig, folder.Path()));
+    for (int tick = 0; tick < 20; ++tick) {
+        QVERIFY(!CommandEnabled(*rig.dialog, ids::kSendButton));
+        QVERIFY(!history.UndoAction()->isEnabled());
+        QVERIFY(!history.HistoryAction()->isEnabled());
+        rig.ExchangeTicks(1);
+    }
+    QVERIFY(rig.dialog->GetSession().UpdateUnderWay());
+    const std::size_t writes = rig.box.EscState().paramWrites.size();
+    QCOMPARE(rig.dialog->GetSession().Undo(), CommandResult::NotNow);
+    QCOMPARE(rig.dialog->GetSession().RestoreHistoryEntry(rig.dialog->GetSession().UndoPath()),
+             CommandResult::NotNow);
+    QVERIFY(rig.dialog->GetSession().UpdateUnderWay());
+    QCOMPARE(rig.box.EscState().paramWrites.size(), writes);
+}
+
+// An ESC holding only its loader and one being read take no write back either.
+void UpdateGuardTest::writeBacksAreGreyedWhileLoaderOnlyOrReading() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    rig.dialog->Host().SetAnswerAll(true);
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    app::HistoryActions& history = rig.dialog->History();
+    rig.box.SilentForPolls(10);  // read anew after the silence
+    for (int i = 0; i < 20 && rig.dialog->GetSession().Mode() != SessionMode::Reading; ++i) rig.ExchangeTicks(1);
+    QCOMPARE(rig.dialog->GetSession().Mode(), SessionMode::Reading);
+    QVERIFY(!CommandEnabled(*rig.dialog, ids::kSendButton));
+    QVERIFY(!history.HistoryAction()->isEnabled());
+    for (int i = 0; i < 100 && rig.dialog->GetSession().Mode() != SessionMode::Ready; ++i) rig.ExchangeTicks(1);
+    QVERIFY(history.HistoryAction()->isEnabled());
+    rig.box.SetEscLoaderOnly();
+    for (int i = 0; i < 20 && rig.dialog->GetSession().Mode() != SessionMode::LoaderOnly; ++i) rig.ExchangeTicks(1);
+    QCOMPARE(rig.dialog->GetSession().Mode(), SessionMode::LoaderOnly);
+    QVERIFY(!CommandEnabled(*rig.dialog, ids::kSendButton));
+    QVERIFY(!history.UndoAction()->isEnabled());
+    QVERIFY(!history.HistoryAction()->isEnabled());
 }
 
 void UpdateGuardTest::closingDuringAnUpdateAsksFirst_data() {

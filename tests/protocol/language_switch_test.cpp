@@ -60,7 +60,8 @@ TEST(LanguageSwitch, WithAnEscTheParametersAreReadAgain) {
     EXPECT_EQ(h.sent[0].bytes, std::vector<std::uint8_t>{CMD_READ_PARAMS});
     EXPECT_EQ(h.Step(), ExchangeStep::ParamRead);
     EXPECT_TRUE(h.timers.IsRunning(TIMER_EXCHANGE));
-    EXPECT_EQ(h.panel.ListSelection(ids::kMotorTimingList), -1);  // refilled, not yet decoded
+    // Refilled, not yet decoded: the list keeps its position across the refill.
+    EXPECT_EQ(h.panel.ListSelection(ids::kMotorTimingList), motorTiming);
 
     ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
     EXPECT_EQ(h.box.EscState().paramReads, readsBefore + 1);
