@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# CI stage: cross-builds the core, the simulator, quorvex-cli and their tests
-# for 64-bit Windows with mingw-w64, then runs the tests and the CLI's file
-# commands against the simulated box under wine.  Installs what it needs
+# CI stage: cross-builds the core, the simulator, the real link box's backend
+# (SetupAPI and hid.dll), quorvex-cli and their tests for 64-bit Windows with
+# mingw-w64, then runs the tests and the CLI's file commands against the
+# simulated box under wine.  Installs what it needs
 # (Debian 12 packages, only those missing).
 #   scripts/windows_check.sh            build into build-windows/ and check
 set -euo pipefail
