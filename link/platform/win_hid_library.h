@@ -8,14 +8,17 @@
 //   logged-in user's.  Reads and writes go through one overlapped handle;
 //   the capabilities and the control output report through a second,
 //   ordinary one, as hid.dll's calls wait on the handle they are given.
-// - The 512 input-report buffers asked for at open: HidD_SetNumInputBuffers
-//   on the reading handle (the system's limit is 512 too).
+// - The 512 input-report buffers asked for at open: a queue of 512 reports
+//   that a reading thread fills (the oldest go when it is full), and as many
+//   buffers of the system's own on the reading handle (HidD_SetNumInputBuffers;
+//   512 is Windows' limit too).
 // - Report length L: OutputReportByteLength of the HID capabilities, report
 //   id included; 65 when it cannot be read.
 // - Control output report: HidD_SetOutputReport; interrupt output reports:
 //   WriteFile, waiting up to the set-report time-out.
-// - A read waits up to the get-report time-out for each missing report and
-//   answers kHidTimeout, never a failure, when fewer came.
+// - A read takes the queued reports and waits up to the get-report time-out
+//   for the missing ones; it answers kHidTimeout, never a failure, when fewer
+//   came, and a failure only once the queue is empty and the device gone.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +47,8 @@ public:
     HidStatus Close(HidHandle handle) override;
     void SetTimeouts(HidHandle handle, std::uint32_t getReportMs, std::uint32_t setReportMs) override;
     std::uint16_t GetOutputReportBufferLength(HidHandle handle) override;
-    // The input-report buffers asked for at open, 0 when not open.
+    // The reports the reading thread keeps (the buffers asked for at open),
+    // 0 when not open.
     std::uint32_t GetMaxReportRequest(HidHandle handle) override;
     HidStatus SetOutputReportInterrupt(HidHandle handle, const std::uint8_t* buffer,
                                        std::uint32_t length) override;

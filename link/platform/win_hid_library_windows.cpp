@@ -2,6 +2,7 @@
 #include <setupapi.h>
 #include "link/platform/hid_sdk.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -56,6 +57,11 @@ std::optional<HIDP_CAPS> Caps(HANDLE handle) {
     return caps;
 }
 
+// Reports kept for the reader when the caller asks for no number.
+constexpr std::uint32_t kDefaultQueuedReports = 32;
+// The most input buffers Windows gives a handle.
+constexpr ULONG kMaxSystemBuffers = 512;
+
 }  // namespace
 
 std::vector<std::string> ListHidInterfaces(std::uint16_t vid, std::uint16_t pid) {
@@ -92,7 +98,7 @@ struct WinHidLibrary::Device {
     OwnedHandle control;           // ordinary: hid.dll's calls
     std::unique_ptr<OverlappedReports> reports;
     InterfaceLengths lengths;
-    std::uint32_t inputBuffers = 0;
+    std::uint32_t queued = 0;      // reports the reading thread keeps
     std::uint32_t getReportMs = 0;
     std::uint32_t setReportMs = 1000;
 
@@ -154,14 +160,13 @@ HidStatus WinHidLibrary::Open(HidHandle& handle, std::uint32_t index, std::uint1
     // output report and its id byte, so L is the same on all three.
     if (const std::optional<HIDP_CAPS> caps = Caps(device->control.value))
         device->lengths = LengthsFromCaps(caps->OutputReportByteLength, caps->InputReportByteLength);
-    // Windows takes 2 to 512 buffers; the reports beyond them are dropped,
-    // the oldest first.  A refusal leaves the system's default (32).
-    device->inputBuffers = inputReportBuffers;
-    if (inputReportBuffers > 0 && !::HidD_SetNumInputBuffers(device->io.value, inputReportBuffers)) {
-        ULONG buffers = 0;
-        device->inputBuffers = ::HidD_GetNumInputBuffers(device->io.value, &buffers) ? buffers : 0;
-    }
-    device->reports = std::make_unique<OverlappedReports>(device->io.value, device->lengths.read);
+    // The system's own buffers hold what arrives while the reading thread is
+    // between two reads.  Windows takes 2 to 512 and drops the oldest report
+    // when they are full; a count it refuses leaves its default (32).
+    device->queued = inputReportBuffers > 0 ? inputReportBuffers : kDefaultQueuedReports;
+    ::HidD_SetNumInputBuffers(device->io.value, std::clamp<ULONG>(device->queued, 2, kMaxSystemBuffers));
+    device->reports =
+        std::make_unique<OverlappedReports>(device->io.value, device->lengths.read, device->queued);
 
     handle = nextHandle_++;
     devices_[handle] = std::move(device);
@@ -189,7 +194,7 @@ std::uint16_t WinHidLibrary::GetOutputReportBufferLength(HidHandle handle) {
 
 std::uint32_t WinHidLibrary::GetMaxReportRequest(HidHandle handle) {
     const Device* device = Find(handle);
-    return device != nullptr ? device->inputBuffers : 0;
+    return device != nullptr ? device->queued : 0;
 }
 
 HidStatus WinHidLibrary::SetOutputReportInterrupt(HidHandle handle, const std::uint8_t* buffer,

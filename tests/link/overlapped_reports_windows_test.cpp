@@ -15,6 +15,10 @@ namespace quorvex {
 namespace {
 
 constexpr std::uint32_t kLength = 65;
+constexpr std::uint32_t kQueued = 4;
+// Long enough for a report on its way never to be missed, on a loaded
+// machine too; a read that finds what it asked for returns at once.
+constexpr std::uint32_t kPatientMs = 3000;
 
 class PipeBox : public ::testing::Test {
 protected:
@@ -30,7 +34,7 @@ protected:
         ASSERT_NE(box_, INVALID_HANDLE_VALUE);
         DWORD mode = PIPE_READMODE_MESSAGE;
         ::SetNamedPipeHandleState(box_, &mode, nullptr, nullptr);
-        reports_ = std::make_unique<OverlappedReports>(host_, kLength);
+        reports_ = std::make_unique<OverlappedReports>(host_, kLength, kQueued);
     }
     void TearDown() override {
         reports_.reset();
@@ -87,8 +91,7 @@ TEST_F(PipeBox, FewerThanAskedForAreTakenWithTheTimeOut) {
     Send(kLength, 0x22);
     std::vector<std::uint8_t> buffer;
     std::uint32_t bytes = 0;
-    // A short wait per missing report: the pipe hands messages on as they come.
-    EXPECT_EQ(Read(3, buffer, bytes, 200), kHidTimeout);
+    EXPECT_EQ(Read(3, buffer, bytes, kPatientMs), kHidTimeout);
     ASSERT_EQ(bytes, 2 * kLength);
     EXPECT_EQ(buffer[0], 0x11);
     EXPECT_EQ(buffer[kLength - 1], 0x11);
@@ -101,7 +104,7 @@ TEST_F(PipeBox, AsManyAsAskedForIsSuccess) {
     Send(kLength, 0x32);
     std::vector<std::uint8_t> buffer;
     std::uint32_t bytes = 0;
-    EXPECT_EQ(Read(2, buffer, bytes, 2000), kHidSuccess);
+    EXPECT_EQ(Read(2, buffer, bytes, kPatientMs), kHidSuccess);
     EXPECT_EQ(bytes, 2 * kLength);
     EXPECT_EQ(buffer[kLength], 0x32);
 }
@@ -109,9 +112,9 @@ TEST_F(PipeBox, AsManyAsAskedForIsSuccess) {
 TEST_F(PipeBox, AReportAfterATimeOutIsTakenByTheNextRead) {
     std::vector<std::uint8_t> buffer;
     std::uint32_t bytes = 0;
-    ASSERT_EQ(Read(1, buffer, bytes), kHidTimeout);  // leaves its read pending
+    ASSERT_EQ(Read(1, buffer, bytes), kHidTimeout);
     Send(kLength, 0x44);
-    ASSERT_EQ(Read(1, buffer, bytes, 2000), kHidSuccess);
+    ASSERT_EQ(Read(1, buffer, bytes, kPatientMs), kHidSuccess);
     EXPECT_EQ(bytes, kLength);
     EXPECT_EQ(buffer[0], 0x44);
     EXPECT_EQ(buffer[kLength - 1], 0x44);
@@ -121,7 +124,7 @@ TEST_F(PipeBox, AShortReportFillsItsSlotWithZeros) {
     Send(10, 0x55);
     std::vector<std::uint8_t> buffer;
     std::uint32_t bytes = 0;
-    ASSERT_EQ(Read(1, buffer, bytes, 2000), kHidSuccess);
+    ASSERT_EQ(Read(1, buffer, bytes, kPatientMs), kHidSuccess);
     EXPECT_EQ(bytes, kLength);
     EXPECT_EQ(buffer[9], 0x55);
     EXPECT_EQ(buffer[10], 0x00);
@@ -133,7 +136,7 @@ TEST_F(PipeBox, AnUnpluggedBoxIsAFailedTransfer) {
     std::uint32_t bytes = 0;
     ASSERT_EQ(Read(1, buffer, bytes), kHidTimeout);
     Unplug();
-    EXPECT_EQ(Read(1, buffer, bytes, 2000), kHidTransferFailed);
+    EXPECT_EQ(Read(1, buffer, bytes, kPatientMs), kHidTransferFailed);
     EXPECT_EQ(bytes, 0u);
 }
 
@@ -142,7 +145,7 @@ TEST_F(PipeBox, ReportsQueuedBeforeAnUnplugAreStillTaken) {
     Unplug();
     std::vector<std::uint8_t> buffer;
     std::uint32_t bytes = 0;
-    EXPECT_EQ(Read(2, buffer, bytes, 2000), kHidTransferFailed);
+    EXPECT_EQ(Read(2, buffer, bytes, kPatientMs), kHidTransferFailed);
     EXPECT_EQ(buffer[0], 0x66);  // the report came before the failure
 }
 
@@ -169,7 +172,7 @@ TEST_F(PipeBox, WritesAndAPendingReadGoOnTheSameHandle) {
     EXPECT_EQ(reports_->Write(report.data(), kLength, 1000), kHidSuccess);
     EXPECT_EQ(Receive().size(), kLength);
     Send(kLength, 0x77);
-    ASSERT_EQ(Read(1, buffer, bytes, 2000), kHidSuccess);
+    ASSERT_EQ(Read(1, buffer, bytes, kPatientMs), kHidSuccess);
     EXPECT_EQ(buffer[0], 0x77);
 }
 
