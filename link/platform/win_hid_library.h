@@ -76,6 +76,11 @@ private:
     bool lastOpenBusy_ = false;
 };
 
+// Opens the HID interface at path for reading and writing, shared with
+// other programs (overlapped when asked): the HANDLE, or nullptr with the
+// system's text for the error in reason ("Access is denied").
+void* OpenHidInterface(const std::string& path, bool overlapped, std::string& reason);
+
 // The interface paths of the present HID devices with these ids, in
 // SetupAPI's order.
 std::vector<std::string> ListHidInterfaces(std::uint16_t vid, std::uint16_t pid);

@@ -91,6 +91,15 @@ std::vector<std::string> ListHidInterfaces(std::uint16_t vid, std::uint16_t pid)
     return paths;
 }
 
+void* OpenHidInterface(const std::string& path, bool overlapped, std::string& reason) {
+    reason.clear();
+    const HANDLE handle = OpenInterface(PathFromUtf8(path).wstring(), GENERIC_READ | GENERIC_WRITE,
+                                        overlapped ? FILE_FLAG_OVERLAPPED : 0);
+    if (handle != INVALID_HANDLE_VALUE) return handle;
+    reason = WindowsErrorText(::GetLastError());
+    return nullptr;
+}
+
 struct WinHidLibrary::Device {
     std::string path;              // kept: still readable after an unplug
     BoxLock lock;                  // held as long as the box is open
@@ -146,14 +155,14 @@ HidStatus WinHidLibrary::Open(HidHandle& handle, std::uint32_t index, std::uint1
         lastOpenBusy_ = true;
         return kHidNotOpened;
     }
-    const std::wstring wide = PathFromUtf8(device->path).wstring();
     for (OwnedHandle* h : {&device->io, &device->control}) {
-        const DWORD flags = h == &device->io ? FILE_FLAG_OVERLAPPED : 0;
-        h->value = OpenInterface(wide, GENERIC_READ | GENERIC_WRITE, flags);
-        if (!h->valid()) {
-            lastOpenError_ = device->path + ": " + WindowsErrorText(::GetLastError());
+        std::string reason;
+        void* opened = OpenHidInterface(device->path, h == &device->io, reason);
+        if (opened == nullptr) {
+            lastOpenError_ = device->path + ": " + reason;
             return kHidNotOpened;
         }
+        h->value = static_cast<HANDLE>(opened);
     }
     // Windows parses the descriptor the box sent over USB; wine parses the
     // one hidraw hands out, as the Linux backend does: both give the largest

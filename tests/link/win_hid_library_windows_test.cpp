@@ -2,9 +2,16 @@
 // A box attached (the kernel check's virtual one under wine) is driven by
 // the kernel check's cases.
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/file_path.h"
 
 #include "link/link.h"
 #include "link/platform/win_hid_library.h"
+#include "support/test_platform.h"
 
 namespace quorvex {
 namespace {
@@ -41,6 +48,32 @@ TEST(WinHidLibrary, CallsOnAHandleNotOpenAnswerSo) {
     std::string path;
     EXPECT_EQ(hid.GetString(stale, kHidPathString, path), kHidInvalidHandle);
     EXPECT_EQ(hid.Close(stale), kHidInvalidHandle);
+}
+
+TEST(WinHidLibrary, AnInterfaceThatCannotBeOpenedIsToldInTheSystemsWords) {
+    const std::string path =
+        "\\\\?\\hid#vid_10c4&pid_8468#0&0&0&gone#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+    for (const bool overlapped : {true, false}) {
+        std::string reason = "unchanged";
+        EXPECT_EQ(OpenHidInterface(path, overlapped, reason), nullptr);
+        EXPECT_FALSE(reason.empty());
+        // The system's text, not a bare number.
+        EXPECT_EQ(reason.find("Windows error"), std::string::npos) << reason;
+        EXPECT_NE(reason.back(), '.') << reason;  // it goes inside a sentence
+        EXPECT_NE(reason.back(), '\n') << reason;
+    }
+}
+
+TEST(WinHidLibrary, AnOpenableFileGivesAHandleAndNoReason) {
+    const std::string file = test::MakeTempFolder("quorvex-open") + "/interface";
+    std::ofstream(PathFromUtf8(file)) << "x";
+    std::string reason = "unchanged";
+    void* handle = OpenHidInterface(file, true, reason);
+    ASSERT_NE(handle, nullptr) << reason;
+    EXPECT_TRUE(reason.empty());
+    ::CloseHandle(static_cast<HANDLE>(handle));
+    std::error_code ec;
+    std::filesystem::remove_all(PathFromUtf8(file).parent_path(), ec);
 }
 
 TEST(WinHidLibrary, TheHidClassIdentifier) {
