@@ -43,7 +43,8 @@ TEST(WinHidLibrary, CallsOnAHandleNotOpenAnswerSo) {
     EXPECT_EQ(hid.GetMaxReportRequest(stale), 0u);
     EXPECT_EQ(hid.SetOutputReportInterrupt(stale, report, sizeof report), kHidInvalidHandle);
     EXPECT_EQ(hid.SetOutputReportControl(stale, report, sizeof report), kHidInvalidHandle);
-    EXPECT_EQ(hid.GetInputReportInterrupt(stale, report, sizeof report, 1, bytes), kHidInvalidHandle);
+    EXPECT_EQ(hid.GetInputReportInterrupt(stale, report, sizeof report, 1, bytes),
+              kHidInvalidHandle);
     EXPECT_EQ(bytes, 0u);
     std::string path;
     EXPECT_EQ(hid.GetString(stale, kHidPathString, path), kHidInvalidHandle);
