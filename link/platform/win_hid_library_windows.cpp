@@ -176,9 +176,10 @@ HidStatus WinHidLibrary::Open(HidHandle& handle, std::uint32_t index, std::uint1
     // The system's own buffers hold what arrives while the reading thread is
     // between two reads.  Windows takes 2 to 512 and drops the oldest report
     // when they are full; a count it refuses leaves its default (32).  Asked
-    // before the thread starts: hid.dll's calls take no OVERLAPPED, and
-    // wine's wait for a pending one on the handle itself, which another
-    // request on the handle would end too.
+    // before the thread starts, while nothing is pending on the handle:
+    // hid.dll's calls take no OVERLAPPED, and Windows documents them for no
+    // overlapped handle with a request under way (wine's hid.dll passes an
+    // OVERLAPPED of its own and would not mind).
     device->queued = inputReportBuffers > 0 ? inputReportBuffers : kDefaultQueuedReports;
     ::HidD_SetNumInputBuffers(device->io.value,
                               std::clamp<ULONG>(device->queued, 2, kMaxSystemBuffers));
