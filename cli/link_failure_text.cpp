@@ -1,14 +1,12 @@
 #include "cli/link_failure_text.h"
 
-#include "cli/udev_rule.h"
+#include "cli/platform_texts.h"
 
 namespace quorvex::cli {
 
-std::string OpenFixHint() { return UdevFixHint(); }
-
 std::string CannotOpenText(const std::string& reason) {
     return "The link box cannot be opened" + (reason.empty() ? std::string() : " (" + reason + ")") +
-           "; " + OpenFixHint() + ".";
+           "; " + OpenFailureHint() + ".";
 }
 
 // Access is settled once the box opens, so neither failure is the rule's:
