@@ -157,7 +157,11 @@ void AddHistoryCommands(CLI::App& app, Request& r, CliIo& io) {
                                             "to an ESC of the connected kind, then check the "
                                             "read-back (undo again to go back to where you were)");
     AddNoHistoryFlag(*undo, r);
-    undo->callback([&] { r.run = [&] { return CmdUndo(r.options, io); }; });
+    undo->add_flag("--force", r.force,
+                   "Write back even when the connected ESC cannot be proven to be the one the "
+                   "entry came from (it does not hold the set recorded after the newest write, "
+                   "the entry is of an older version, or several ESCs got that set)");
+    undo->callback([&] { r.run = [&] { return CmdUndo(r.options, io, r.force); }; });
 
     auto* params = app.add_subcommand("params", "List each parameter's name, value, default and "
                                                 "the values it takes: of the connected ESC, or "
@@ -197,10 +201,29 @@ void AddParamCommands(CLI::App& app, Request& r, CliIo& io) {
                       "an entry of history by its number")
         ->option_text("FILE.json|N");
     AddNoHistoryFlag(*write, r);
+    write->add_flag("--force", r.force,
+                    "With --from N: write the entry back even when the connected ESC cannot be "
+                    "proven to be the one it came from");
     write->callback([&] {
-        r.run = [&] {
-            return r.each.each ? CmdWriteEach(r.options, io, r.assignments, r.from, r.each)
-                               : CmdWrite(r.options, io, r.assignments, r.from);
+        r.run = [&]() -> int {
+            if (r.each.each) return CmdWriteEach(r.options, io, r.assignments, r.from, r.each);
+            // A file of that name first, else an entry of the history by its number.
+            std::error_code ec;
+            if (!r.from.empty() && !std::filesystem::exists(PathFromUtf8(r.from), ec)) {
+                if (const std::string entry = HistoryReferencePath(r.from); !entry.empty()) {
+                    if (!r.assignments.empty()) {
+                        io.err << "quorvex-cli: write --from " << r.from
+                               << " writes a kept entry back as it is; it takes no NAME=VALUE.\n";
+                        return kExitBadInput;
+                    }
+                    return CmdWriteEntry(r.options, io, r.from, entry, r.force);
+                }
+            }
+            if (r.force) {
+                io.err << "quorvex-cli: --force belongs to write --from N (an entry of history).\n";
+                return kExitBadInput;
+            }
+            return CmdWrite(r.options, io, r.assignments, r.from);
         };
     });
 
@@ -237,6 +260,9 @@ void AddFileCommands(CLI::App& app, Request& r, CliIo& io) {
                       "Write the parameters of this backup back after the update (same ESC kind "
                       "only)")
         ->option_text("FILE.json");
+    flash->add_flag("--force", r.flash.force,
+                    "With --restore-from: write the backup back even when the ESC cannot be "
+                    "proven to be the one it came from");
     flash->add_flag("--no-backup", r.flash.noBackup,
                     "Update even when the parameters cannot be read or saved");
     flash->callback([&] { r.run = [&] { return CmdFlash(r.options, io, r.flash); }; });

@@ -209,22 +209,36 @@ std::string Render(Members doc) {
 
 std::string ParamDocumentText(const ParamSet& s) { return Render(DocumentMembers(s)); }
 
+namespace {
+
+Value ByteList(const std::vector<std::uint8_t>& bytes) {
+    Items items;
+    for (std::uint8_t b : bytes) items.push_back(Number(b));
+    return Value{std::move(items)};
+}
+
+}  // namespace
+
 std::string ParamDocumentText(const ParamSet& s, const UpdateRecord& update) {
     Members doc = DocumentMembers(s);
-    Items reply;
-    for (std::uint8_t b : update.reply) reply.push_back(Number(b));
-    doc.emplace_back("update", Value{Members{{"completed", Value{update.completed}},
-                                            {"reply", Value{std::move(reply)}}}});
+    Members record{{"completed", Value{update.completed}}, {"reply", ByteList(update.reply)}};
+    if (!update.timeUtc.empty()) record.emplace_back("time_utc", Text(update.timeUtc));
+    if (update.after) record.emplace_back("after", ByteList(*update.after));
+    if (!update.afterVersion.empty()) record.emplace_back("after_version", Text(update.afterVersion));
+    if (!update.writtenBack.empty()) record.emplace_back("written_back", Text(update.writtenBack));
+    doc.emplace_back("update", Value{std::move(record)});
     return Render(std::move(doc));
 }
 
 std::string ParamDocumentText(const ParamSet& s, const HistoryRecord& history) {
     Members doc = DocumentMembers(s);
-    Items reply;
-    for (std::uint8_t b : history.reply) reply.push_back(Number(b));
-    doc.emplace_back("history", Value{Members{{"command", Text(history.command)},
-                                             {"time", Text(history.time)},
-                                             {"reply", Value{std::move(reply)}}}});
+    Members record{{"command", Text(history.command)}, {"time", Text(history.time)}};
+    if (history.beforeKept) record.emplace_back("reply", ByteList(history.reply));
+    else record.emplace_back("before_kept", Value{false});
+    if (!history.timeUtc.empty()) record.emplace_back("time_utc", Text(history.timeUtc));
+    if (history.beforeKept) record.emplace_back("sent", ByteList(history.sent));
+    if (history.after) record.emplace_back("after", ByteList(*history.after));
+    doc.emplace_back("history", Value{std::move(record)});
     return Render(std::move(doc));
 }
 

@@ -14,6 +14,7 @@
 #include "base/atomic_file.h"
 #include "base/file_path.h"
 #include "base/local_time.h"
+#include "files/kind_documents.h"
 #include "files/param_document_text.h"
 #include "files/user_folders.h"
 
@@ -203,38 +204,12 @@ bool ReplyFromParameters(const Json& doc, std::uint8_t kind, std::vector<std::ui
     return std::all_of(carried.begin(), carried.end(), [](bool c) { return c; });
 }
 
-// "esc-kind2-20261216-120000-3.json": the time shown and the order key.
-bool StampOfName(const std::string& name, std::string& shown, std::string& order) {
-    const std::size_t dash = name.find('-', 8);
-    if (name.rfind("esc-kind", 0) != 0 || dash == std::string::npos || name.size() < dash + 16)
-        return false;
-    const std::string stamp = name.substr(dash + 1, 15);  // YYYYMMDD-HHMMSS
-    for (std::size_t k = 0; k < stamp.size(); ++k) {
-        if (k == 8 ? stamp[k] != '-' : !std::isdigit(static_cast<unsigned char>(stamp[k]))) return false;
-    }
-    shown = stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
-            stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2);
-    // The suffix -2, -3 ... of a second backup within one second sorts after it.
-    std::string suffix = name.substr(dash + 16);
-    const std::size_t dot = suffix.rfind(".json");
-    if (dot != std::string::npos) suffix.erase(dot);
-    const int n = suffix.size() > 1 && suffix[0] == '-' ? std::atoi(suffix.c_str() + 1) : 1;
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "%06d", std::max(n, 1));
-    order = stamp + serial;
-    return true;
-}
-
 }  // namespace
 
 std::string BackupFolder() {
     const std::string data = UserDataFolder();
     // Joined with the platform's own separator: the path is shown to the user.
     return data.empty() ? std::string() : Utf8FromPath(PathFromUtf8(data) / "backups");
-}
-
-bool KindDocumentStamp(const std::string& name, std::string& shown, std::string& order) {
-    return StampOfName(name, shown, order);
 }
 
 bool SaveUpdateBackup(const std::string& text, std::uint8_t kind, std::string& path,
@@ -246,47 +221,8 @@ bool SaveUpdateBackup(const std::string& text, std::uint8_t kind, std::string& p
                 "), so there is no folder for the backup.";
         return false;
     }
-    return SaveKindDocument(folder, text, kind, path, error);
-}
-
-bool SaveKindDocument(const std::string& folder, const std::string& text, std::uint8_t kind,
-                      std::string& path, std::string& error) {
-    path.clear();
-    std::error_code ec;
-    std::filesystem::create_directories(PathFromUtf8(folder), ec);
-    if (ec) {
-        error = "Cannot create the folder " + folder + " (" + ec.message() + ").";
-        return false;
-    }
-    std::tm local{};
-    char stamp[32] = "00000000-000000";
-    if (LocalTime(std::time(nullptr), local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base =
-        Utf8FromPath(PathFromUtf8(folder) / ("esc-kind" + std::to_string(kind) + "-" + stamp));
-    // A second document within the same second, also of another process,
-    // gets a name of its own: one never replaces another.  Its number comes
-    // after every number of that second in the folder, of any kind, so that a
-    // name freed by pruning is not taken again by a newer document, which
-    // would then sort as the oldest.
-    int first = 1;
-    for (std::filesystem::directory_iterator it(PathFromUtf8(folder), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::string shown, order;
-        if (StampOfName(Utf8FromPath(it->path().filename()), shown, order) &&
-            order.compare(0, 15, stamp) == 0)
-            first = std::max(first, std::atoi(order.c_str() + 15) + 1);
-    }
-    for (int n = first; n < first + 1000; ++n) {
-        const std::string candidate = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".json";
-        bool taken = false;
-        if (WriteNewFileAtomically(candidate, text, taken, error)) {
-            path = candidate;
-            return true;
-        }
-        if (!taken) return false;
-    }
-    error = "Every name for a document of this second in " + folder + " is taken.";
-    return false;
+    std::uint64_t sequence = 0;
+    return SaveNumberedDocument(folder, kind, text, path, sequence, error);
 }
 
 }  // namespace quorvex
@@ -294,7 +230,15 @@ bool SaveKindDocument(const std::string& folder, const std::string& text, std::u
 namespace quorvex {
 
 std::string UpdateBackupText(const ParamSet& set, bool completed) {
-    return ParamDocumentText(set, UpdateRecord{completed, set.reply});
+    UpdateRecord record;
+    record.completed = completed;
+    record.reply = set.reply;
+    record.timeUtc = UtcNowText();
+    return ParamDocumentText(set, record);
+}
+
+std::string UpdateBackupText(const ParamSet& set, const UpdateRecord& update) {
+    return ParamDocumentText(set, update);
 }
 
 bool ReadUpdateBackup(const std::string& path, UpdateBackup& backup, std::string& error) {
@@ -319,24 +263,60 @@ bool ReadUpdateBackup(const std::string& path, UpdateBackup& backup, std::string
     UpdateBackup read;
     read.path = path;
     read.kind = kind;
-    std::string order;
-    StampOfName(Utf8FromPath(PathFromUtf8(path).filename()), read.time, order);
+    DocumentName name;
+    if (ParseDocumentName(Utf8FromPath(PathFromUtf8(path).filename()), name)) read.time = name.shownTime;
+    if (const Json* version = doc.Member("esc_version"); version && version->String())
+        read.version = *version->String();
+    const auto member = [](const Json* record, const char* key) {
+        const Json* value = record->Member(key);
+        return value != nullptr && value->String() != nullptr ? *value->String() : std::string();
+    };
+    const std::size_t length = ParamReplyLengthFor(kind);
+    const auto wholeReply = [&](const std::vector<std::uint8_t>& bytes) {
+        return !bytes.empty() && (length == 0 || bytes.size() == length);
+    };
     const Json* update = doc.Member("update");
     if (update != nullptr) {
         if (const Json* completed = update->Member("completed")) {
             if (const bool* b = std::get_if<bool>(&completed->v)) read.completed = *b;
         }
+        read.afterVersion = member(update, "after_version");
+        read.writtenBack = member(update, "written_back");
     } else if ((update = doc.Member("history")) != nullptr) {
         // A history entry: the write it was kept before, and its time.
-        if (const Json* command = update->Member("command"); command && command->String())
-            read.command = *command->String();
-        if (const Json* time = update->Member("time"); time && time->String() && read.time.empty())
-            read.time = *time->String();
+        read.isHistory = true;
+        read.command = member(update, "command");
+        if (read.time.empty()) read.time = member(update, "time");
+        if (const Json* kept = update->Member("before_kept")) {
+            if (const bool* b = std::get_if<bool>(&kept->v)) read.beforeKept = *b;
+        }
+        RawBytes(update->Member("sent"), read.sent);
+    }
+    if (update != nullptr) {
+        read.timeUtc = member(update, "time_utc");
+        read.recordsAfter = !read.timeUtc.empty();
+        if (const std::string local = LocalTextOfUtc(read.timeUtc); !local.empty()) read.time = local;
+        std::vector<std::uint8_t> after;
+        if (update->Member("after") != nullptr) {
+            if (!RawBytes(update->Member("after"), after) || !wholeReply(after)) {
+                error = "The file " + path + " records an incomplete set after its write.";
+                return false;
+            }
+            read.after = std::move(after);
+        }
+    }
+    if (!read.beforeKept) {
+        // A note of a write whose set was not kept: only what came after it.
+        if (!read.after) {
+            error = "The file " + path + " notes a write without the set after it.";
+            return false;
+        }
+        backup = std::move(read);
+        return true;
     }
     const bool whole = update != nullptr ? RawBytes(update->Member("reply"), read.reply)
                                          : ReplyFromParameters(doc, kind, read.reply);
-    if (!whole || read.reply.empty() ||
-        (ParamReplyLengthFor(kind) != 0 && read.reply.size() != ParamReplyLengthFor(kind))) {
+    if (!whole || !wholeReply(read.reply)) {
         error = "The file " + path + " does not hold every parameter byte of its ESC kind.";
         return false;
     }
@@ -344,25 +324,34 @@ bool ReadUpdateBackup(const std::string& path, UpdateBackup& backup, std::string
     return true;
 }
 
-std::optional<UpdateBackup> NewestUnfinishedBackup(const std::string& folder, std::uint8_t kind) {
-    std::optional<UpdateBackup> newest;
-    std::string newestOrder;
+UpdateRecord UpdateRecordOf(const UpdateBackup& backup) {
+    UpdateRecord record;
+    record.completed = backup.completed.value_or(false);
+    record.reply = backup.reply;
+    record.timeUtc = backup.timeUtc;
+    record.after = backup.after;
+    record.afterVersion = backup.afterVersion;
+    record.writtenBack = backup.writtenBack;
+    return record;
+}
+
+std::vector<UpdateBackup> UnfinishedBackups(const std::string& folder, std::uint8_t kind) {
+    std::vector<std::pair<std::string, UpdateBackup>> found;
     std::error_code ec;
-    const std::string prefix = "esc-kind" + std::to_string(kind) + "-";
     for (std::filesystem::directory_iterator it(PathFromUtf8(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
-        const std::string name = Utf8FromPath(it->path().filename());
-        std::string shown, order;
-        if (name.rfind(prefix, 0) != 0 || !StampOfName(name, shown, order)) continue;
-        if (newest && order <= newestOrder) continue;
+        DocumentName name;
+        if (!ParseDocumentName(Utf8FromPath(it->path().filename()), name) || name.kind != kind) continue;
         UpdateBackup backup;
         std::string error;
         if (!ReadUpdateBackup(Utf8FromPath(it->path()), backup, error)) continue;
-        if (backup.kind != kind || backup.completed != false) continue;
-        newest = std::move(backup);
-        newestOrder = order;
+        if (backup.kind != kind || backup.completed != false || !backup.writtenBack.empty()) continue;
+        found.emplace_back(name.order, std::move(backup));
     }
-    return newest;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<UpdateBackup> backups;
+    for (auto& [order, backup] : found) backups.push_back(std::move(backup));
+    return backups;
 }
 
 }  // namespace quorvex

@@ -18,6 +18,7 @@ enum class Question {
     RestoreSettings,      // after an update: write the saved settings back?
     StopUpdate,           // closing during an update: stop it and close?
     WriteWithoutHistory,  // the ESC's settings cannot be kept before a write: write anyway?
+    WriteBackUnproven,    // kept settings whose ESC cannot be proven to be this one: write anyway?
 };
 
 struct FileDialogRequest {

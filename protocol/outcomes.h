@@ -23,6 +23,8 @@ enum class CommandResult {
     BackupRefused,    // a backup unreadable or of another ESC kind; nothing was sent
     HistoryRefused,   // the set as read could not be kept and the user said No; nothing was sent
     NothingToUndo,    // no write to this ESC since it was connected; nothing was sent
+    Unproven,         // the ESC cannot be proven to be the one kept settings came from; nothing was sent
+    AlreadyHeld,      // the ESC already holds the kept settings; nothing was sent
 };
 
 // How the last firmware update ended.

@@ -12,6 +12,7 @@
 
 #include "files/backup_writer.h"
 #include "files/param_set.h"
+#include "files/update_backup.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/outcomes.h"
 #include "protocol/param_commands.h"
@@ -74,6 +75,10 @@ private:
     ParamCommands& params_;
     // After an update of an ESC that held only its loader.
     void OfferUnfinished();
+    // A backup whose settings were written back is marked so, and not offered again.
+    void MarkWrittenBack(const std::string& path);
+    // A backup's time, path and values, for a question or a list.
+    std::string BackupLine(const UpdateBackup& backup) const;
     // Whether the connected ESC takes settings of kind with reply's length.
     bool SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const;
     // Sends reply as a parameter frame awaiting its read-back, after the
@@ -91,6 +96,7 @@ private:
     } writing_;
     bool restoredFromHistory_ = false;
     ParamSet backupSet_;  // what the backup holds, rewritten once the update completes
+    UpdateRecord backupRecord_;
     // The settings saved before the running update, offered back after it.
     struct SavedSettings {
         std::uint8_t kind = 0;

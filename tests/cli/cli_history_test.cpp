@@ -39,11 +39,13 @@ TEST(CliHistory, UndoAfterRestoreBringsBackTheBytesAndHistoryListsEachWrite) {
 
     const ProcessResult history = p.Run({"history"});
     ASSERT_EQ(history.exitCode, 0) << history.err;
-    const std::size_t first = history.out.find("  1  ");
-    const std::size_t second = history.out.find("  2  ");
-    ASSERT_NE(first, std::string::npos) << history.out;
-    ASSERT_NE(second, std::string::npos) << history.out;
-    EXPECT_NE(history.out.substr(first, second - first).find("before restore"), std::string::npos);
+    // Newest first, each by its own number: 2 the restore, 1 the write before it.
+    const std::size_t newest = history.out.find("  2  ");
+    const std::size_t older = history.out.find("  1  ");
+    ASSERT_NE(newest, std::string::npos) << history.out;
+    ASSERT_NE(older, std::string::npos) << history.out;
+    ASSERT_LT(newest, older) << history.out;
+    EXPECT_NE(history.out.substr(newest, older - newest).find("before restore"), std::string::npos);
     EXPECT_NE(history.out.find("before write"), std::string::npos);
     EXPECT_NE(history.out.find(p.Dir() + "/xdg/quorvex/history/esc-kind2-"), std::string::npos);
 

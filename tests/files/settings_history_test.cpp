@@ -50,7 +50,7 @@ TEST(SettingsHistory, KeepsTheNewest200AndNeverAnUpdateBackup) {
     std::vector<std::string> paths;
     for (int i = 0; i < static_cast<int>(kHistoryLimit) + 5; ++i) {
         std::string path, error;
-        ASSERT_TRUE(store.Keep(CarSet(static_cast<std::uint8_t>(i % 3)), "write", path, error)) << error;
+        ASSERT_TRUE(store.Keep(CarSet(static_cast<std::uint8_t>(i % 3)), "write", {}, path, error)) << error;
         paths.push_back(path);
     }
     EXPECT_EQ(FilesIn(history), kHistoryLimit);
@@ -68,8 +68,12 @@ TEST(SettingsHistory, KeepsTheNewest200AndNeverAnUpdateBackup) {
     EXPECT_TRUE(items.back().updateBackup);
     EXPECT_EQ(items.back().command, "update");
     EXPECT_EQ(items.back().time, "2000-01-01 00:00:00");
-    EXPECT_EQ(HistoryEntryPath(items, "1"), paths.back());
-    EXPECT_EQ(HistoryEntryPath(items, "2"), paths[paths.size() - 2]);
+    // Named by number for good: the first five were pruned, 205 is the newest.
+    EXPECT_EQ(items.front().ref, std::to_string(paths.size()));
+    EXPECT_EQ(HistoryEntryPath(items, std::to_string(paths.size())), paths.back());
+    EXPECT_EQ(HistoryEntryPath(items, "6"), paths[5]);
+    EXPECT_EQ(HistoryEntryPath(items, "1"), "");
+    EXPECT_EQ(HistoryEntryPath(items, "b20000101-000000"), backups + "/" + backupNames[0]);
 }
 
 struct RefCase {
@@ -79,17 +83,21 @@ struct RefCase {
 
 class HistoryReference : public ::testing::TestWithParam<RefCase> {};
 
-TEST_P(HistoryReference, OnlyAPlaceInTheListNamesAnEntry) {
+TEST_P(HistoryReference, OnlyAnEntrysOwnNameNamesIt) {
     std::vector<HistoryItem> items(3);
     items[0].path = "a";
+    items[0].ref = "3";
     items[1].path = "b";
+    items[1].ref = "1";
     items[2].path = "c";
+    items[2].ref = "b2";
     EXPECT_EQ(!HistoryEntryPath(items, GetParam().ref).empty(), GetParam().found);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refs, HistoryReference,
                          ::testing::Values(RefCase{"1", true}, RefCase{"3", true}, RefCase{"0", false},
-                                           RefCase{"4", false}, RefCase{"-1", false},
+                                           RefCase{"2", false}, RefCase{"b2", true},
+                                           RefCase{"b1", false}, RefCase{"-1", false},
                                            RefCase{"1a", false}, RefCase{"", false},
                                            RefCase{"99999999999999999999", false},
                                            RefCase{"esc", false}));
@@ -101,7 +109,7 @@ TEST(SettingsHistory, AnEntryKeepsEveryByteAndItsWrite) {
     ParamSet set = CarSet(7);
     set.kind = 200;  // a kind the tool does not know: the reply is all there is
     set.reply = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 255};
-    ASSERT_TRUE(store.Keep(set, "send-setting", path, error)) << error;
+    ASSERT_TRUE(store.Keep(set, "send-setting", {}, path, error)) << error;
     UpdateBackup entry;
     ASSERT_TRUE(ReadUpdateBackup(path, entry, error)) << error;
     EXPECT_EQ(entry.kind, 200);
@@ -115,11 +123,11 @@ TEST(SettingsHistory, AFolderThatCannotBeMadeRefusesWithItsReason) {
     std::ofstream(folder.Path() + "/blocked") << "x";
     SettingsHistoryStore store(folder.Path() + "/blocked/history");
     std::string path, error;
-    EXPECT_FALSE(store.Keep(CarSet(1), "write", path, error));
+    EXPECT_FALSE(store.Keep(CarSet(1), "write", {}, path, error));
     EXPECT_NE(error.find("blocked"), std::string::npos) << error;
     EXPECT_TRUE(path.empty());
     SettingsHistoryStore nowhere("");
-    EXPECT_FALSE(nowhere.Keep(CarSet(1), "write", path, error));
+    EXPECT_FALSE(nowhere.Keep(CarSet(1), "write", {}, path, error));
     EXPECT_FALSE(error.empty());
 }
 

@@ -167,13 +167,12 @@ TEST(SettingsRestore, RetryOffersTheBackupOfTheFailedUpdate) {
     ASSERT_EQ(t.h.host.questions.size(), 1u);
     const std::string& text = t.h.host.questions[0].text;
     EXPECT_NE(text.find(t.firstBackup), std::string::npos) << text;
-    // The time of the backup, as its name has it: "YYYY-MM-DD HH:MM:SS".
-    const std::string name = std::filesystem::path(t.firstBackup).filename().string();
-    const std::string stamp = name.substr(name.find('-', 8) + 1, 15);
-    EXPECT_NE(text.find(stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) +
-                        " " + stamp.substr(9, 2) + ":" + stamp.substr(11, 2)),
-              std::string::npos)
-        << text;
+    // The time of the backup in local time: "YYYY-MM-DD HH:MM:SS".
+    UpdateBackup first;
+    std::string error;
+    ASSERT_TRUE(ReadUpdateBackup(t.firstBackup, first, error)) << error;
+    ASSERT_EQ(first.time.size(), 19u) << first.time;
+    EXPECT_NE(text.find(first.time), std::string::npos) << text;
     EXPECT_EQ(t.h.box.EscState().params, t.before);
     EXPECT_TRUE(t.h.session.LastWriteCheck().Differing().empty());
     EXPECT_EQ(t.h.session.RestoredBackupPath(), t.firstBackup);

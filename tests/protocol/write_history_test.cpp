@@ -34,19 +34,26 @@ public:
         std::size_t framesSent = 0;      // frames handed to the link before it
         std::size_t paramWritesSeen = 0; // parameter frames the ESC had received
     };
-    bool Keep(const ParamSet& before, const std::string& command, std::string& path,
-              std::string& error) override {
+    bool Keep(const ParamSet& before, const std::string& command, const std::vector<std::uint8_t>& sent,
+              std::string& path, std::string& error) override {
         if (!failure.empty()) {
             error = failure;
             return false;
         }
-        if (!store_.Keep(before, command, path, error)) return false;
+        if (!store_.Keep(before, command, sent, path, error)) return false;
         std::error_code ec;
         kept.push_back({command, before.reply, path,
                         std::filesystem::is_regular_file(PathFromUtf8(path), ec), h_.sent.size(),
                         h_.box.EscState().paramWrites.size()});
         return true;
     }
+    void Stored(const std::string& path, const std::vector<std::uint8_t>& after) override {
+        store_.Stored(path, after);
+    }
+    bool NoteUnkept(const ParamSet& after, const std::string& command, std::string& error) override {
+        return store_.NoteUnkept(after, command, error);
+    }
+    std::vector<HistoryItem> Items() const override { return store_.Items(); }
     std::vector<Kept> kept;
     std::string failure;
 
