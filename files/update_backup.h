@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/param_document.h"
 #include "files/param_set.h"
 
 namespace quorvex {
@@ -41,6 +42,7 @@ struct UpdateBackup {
     std::vector<std::uint8_t> reply;    // the parameter reply's bytes
     std::optional<bool> completed;      // none in backups of older versions
     std::string command;                // a history entry's write, "" for others
+    ParamDocument document;             // the document as read
 };
 
 // Reads a parameter document (a backup, or one of read --json); false with a
