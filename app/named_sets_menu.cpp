@@ -9,7 +9,7 @@
 #include "app/qt_control_view.h"
 #include "base/frames.h"
 #include "files/named_sets.h"
-#include "files/param_document_text.h"
+#include "files/param_document.h"
 #include "files/param_set_panel.h"
 #include "params/control_ids.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/param_catalog.h"
-#include "files/param_document_text.h"
+#include "files/param_document.h"
 
 namespace quorvex::cli {
 

@@ -9,7 +9,7 @@
 #include "base/file_path.h"
 #include "base/local_time.h"
 #include "files/kind_documents.h"
-#include "files/param_document_text.h"
+#include "files/param_document.h"
 #include "files/update_backup.h"
 #include "files/user_folders.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "files/param_document_text.h"
+#include "files/param_document.h"
 #include "files/param_set.h"
 
 namespace quorvex {
@@ -26,7 +26,7 @@ bool SaveUpdateBackup(const std::string& text, std::uint8_t kind, std::string& p
 
 // The parameter document of set with the member "update": whether the update
 // completed and the parameter reply's bytes as the ESC sent them, when it
-// was saved, and what update adds besides (param_document_text.h).
+// was saved, and what update adds besides (param_document.h).
 std::string UpdateBackupText(const ParamSet& set, bool completed);
 std::string UpdateBackupText(const ParamSet& set, const UpdateRecord& update);
 
@@ -48,6 +48,7 @@ struct UpdateBackup {
     std::optional<std::vector<std::uint8_t>> after;
     std::string afterVersion;
     std::string writtenBack;            // a backup: when its settings were written back
+    ParamDocument document;             // the document as read
 };
 
 // Reads a parameter document (a backup, or one of read --json); false with a
