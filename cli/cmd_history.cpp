@@ -51,8 +51,11 @@ bool ReportUnproven(CliIo& io, const WriteBackProof& proof, bool force) {
         return false;
     }
     io.err << "quorvex-cli: " << proof.reason << '\n';
-    io.err << "quorvex-cli: Nothing was sent"
-           << (proof.verdict == Verdict::Unproven ? "; --force writes it all the same." : ".") << '\n';
+    io.err << "quorvex-cli: Nothing was sent";
+    if (!proof.matching.empty())
+        io.err << "; name this ESC's own entry with write --from N --force.\n";
+    else
+        io.err << (proof.verdict == Verdict::Unproven ? "; --force writes it all the same." : ".") << '\n';
     return true;
 }
 

@@ -152,9 +152,17 @@ WriteBackProof ProveBackup(const std::vector<HistoryItem>& items, const HistoryI
     return proof;
 }
 
-WriteBackProof Checked(WriteBackProof proof, const HistoryItem& target, const ConnectedEsc& esc) {
+// Writing the set an ESC holds already changes nothing, whichever ESC it is.
+bool AlreadyHeld(const HistoryItem& target, const ConnectedEsc& esc, WriteBackProof& proof) {
+    if (target.reply != esc.reply) return false;
+    proof = {};
+    proof.verdict = Verdict::AlreadyHeld;
     proof.entry = target;
-    if (proof.verdict == Verdict::Proven && target.reply == esc.reply) proof.verdict = Verdict::AlreadyHeld;
+    return true;
+}
+
+WriteBackProof Checked(WriteBackProof proof, const HistoryItem& target) {
+    proof.entry = target;
     return proof;
 }
 
@@ -192,8 +200,10 @@ std::string BytesText(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::string EntryLine(const HistoryItem& item) {
-    std::string what = item.updateBackup ? "update backup" : item.beforeKept ? "before " + item.command
-                                                                              : "write not kept: " + item.command;
+    const std::string what = !item.readable       ? std::string("cannot be read")
+                             : item.updateBackup ? std::string("update backup")
+                             : item.beforeKept   ? "before " + item.command
+                                                 : "write not kept: " + item.command;
     return Name(item) + " (" + (item.time.empty() ? std::string("time unknown") : item.time) + ", " +
            what + ")";
 }
@@ -209,8 +219,8 @@ WriteBackProof ProveUndo(const std::vector<HistoryItem>& items, const ConnectedE
             proof.entry = item;
             return proof;
         }
-        if (Unwritable(item, esc, proof)) return proof;
-        return Checked(ProveEntry(items, item, esc), item, esc);
+        if (Unwritable(item, esc, proof) || AlreadyHeld(item, esc, proof)) return proof;
+        return Checked(ProveEntry(items, item, esc), item);
     }
     return Refused(Verdict::Impossible, "Nothing to undo: no write to an ESC of kind " + std::to_string(esc.kind) +
                                             " (" + EscKindName(esc.kind) + ") was kept.");
@@ -222,8 +232,8 @@ WriteBackProof ProveWriteBack(const std::vector<HistoryItem>& items, const std::
                                  [&](const HistoryItem& item) { return item.path == path; });
     if (it == items.end()) return Refused(Verdict::Impossible, "No kept entry is at " + path + ".");
     WriteBackProof proof;
-    if (Unwritable(*it, esc, proof)) return proof;
-    return Checked(it->updateBackup ? ProveBackup(items, *it, esc) : ProveEntry(items, *it, esc), *it, esc);
+    if (Unwritable(*it, esc, proof) || AlreadyHeld(*it, esc, proof)) return proof;
+    return Checked(it->updateBackup ? ProveBackup(items, *it, esc) : ProveEntry(items, *it, esc), *it);
 }
 
 }  // namespace quorvex
