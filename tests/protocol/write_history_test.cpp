@@ -252,3 +252,71 @@ TEST(WriteHistory, UndoIsWithdrawnWhenTheLinkBoxIsUnplugged) {
 
 }  // namespace
 }  // namespace quorvex::test
+
+namespace quorvex::test {
+namespace {
+
+// The ESC's bytes with one parameter moved to another position.
+std::vector<std::uint8_t> WithBrake(std::vector<std::uint8_t> bytes, std::uint8_t kind, std::uint8_t brake) {
+    bytes[static_cast<std::size_t>(FindParamByName(kind, "brake")->replyByte)] = brake;
+    return bytes;
+}
+
+std::size_t ParamFramesSent(const SessionHarness& h) {
+    return static_cast<std::size_t>(std::count_if(h.sent.begin(), h.sent.end(), IsParamFrame));
+}
+
+// The lead moved to another ESC of the kind faster than the ESC counts as
+// gone: the re-read finds another set, and Undo must not write the first
+// ESC's set into it.
+TEST(WriteHistory, UndoAfterAQuickSwapRefusesAtWriteTime) {
+    SessionHarness h(EscWithKind(ESC_CAR));
+    RecordingHistory history(h);
+    h.session.SetHistory(&history);
+    ASSERT_TRUE(h.Connect());
+    ASSERT_EQ(SendOtherBrake(h), CommandResult::Started);
+    ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1 && h.Step() == ExchangeStep::Polling; }));
+    ASSERT_TRUE(h.session.UndoAvailable());
+    // Another ESC, with a set of its own, read in place of the first.
+    const std::vector<std::uint8_t> other = WithBrake(h.box.EscState().params, ESC_CAR, 6);
+    ASSERT_TRUE(h.box.LoadEscParams(other));
+    h.session.ReadSetting();
+    ASSERT_TRUE(h.RunUntil([&] { return h.session.LastParamReply() == other && h.Step() == ExchangeStep::Polling; }));
+    h.ClearSent();
+    const std::size_t messages = h.host.messages.size();
+    EXPECT_EQ(h.session.Undo(), CommandResult::Unproven);
+    h.RunExchangeTicks(100);
+    EXPECT_EQ(ParamFramesSent(h), 0u);
+    EXPECT_EQ(h.box.EscState().params, other);
+    ASSERT_GT(h.host.messages.size(), messages);
+    EXPECT_NE(h.host.messages.back().text.find("expects"), std::string::npos) << h.host.messages.back().text;
+    EXPECT_EQ(history.kept.size(), 1u);  // nothing was kept for a write that did not happen
+}
+
+// A history write-back or an Undo is a write like Send Setting: during an
+// update it is refused, and the update goes on to its end.
+TEST(WriteHistory, AWriteBackDuringAnUpdateIsRefusedAndTheUpdateGoesOn) {
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "undo" : "history write-back");
+        SessionHarness h(EscWithKind(ESC_CAR));
+        RecordingHistory history(h);
+        h.session.SetHistory(&history);
+        ASSERT_TRUE(h.Connect());
+        ASSERT_EQ(SendOtherBrake(h), CommandResult::Started);
+        ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1 && h.Step() == ExchangeStep::Polling; }));
+        const std::string entry = history.kept.at(0).path;
+        const std::string image = h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(3000, 0x22));
+        ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+        ASSERT_TRUE(h.RunUntil([&] { return h.session.UpdateUnderWay() && h.session.Update().updateOffset >= 512; }));
+        h.ClearSent();
+        const CommandResult result = undo ? h.session.Undo() : h.session.RestoreHistoryEntry(entry);
+        EXPECT_EQ(result, CommandResult::NotNow);
+        EXPECT_EQ(h.session.LastRefusal().mode, SessionMode::Updating);
+        EXPECT_EQ(ParamFramesSent(h), 0u);
+        ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }, 20000));
+        EXPECT_EQ(h.session.LastUpdateOutcome(), UpdateOutcome::Done);
+    }
+}
+
+}  // namespace
+}  // namespace quorvex::test
