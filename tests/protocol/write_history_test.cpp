@@ -293,6 +293,31 @@ TEST(WriteHistory, UndoAfterAQuickSwapRefusesAtWriteTime) {
     EXPECT_EQ(history.kept.size(), 1u);  // nothing was kept for a write that did not happen
 }
 
+// The user wrote although the set could not be kept: the history says so,
+// with what the ESC held after the write, and undo does not go past it.
+TEST(WriteHistory, AWriteWhoseSetCouldNotBeKeptIsListed) {
+    SessionHarness h(EscWithKind(ESC_CAR));
+    RecordingHistory history(h);
+    h.session.SetHistory(&history);
+    ASSERT_TRUE(h.Connect());
+    ASSERT_EQ(SendOtherBrake(h), CommandResult::Started);
+    ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1 && h.Step() == ExchangeStep::Polling; }));
+    history.failure = "The disk is full.";
+    h.host.SetAnswer(Question::WriteWithoutHistory, true);
+    ASSERT_EQ(SendOtherBrake(h), CommandResult::Started);
+    ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 2 && h.Step() == ExchangeStep::Polling; }));
+    const std::vector<HistoryItem> items = history.Items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FALSE(items[0].beforeKept);
+    EXPECT_EQ(items[0].command, "send-setting");
+    ASSERT_TRUE(items[0].after.has_value());
+    EXPECT_EQ(*items[0].after, h.box.EscState().params);
+    EXPECT_FALSE(h.session.UndoAvailable());
+    h.ClearSent();
+    EXPECT_NE(h.session.UndoNewest(false), CommandResult::Started);
+    EXPECT_EQ(ParamFramesSent(h), 0u);
+}
+
 // A history write-back or an Undo is a write like Send Setting: during an
 // update it is refused, and the update goes on to its end.
 TEST(WriteHistory, AWriteBackDuringAnUpdateIsRefusedAndTheUpdateGoesOn) {
