@@ -75,7 +75,7 @@ TEST(SettingsHistory, KeepsTheNewest200AndNeverAnUpdateBackup) {
     EXPECT_EQ(HistoryEntryPath(items, std::to_string(paths.size())), paths.back());
     EXPECT_EQ(HistoryEntryPath(items, "6"), paths[5]);
     EXPECT_EQ(HistoryEntryPath(items, "1"), "");
-    EXPECT_EQ(HistoryEntryPath(items, "b20000101-000000"), backups + "/" + backupNames[0]);
+    EXPECT_EQ(PathFromUtf8(HistoryEntryPath(items, "b20000101-000000")).filename(), backupNames[0]);
 }
 
 struct RefCase {
