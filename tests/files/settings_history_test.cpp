@@ -148,6 +148,17 @@ TEST(SettingsHistory, AClockSetBackNeitherReordersNorPrunesTheEntryJustKept) {
     EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(history + "/esc-kind2-29990101-000000.json"), ec));
 }
 
+TEST(SettingsHistory, PruningNeverTakesTheEntryJustKept) {
+    TempFolder folder;
+    SettingsHistoryStore store(folder.Path() + "/history", 0);
+    std::string first, second, error;
+    ASSERT_TRUE(store.Keep(CarSet(1), "write", {}, first, error)) << error;
+    ASSERT_TRUE(store.Keep(CarSet(2), "write", {}, second, error)) << error;
+    std::error_code ec;
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(first), ec));
+    EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(second), ec));
+}
+
 TEST(SettingsHistory, NumbersStayWithTheirEntriesAcrossWrites) {
     TempFolder folder;
     SettingsHistoryStore store(folder.Path() + "/history");
