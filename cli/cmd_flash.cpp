@@ -12,6 +12,8 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/param_document.h"
+#include "base/file_path.h"
+#include "files/kind_documents.h"
 #include "files/settings_history.h"
 #include "files/update_backup.h"
 #include "params/control_ids.h"
@@ -114,6 +116,14 @@ int StartUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash,
     else if (session.State().paramsLoaded)
         io.out << "Updating without a backup of the parameters (--no-backup).\n";
     return kExitOk;
+}
+
+// What history names the backup at path by ("b3"), else the path itself.
+std::string BackupRef(const std::string& path) {
+    DocumentName name;
+    if (!ParseDocumentName(Utf8FromPath(PathFromUtf8(path).filename()), name) || name.sequence == 0)
+        return path;
+    return "b" + std::to_string(name.sequence);
 }
 
 // Where the settings saved before the update lie, for a failure message.
@@ -240,7 +250,7 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash
         return kExitOk;
     }
     io.out << "The ESC's parameters changed with the update. To write the saved ones back: "
-              "quorvex-cli write --from " << backup << '\n';
+              "quorvex-cli write --from " << BackupRef(backup) << '\n';
     return kExitOk;
 }
 

@@ -12,6 +12,8 @@ namespace {
 using Verdict = WriteBackProof::Verdict;
 
 WriteBackProof Refused(Verdict verdict, std::string reason) {
+    // A sentence that begins with an entry's name.
+    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
     WriteBackProof proof;
     proof.verdict = verdict;
     proof.reason = std::move(reason);
