@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "files/document_write.h"
 #include "files/settings_history.h"
 #include "files/update_backup.h"
 
@@ -72,7 +73,14 @@ int CmdUndo(const RunnerOptions& options, CliIo& io) {
                << ") was kept; history lists what was kept. Nothing was sent.\n";
         return kExitFailure;
     }
-    if (entry->reply == current.reply) {
+    // What the entry writes, by the rule of every document write; one that
+    // cannot be taken is refused below with the core's reason.
+    UpdateBackup kept;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (ReadUpdateBackup(entry->path, kept, error) &&
+        WholeDocumentBytes(kept.document, current, current.gearingMax, bytes, error) &&
+        bytes == current.reply) {
         io.out << "The ESC already holds the settings kept before the newest write (" << entry->path
                << "); nothing was sent.\n";
         return kExitOk;

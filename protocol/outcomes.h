@@ -23,6 +23,7 @@ enum class CommandResult {
     BackupRefused,    // a backup unreadable or of another ESC kind; nothing was sent
     HistoryRefused,   // the set as read could not be kept and the user said No; nothing was sent
     NothingToUndo,    // no write to this ESC since it was connected; nothing was sent
+    DocumentRefused,  // a parameter document this ESC cannot take (the reason shown); nothing was sent
 };
 
 // How the last firmware update ended.

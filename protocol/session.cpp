@@ -70,6 +70,10 @@ CommandResult Session::SendParamSet(const ParamSet& set, const std::string& comm
     return Admit(UserCommand::Send) ? params_.SendParamSet(set, command) : CommandResult::NotNow;
 }
 
+CommandResult Session::SendDocument(const ParamDocument& doc, const std::string& command) {
+    return Admit(UserCommand::Send) ? params_.SendDocument(doc, command) : CommandResult::NotNow;
+}
+
 CommandResult Session::RestoreHistoryEntry(const std::string& path) {
     return Admit(UserCommand::Send) ? restore_.RestoreFrom(path, "restore-history") : CommandResult::NotNow;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "files/document_write.h"
 #include "files/param_set.h"
 #include "files/update_backup.h"
 
@@ -91,7 +92,13 @@ void SettingsRestore::OfferUnfinished() {
     if (ctx_.Ask(Question::RestoreSettings, language_.MessageText("restoreUnfinishedAsk") + "\n" +
                                                 newest->path + "\n" + newest->time)) {
         if (!ctx_.link.IsOpen() || !engine_.State().escConnected) return;
-        if (WriteBack(newest->reply, "settings-after-update")) restoredPath_ = newest->path;
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!DocumentBytes(newest->document, bytes, error)) {
+            ctx_.ShowMessage(newest->path + ": " + error, MessageIcon::Exclamation);
+            return;
+        }
+        if (WriteBack(bytes, "settings-after-update")) restoredPath_ = newest->path;
         return;
     }
     // Another backup instead, or none.
@@ -104,6 +111,15 @@ void SettingsRestore::OfferUnfinished() {
     const std::optional<std::string> path = ctx_.AskFilePath(request);
     if (!path || path->empty() || !ctx_.link.IsOpen()) return;
     RestoreFrom(*path);
+}
+
+bool SettingsRestore::DocumentBytes(const ParamDocument& doc, std::vector<std::uint8_t>& bytes,
+                                    std::string& error) const {
+    // Resolved against what the ESC holds now, with the panel's texts, by
+    // the rule every write of a document follows.
+    const ParamSet held = engine_.DecodeReply(engine_.LastParamReply());
+    return WholeDocumentBytes(doc, held, ctx_.gearingMax, bytes, error) &&
+           bytes.size() == engine_.LastParamReply().size();
 }
 
 CommandResult SettingsRestore::RestoreFrom(const std::string& path, const std::string& command) {
@@ -122,8 +138,13 @@ CommandResult SettingsRestore::RestoreFrom(const std::string& path, const std::s
                          MessageIcon::Exclamation);
         return ctx_.Refuse(CommandResult::BackupRefused);
     }
+    std::vector<std::uint8_t> bytes;
+    if (!DocumentBytes(backup.document, bytes, error)) {
+        ctx_.ShowMessage(path + ": " + error, MessageIcon::Exclamation);
+        return ctx_.Refuse(CommandResult::BackupRefused);
+    }
     params_.CancelWrite();
-    if (!WriteBack(backup.reply, command)) return CommandResult::HistoryRefused;
+    if (!WriteBack(bytes, command)) return CommandResult::HistoryRefused;
     restoredPath_ = path;
     return CommandResult::Started;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/backup_writer.h"
+#include "files/param_document.h"
 #include "files/param_set.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/outcomes.h"
@@ -76,6 +77,9 @@ private:
     void OfferUnfinished();
     // Whether the connected ESC takes settings of kind with reply's length.
     bool SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const;
+    // The bytes doc writes to the connected ESC; false with the reason.
+    bool DocumentBytes(const ParamDocument& doc, std::vector<std::uint8_t>& bytes,
+                       std::string& error) const;
     // Sends reply as a parameter frame awaiting its read-back, after the
     // ESC's set was kept; false (nothing sent) when that was refused.
     bool WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command);
