@@ -154,13 +154,9 @@ bool ResolveField(const ParamSet& held, const ParamValue& param, const DocumentE
     return true;
 }
 
-// The document's whole reply, when it has one of its kind's length.
-std::vector<std::uint8_t> WholeReply(const ParamDocument& doc) {
-    const std::vector<std::uint8_t>& reply = doc.update    ? doc.update->reply
-                                             : doc.history ? doc.history->reply
-                                                           : doc.reply;
-    const std::size_t length = ParamReplyLengthFor(doc.kind);
-    return length != 0 && reply.size() == length ? reply : std::vector<std::uint8_t>{};
+// The reply the document keeps whole (its record's, or "reply"), empty when none.
+const std::vector<std::uint8_t>& KeptReply(const ParamDocument& doc) {
+    return doc.update ? doc.update->reply : doc.history ? doc.history->reply : doc.reply;
 }
 
 std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& reply, const ParamSpec& spec) {
@@ -185,7 +181,14 @@ bool ResolveParamDocument(const ParamDocument& doc, const ParamSet& held,
                 EscKindName(held.kind) + ").";
         return false;
     }
-    const std::vector<std::uint8_t> reply = WholeReply(doc);
+    const std::size_t length = ParamReplyLengthFor(doc.kind);
+    const std::vector<std::uint8_t> reply = length != 0 ? KeptReply(doc) : std::vector<std::uint8_t>{};
+    if (!reply.empty() && reply.size() != length) {
+        error = "The document keeps a reply of " + std::to_string(reply.size()) +
+                " bytes; an ESC of kind " + std::to_string(doc.kind) + " sends " +
+                std::to_string(length) + ".";
+        return false;
+    }
     std::vector<DocumentValue> resolved;
     // The whole reply names every parameter; the entries then say more.
     for (const ParamValue& v : held.values) {

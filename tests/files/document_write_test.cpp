@@ -259,7 +259,59 @@ const DocumentCase kDocumentCases[] = {
     {"IndexAsFraction", 2, R"([{"key":"brakeitems","index":2.5,"value":"37.5%"}])", "", false, 0, {}},
     {"RawNotAByte", 2, R"([{"key":"brakeitems","index":2,"raw":300}])", "", false, 0, {}},
     {"SpeedRawOneByte", 1, "[]", R"(,"speed":{"value":2985,"raw":7})", false, 0, {}},
+    // The car defaults: 3 2 1 4 0 2 4 1 0 2 1, brake (byte 3) 62.5 %.
+    {"ValueAloneEdited", 2, R"([{"key":"brakeitems","value":"100%","raw":4}])", "", true, 3, {7}},
+    {"ValueEditedIndexLeftAsRead", 2, R"([{"key":"brakeitems","index":4,"value":"100%","raw":4}])",
+     "", false, 0, {}},
+    {"ValueOfAnotherLanguage", 2,
+     R"([{"key":"brakeitems","index":2,"value":"\u767e\u5206\u4e4b\u4e94\u5341","raw":2}])", "",
+     true, 3, {2}},
+    {"LaterEntryWins", 2, R"([{"key":"brakeitems","index":1},{"name":"brake","index":2}])", "", true,
+     3, {2}},
+    {"UnknownParameter", 2, R"([{"key":"bogusitems","index":1}])", "", false, 0, {}},
+    {"FieldOfAnotherKind", 2, "[]", R"(,"speed":{"value":2985,"raw":[7,11]})", false, 0, {}},
+    {"KeptReplyNamesEveryByte", 2, "[]", R"(,"history":{"reply":[3,2,1,6,0,2,4,1,0,2,1]})", true, 3,
+     {6}},
+    {"EditInAHistoryEntry", 2, R"([{"key":"brakeitems","index":1,"value":"25%","raw":6}])",
+     R"(,"history":{"reply":[3,2,1,6,0,2,4,1,0,2,1]})", true, 3, {1}},
+    {"EditInABackupWithoutRaw", 2, R"([{"key":"brakeitems","index":1}])",
+     R"(,"update":{"completed":false,"reply":[3,2,1,6,0,2,4,1,0,2,1]})", true, 3, {1}},
+    {"RawAgainstTheKeptReply", 2, R"([{"key":"brakeitems","index":5,"raw":5}])",
+     R"(,"history":{"reply":[3,2,1,6,0,2,4,1,0,2,1]})", false, 0, {}},
+    {"KeptReplyOfAnotherLength", 2, "[]", R"(,"update":{"completed":true,"reply":[1,2,3]})", false, 0,
+     {}},
 };
+
+// Undo, history entries and backups write only documents that hold every
+// byte: through their kept reply, or every entry's raw.
+TEST(DocumentWrite, AWholeWriteNeedsEveryByte) {
+    LanguageFile language;
+    language.SetBaseFolder(QUORVEX_SOURCE_DIR);
+    const Bytes defaults = DefaultReply(2);
+    const ParamSet held = DecodeParamSet(language, 2, defaults, 4160);
+    Bytes read = defaults;
+    read[3] = 6;
+    const std::string head = R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":)";
+    const struct {
+        std::string text;
+        bool whole;
+    } cases[] = {
+        {ParamDocumentText(DecodeParamSet(language, 2, read, 4160)), true},
+        {head + R"([],"history":{"reply":[3,2,1,6,0,2,4,1,0,2,1]}})", true},
+        {head + R"([{"key":"brakeitems","index":6,"raw":6}]})", false},
+        {head + R"([]})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ParamDocument doc;
+        std::string error;
+        ASSERT_TRUE(ParseParamDocument(c.text, doc, error)) << error;
+        Bytes bytes;
+        ASSERT_EQ(WholeDocumentBytes(doc, held, 4160, bytes, error), c.whole) << error;
+        if (c.whole) EXPECT_EQ(bytes, read);
+        else EXPECT_NE(error.find("every parameter byte"), std::string::npos) << error;
+    }
+}
 
 class DocumentWrite : public ::testing::TestWithParam<DocumentCase> {};
 
