@@ -16,6 +16,11 @@ namespace quorvex {
 constexpr const char* kDocumentFormat = "quorvex-params";
 constexpr int kDocumentVersion = 1;
 
+// The extension members "update" and "history" are read into these records
+// and written from them (ReadUpdate/UpdateJson, ReadHistory/HistoryJson in
+// the .cpp): a member added to a record is added to both, and written only
+// when it has a value, so that files without it write back unchanged.
+
 // The member "update" of a backup written before a firmware update.
 struct UpdateRecord {
     bool completed = false;
