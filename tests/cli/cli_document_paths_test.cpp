@@ -199,6 +199,8 @@ TEST_P(DocumentPaths, EveryPathSendsTheSameFrame) {
         if (!c.sent) {
             EXPECT_FALSE(r.accepted) << r.said;
             EXPECT_TRUE(r.frames.empty());
+            // Refused before anything else went out: no firmware either.
+            EXPECT_EQ(r.said.find("Sending "), std::string::npos) << r.said;
             continue;
         }
         EXPECT_TRUE(r.accepted) << r.said;
