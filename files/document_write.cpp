@@ -105,7 +105,7 @@ bool ResolveList(const ParamSet& held, const ParamValue& param, const DocumentEn
             error = "The \"raw\" of " + e.key + " is not one byte.";
             return false;
         }
-        if (position == -1 || position == kUnknownText || position == *stored) {
+        if (position == -1 || position == *stored) {
             out.value = *stored >= 0 && *stored < count ? *stored : -1;
             out.raw = bytes;
             return true;

@@ -266,6 +266,10 @@ const DocumentCase kDocumentCases[] = {
     {"ValueOfAnotherLanguage", 2,
      R"([{"key":"brakeitems","index":2,"value":"\u767e\u5206\u4e4b\u4e94\u5341","raw":2}])", "",
      true, 3, {2}},
+    // Without an index, a value no item and no number stands for is no edit
+    // that could be carried out.
+    {"UnknownValueWithoutIndex", 2, R"([{"key":"brakeitems","value":"88%","raw":4}])", "", false, 0,
+     {}},
     {"LaterEntryWins", 2, R"([{"key":"brakeitems","index":1},{"name":"brake","index":2}])", "", true,
      3, {2}},
     {"UnknownParameter", 2, R"([{"key":"bogusitems","index":1}])", "", false, 0, {}},
