@@ -197,9 +197,9 @@ void NamedSetsMenu::ApplySet() {
         Tell(Text("setOtherKind").arg(*name).arg(stored.kind).arg(state.kind));
         return;
     }
-    // Values decoded from the set's bytes go out as those bytes.
-    const ParamSet set = DecodeParamSet(session_.Texts(), stored.kind, stored.reply, session_.GearingMax());
-    session_.SendParamSet(set);  // its refusals show themselves in the status line
+    // Written onto what the ESC holds, by the rule every write of a document
+    // follows (the command line's apply too); refusals show themselves.
+    session_.SendDocument(stored.document);
 }
 
 void NamedSetsMenu::DeleteSet() {

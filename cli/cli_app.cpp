@@ -176,9 +176,12 @@ void AddHistoryCommands(CLI::App& app, Request& r, CliIo& io) {
     auto* diff = app.add_subcommand(
         "diff", "Print the parameters that differ between A and B (name, A's value, B's value). "
                 "Each side is esc (the connected ESC, read), a JSON document, a .cfg file, an "
-                "entry of history by its number, or the name of a saved set. Exit 0 when none "
-                "differ, 1 when some do; 2 and up when a side cannot be read (2 bad input, "
-                "also sides of different ESC kinds; 3, 4, 5 as for read)");
+                "entry of history by its number, or the name of a saved set. Only parameters "
+                "both sides name are compared, by the bytes each stands for (a document's as "
+                "written by write --from). Exit 0 when none differ, 1 when some do, or when "
+                "none do but standard output could not be written; 2 and up when a side "
+                "cannot be read (2 bad input, also sides of different ESC kinds; 3, 4, 5 as "
+                "for read)");
     diff->add_option("a", r.sideA, "First side")->required()->option_text("A");
     diff->add_option("b", r.sideB, "Second side")->required()->option_text("B");
     diff->callback([&] {

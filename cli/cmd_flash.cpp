@@ -12,6 +12,7 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/param_document.h"
+#include "files/document_write.h"
 #include "base/file_path.h"
 #include "files/kind_documents.h"
 #include "files/settings_history.h"
@@ -332,6 +333,16 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
         }
         if (!ReadUpdateBackup(flash.restoreFrom, backup, error)) {
             io.err << "quorvex-cli: " << error << " Nothing was sent.\n";
+            return kExitBadInput;
+        }
+        // A document the rule of every write refuses is refused before the
+        // update, not after it; the ESC's own values are checked once read.
+        LanguageFile texts;
+        LoadTexts(options, texts);
+        std::vector<std::uint8_t> written;
+        const ParamSet defaults = DefaultSet(texts, backup.kind);
+        if (!WholeDocumentBytes(backup.document, defaults, defaults.gearingMax, written, error)) {
+            io.err << "quorvex-cli: " << flash.restoreFrom << ": " << error << " Nothing was sent.\n";
             return kExitBadInput;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "files/document_write.h"
 #include "files/settings_history.h"
 #include "files/update_backup.h"
 #include "protocol/write_back_proof.h"
@@ -91,7 +92,7 @@ int CmdUndo(const RunnerOptions& options, CliIo& io, bool force) {
     const ParamSet current = runner.Current();
     Session& session = runner.session();
     PrintEscHeader(io.out, current);
-    const WriteBackProof proof = ProveUndo(session.HistoryItems(), session.Connected());
+    const WriteBackProof proof = session.ProveUndoNow();
     if (ReportUnproven(io, proof, force)) return kExitFailure;
     if (proof.verdict == WriteBackProof::Verdict::AlreadyHeld) {
         io.out << "The ESC already holds the settings kept before the newest write (" << proof.entry.path
@@ -102,9 +103,9 @@ int CmdUndo(const RunnerOptions& options, CliIo& io, bool force) {
     io.out << "Writing back the settings kept " << Described(entry) << " at " << entry.time << " ("
            << entry.path << ").\n";
     const int before = runner.reported().writeChecks;
-    runner.host().SetQuiet(true);  // the refusals were explained above
+    // The proof's refusals were explained above; a file the document rule
+    // refuses is the core's to explain.
     const CommandResult result = session.UndoNewest(force);
-    runner.host().SetQuiet(false);
     if (result == CommandResult::HistoryRefused) {
         ReportHistoryRefused(runner, io);
         return kExitFailure;
@@ -128,7 +129,7 @@ int CmdWriteEntry(const RunnerOptions& options, CliIo& io, const std::string& re
     if (code != kExitOk) return code;
     Session& session = runner.session();
     PrintEscHeader(io.out, runner.Current());
-    const WriteBackProof proof = ProveWriteBack(session.HistoryItems(), path, session.Connected());
+    const WriteBackProof proof = session.ProveWriteBackNow(path);
     if (ReportUnproven(io, proof, force))
         return proof.verdict == WriteBackProof::Verdict::Impossible ? kExitBadInput : kExitFailure;
     if (proof.verdict == WriteBackProof::Verdict::AlreadyHeld) {
@@ -139,9 +140,7 @@ int CmdWriteEntry(const RunnerOptions& options, CliIo& io, const std::string& re
     io.out << "Writing back " << EntryLine(proof.entry) << ", " << path << ".\n";
     runner.host().SetAnswer(Question::WriteBackUnproven, force);
     const int before = runner.reported().writeChecks;
-    runner.host().SetQuiet(true);
     const CommandResult result = session.RestoreHistoryEntry(path);
-    runner.host().SetQuiet(false);
     if (result == CommandResult::HistoryRefused) {
         ReportHistoryRefused(runner, io);
         return kExitFailure;

@@ -16,9 +16,13 @@ namespace quorvex {
 constexpr const char* kDocumentFormat = "quorvex-params";
 constexpr int kDocumentVersion = 1;
 
+// The extension members "update" and "history" are read into these records
+// and written from them (ReadUpdate/UpdateJson, ReadHistory/HistoryJson in
+// the .cpp): a member added to a record is added to both, and written only
+// when it has a value, so that files without it write back unchanged.
+
 // The member "update" of a backup written before a firmware update.  The
-// members after "reply" are left out of the text while they hold nothing
-// (and are missing in backups of older versions).
+// members after "reply" are missing in backups of older versions.
 struct UpdateRecord {
     bool completed = false;
     std::vector<std::uint8_t> reply;  // the parameter reply whole, as the ESC sent it

@@ -101,6 +101,9 @@ struct HistoryItem {
     // False for an entry that only notes a write whose set could not be kept.
     bool beforeKept = true;
     std::vector<std::uint8_t> reply;  // the set before
+    // What writing it back sends, by the rule of every document write, when
+    // worked out for the ESC connected; empty: reply.
+    std::vector<std::uint8_t> writes;
     std::vector<std::uint8_t> sent;   // what the write sent
     // The set read back after the write (after the update, for a backup);
     // none when the read-back never came, or the entry predates the record.

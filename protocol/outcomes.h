@@ -25,6 +25,7 @@ enum class CommandResult {
     NothingToUndo,    // no write to this ESC since it was connected; nothing was sent
     Unproven,         // the ESC cannot be proven to be the one kept settings came from; nothing was sent
     AlreadyHeld,      // the ESC already holds the kept settings; nothing was sent
+    DocumentRefused,  // a parameter document this ESC cannot take (the reason shown); nothing was sent
 };
 
 // How the last firmware update ended.

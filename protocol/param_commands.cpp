@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "files/document_write.h"
 #include "files/param_set.h"
 #include "params/param_codec.h"
 
@@ -69,6 +70,21 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set, const std::string
     ctx_.Events().ParamSetSent(set);
     StartWrite(frame);
     return CommandResult::Started;
+}
+
+CommandResult ParamCommands::SendDocument(const ParamDocument& doc, const std::string& command) {
+    const EngineState& state = engine_.State();
+    if (!state.escConnected || !state.paramsLoaded || engine_.LastParamReply().empty())
+        return SendParamSet(ParamSet{}, command);  // refused with its own message
+    ParamSet set = engine_.DecodeReply(engine_.LastParamReply());
+    std::vector<DocumentValue> values;
+    std::string error;
+    if (!ResolveParamDocument(doc, set, values, error)) {
+        ctx_.ShowMessage(error, MessageIcon::Exclamation);
+        return ctx_.Refuse(CommandResult::DocumentRefused);
+    }
+    ApplyDocumentValues(set, values);
+    return SendParamSet(set, command);
 }
 
 CommandResult ParamCommands::RestoreDefaults(const std::string& command) {

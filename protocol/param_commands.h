@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/param_document.h"
 #include "files/param_set.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/outcomes.h"
@@ -31,6 +32,10 @@ public:
     // position, unless that list still stands for its raw byte.  Values that
     // still show their raw bytes go out as those bytes.
     CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
+    // Writes a parameter document (a named set) onto what the ESC holds, by
+    // the rule of every document write; refused (DocumentRefused, the reason
+    // shown) for one of another kind or one whose entries cannot be taken.
+    CommandResult SendDocument(const ParamDocument& doc, const std::string& command);
 
     // Keeps the ESC's set as last read in the history before a write by
     // command that sends sent (nothing goes out on the wire for it).  When it

@@ -83,6 +83,24 @@ ConnectedEsc Session::Connected() const {
     return esc;
 }
 
+WriteBackProof Session::ProveUndoNow() const {
+    std::vector<HistoryItem> items = HistoryItems();
+    const ConnectedEsc esc = Connected();
+    for (HistoryItem& item : items) {
+        if (item.updateBackup || item.kind != esc.kind) continue;
+        if (item.readable) restore_.BytesOf(item.path, item.writes);
+        break;
+    }
+    return ProveUndo(items, esc);
+}
+
+WriteBackProof Session::ProveWriteBackNow(const std::string& path) const {
+    std::vector<HistoryItem> items = HistoryItems();
+    for (HistoryItem& item : items)
+        if (item.path == path && item.readable) restore_.BytesOf(item.path, item.writes);
+    return ProveWriteBack(items, path, Connected());
+}
+
 CommandResult Session::RefuseWriteBack(const WriteBackProof& proof) {
     if (proof.verdict == WriteBackProof::Verdict::AlreadyHeld) {
         ctx_.Status(language_.MessageText("writeBackHeld"));
@@ -93,11 +111,15 @@ CommandResult Session::RefuseWriteBack(const WriteBackProof& proof) {
     return ctx_.Refuse(CommandResult::Unproven);
 }
 
+CommandResult Session::SendDocument(const ParamDocument& doc, const std::string& command) {
+    return Admit(UserCommand::Send) ? params_.SendDocument(doc, command) : CommandResult::NotNow;
+}
+
 CommandResult Session::RestoreHistoryEntry(const std::string& path) {
     if (!Admit(UserCommand::Send)) return CommandResult::NotNow;
     if (!engine_.State().escConnected || !engine_.State().paramsLoaded)
         return restore_.RestoreFrom(path, "restore-history");  // says why not
-    const WriteBackProof proof = ProveWriteBack(HistoryItems(), path, Connected());
+    const WriteBackProof proof = ProveWriteBackNow(path);
     using Verdict = WriteBackProof::Verdict;
     if (proof.verdict == Verdict::Impossible || proof.verdict == Verdict::AlreadyHeld)
         return RefuseWriteBack(proof);
@@ -129,7 +151,7 @@ CommandResult Session::UndoNewest(bool force) {
         ctx_.ShowMessage(language_.MessageText("linkNoEstablished"), MessageIcon::Exclamation);
         return ctx_.Refuse(CommandResult::NotConnected);
     }
-    const WriteBackProof proof = ProveUndo(HistoryItems(), Connected());
+    const WriteBackProof proof = ProveUndoNow();
     using Verdict = WriteBackProof::Verdict;
     if (proof.verdict == Verdict::Impossible || proof.verdict == Verdict::AlreadyHeld ||
         (proof.verdict == Verdict::Unproven && !force))

@@ -95,6 +95,10 @@ public:
     // bytes go out as those bytes.
     // command names the write in the history ("write", "import-send" ...).
     CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
+    // Writes a parameter document (the window's named sets) onto what the
+    // ESC holds, as SendParamSet; refused with DocumentRefused and the reason
+    // for one the ESC cannot take.
+    CommandResult SendDocument(const ParamDocument& doc, const std::string& command = "send-setting");
     // Writes back the set kept before the last write to this ESC, with the
     // read-back checked; offered only while that ESC stays connected (after a
     // silence that counts as gone the history is the way back).  Refused
@@ -119,6 +123,10 @@ public:
     std::vector<HistoryItem> HistoryItems() const;
     // The ESC as it answers now, for the proof.
     ConnectedEsc Connected() const;
+    // The proofs the write-backs above go by, with the bytes the entry
+    // would send worked out for the connected ESC.
+    WriteBackProof ProveUndoNow() const;
+    WriteBackProof ProveWriteBackNow(const std::string& path) const;
     // The history entry Undo writes back, "" when none.
     const std::string& UndoPath() const { return params_.UndoPath(); }
     // Where the ESC's set is kept before each write (nullptr: nowhere); not

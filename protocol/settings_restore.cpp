@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "files/document_write.h"
 #include "files/param_set.h"
 #include "files/kind_documents.h"
 #include "files/update_backup.h"
@@ -130,7 +131,13 @@ void SettingsRestore::OfferUnfinished() {
                ctx_.Ask(Question::RestoreSettings, language_.MessageText("restoreUnfinishedAsk") + "\n" +
                                                        BackupLine(*newest))) {
         if (!ctx_.link.IsOpen() || !engine_.State().escConnected) return;
-        if (WriteBack(newest->reply, "settings-after-update")) restoredPath_ = newest->path;
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!DocumentBytes(newest->document, bytes, error)) {
+            ctx_.ShowMessage(newest->path + ": " + error, MessageIcon::Exclamation);
+            return;
+        }
+        if (WriteBack(bytes, "settings-after-update")) restoredPath_ = newest->path;
         return;
     }
     // Another backup instead, or none.
@@ -143,6 +150,22 @@ void SettingsRestore::OfferUnfinished() {
     const std::optional<std::string> path = ctx_.AskFilePath(request);
     if (!path || path->empty() || !ctx_.link.IsOpen()) return;
     RestoreFrom(*path);
+}
+
+bool SettingsRestore::DocumentBytes(const ParamDocument& doc, std::vector<std::uint8_t>& bytes,
+                                    std::string& error) const {
+    // Resolved against what the ESC holds now, with the panel's texts, by
+    // the rule every write of a document follows.
+    const ParamSet held = engine_.DecodeReply(engine_.LastParamReply());
+    return WholeDocumentBytes(doc, held, ctx_.gearingMax, bytes, error) &&
+           bytes.size() == engine_.LastParamReply().size();
+}
+
+bool SettingsRestore::BytesOf(const std::string& path, std::vector<std::uint8_t>& bytes) const {
+    UpdateBackup backup;
+    std::string error;
+    return engine_.State().paramsLoaded && ReadUpdateBackup(path, backup, error) &&
+           DocumentBytes(backup.document, bytes, error);
 }
 
 CommandResult SettingsRestore::RestoreFrom(const std::string& path, const std::string& command) {
@@ -161,8 +184,13 @@ CommandResult SettingsRestore::RestoreFrom(const std::string& path, const std::s
                          MessageIcon::Exclamation);
         return ctx_.Refuse(CommandResult::BackupRefused);
     }
+    std::vector<std::uint8_t> bytes;
+    if (!DocumentBytes(backup.document, bytes, error)) {
+        ctx_.ShowMessage(path + ": " + error, MessageIcon::Exclamation);
+        return ctx_.Refuse(CommandResult::BackupRefused);
+    }
     params_.CancelWrite();
-    if (!WriteBack(backup.reply, command)) return CommandResult::HistoryRefused;
+    if (!WriteBack(bytes, command)) return CommandResult::HistoryRefused;
     restoredPath_ = path;
     return CommandResult::Started;
 }

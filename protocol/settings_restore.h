@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/backup_writer.h"
+#include "files/param_document.h"
 #include "files/param_set.h"
 #include "files/update_backup.h"
 #include "protocol/exchange_engine.h"
@@ -60,6 +61,9 @@ public:
     // read-back messages speak of the history instead of the update.
     CommandResult RestoreFrom(const std::string& path,
                               const std::string& command = "restore-backup");
+    // What RestoreFrom(path) would send to the connected ESC; false when it
+    // would refuse the file.
+    bool BytesOf(const std::string& path, std::vector<std::uint8_t>& bytes) const;
     // The read-back of the settings written back.
     void Checked(const WriteCheck& check);
 
@@ -81,6 +85,9 @@ private:
     std::string BackupLine(const UpdateBackup& backup) const;
     // Whether the connected ESC takes settings of kind with reply's length.
     bool SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const;
+    // The bytes doc writes to the connected ESC; false with the reason.
+    bool DocumentBytes(const ParamDocument& doc, std::vector<std::uint8_t>& bytes,
+                       std::string& error) const;
     // Sends reply as a parameter frame awaiting its read-back, after the
     // ESC's set was kept; false (nothing sent) when that was refused.
     bool WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command);

@@ -156,7 +156,7 @@ WriteBackProof ProveBackup(const std::vector<HistoryItem>& items, const HistoryI
 
 // Writing the set an ESC holds already changes nothing, whichever ESC it is.
 bool AlreadyHeld(const HistoryItem& target, const ConnectedEsc& esc, WriteBackProof& proof) {
-    if (target.reply != esc.reply) return false;
+    if ((target.writes.empty() ? target.reply : target.writes) != esc.reply) return false;
     proof = {};
     proof.verdict = Verdict::AlreadyHeld;
     proof.entry = target;
