@@ -184,6 +184,39 @@ TEST(SettingsRestore, RetryOffersTheBackupOfTheFailedUpdate) {
     EXPECT_TRUE(std::filesystem::exists(t.firstBackup));  // never deleted
 }
 
+// Another ESC of the kind whose update failed too: either backup may be this
+// ESC's, so none is written unasked; both are listed with time and values,
+// and the user picks one.
+TEST(SettingsRestore, RetryWithSeveralUnfinishedBackupsListsThemAndWritesNone) {
+    if (!DataFolderFollowsEnvironment()) GTEST_SKIP() << "the data folder comes from the shell";
+    LoaderRetry t;
+    t.FailFirstUpdate();
+    // The other ESC's backup, saved by its own failed update.
+    ParamSet other;
+    other.kind = ESC_CAR;
+    other.reply = sim::DefaultParamsFor(ESC_CAR);
+    other.reply[3] = 6;
+    std::string otherPath, error;
+    ASSERT_TRUE(SaveUpdateBackup(UpdateBackupText(other, false), ESC_CAR, otherPath, error)) << error;
+    t.h.host.SetAnswer(Question::RestoreSettings, true);
+    t.h.host.SetNextFileCancel();
+    const std::size_t messages = t.h.host.messages.size();
+    t.Retry();
+    ASSERT_TRUE(t.h.RunUntil([&] { return !t.h.host.fileRequests.empty(); }));
+    EXPECT_EQ(t.h.RunExchangeTicks(60), 60);
+    EXPECT_EQ(t.h.session.LastWriteCheck().serial, 1);  // nothing written back
+    EXPECT_TRUE(t.h.host.questions.empty());             // no single one offered
+    ASSERT_GT(t.h.host.messages.size(), messages);
+    const std::string& list = t.h.host.messages.back().text;
+    EXPECT_NE(list.find(t.firstBackup), std::string::npos) << list;
+    EXPECT_NE(list.find(otherPath), std::string::npos) << list;
+    UpdateBackup first;
+    ASSERT_TRUE(ReadUpdateBackup(t.firstBackup, first, error)) << error;
+    EXPECT_NE(list.find(first.time), std::string::npos) << list;
+    EXPECT_NE(list.find("Brake Force 37.5%"), std::string::npos) << list; // the first ESC's
+    EXPECT_NE(list.find("Brake Force 87.5%"), std::string::npos) << list; // the other's
+}
+
 TEST(SettingsRestore, RetryNoLetsTheUserPickAnotherBackup) {
     LoaderRetry t;
     t.FailFirstUpdate();
