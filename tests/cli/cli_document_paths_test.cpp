@@ -1,8 +1,9 @@
 // One document, one result: the same parameter document files written by
-// every path that takes one (write --from, apply, undo, flash --restore-from,
-// and the session's writes the window uses for Apply Set and the history),
-// each against a simulated car ESC holding its defaults, must send the same
-// parameter frame, or all refuse it and send nothing.
+// every path that takes one (write --from, apply, each with --each, undo,
+// flash --restore-from, and the session's writes the window uses for Apply
+// Set and the history), each against a simulated car ESC holding its
+// defaults, must send the same parameter frame, or all refuse it and send
+// nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -160,6 +161,14 @@ struct Path {
 const Path kPaths[] = {
     {"write --from", [](const std::string& t) { return RunCli(t, "doc.json", {"write", "--from", "{dir}/doc.json"}); }},
     {"apply", [](const std::string& t) { return RunCli(t, "xdg/quorvex/sets/doc.json", {"apply", "doc"}); }},
+    {"apply --each",
+     [](const std::string& t) {
+         return RunCli(t, "xdg/quorvex/sets/doc.json", {"apply", "doc", "--each", "--count", "1"});
+     }},
+    {"write --from --each",
+     [](const std::string& t) {
+         return RunCli(t, "doc.json", {"write", "--from", "{dir}/doc.json", "--each", "--count", "1"});
+     }},
     {"undo",
      [](const std::string& t) {
          return RunCli(t, "xdg/quorvex/history/esc-kind2-20261216-073005.json", {"undo"});
