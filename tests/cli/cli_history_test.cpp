@@ -192,7 +192,8 @@ struct NamedDiffCase {
     const char* name;
     const char* kind;
     std::vector<std::vector<std::string>> before;  // runs first, each against the state file
-    std::vector<std::pair<std::string, std::string>> files;  // name, content ("{read}": read --json at the end)
+    // name, content ("{read}": read --json after the runs before)
+    std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> args;
     int exitCode;
     const char* shown;
@@ -228,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamedDiffCase{"PartialRightAfterItsWrite", "2",
                       {{"write", "timing=5"}, {"write", "--from", "{dir}/brake.json"}},
                       {{"brake.json", Partial(R"({"name":"brake","index":2})")}},
-                      {"diff", "esc", "{dir}/brake.json"}, 0, "Not compared (not named by both sides): timing"},
+                      {"diff", "esc", "{dir}/brake.json"}, 0,
+                      "Not compared (not named by both sides): timing"},
         NamedDiffCase{"PartialDiffersWhereItNames", "2", {{"write", "timing=5"}},
                       {{"brake.json", Partial(R"({"name":"brake","index":2})")}},
                       {"diff", "esc", "{dir}/brake.json"}, 1, "brake  62.5%"},

@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DocumentRoundTrip, ::testing::ValuesIn(kRoundTri
 class DocumentOnDisk : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DocumentOnDisk, ReadsAndWritesBackByteForByte) {
-    const std::string path = std::string(QUORVEX_SOURCE_DIR) + "/tests/files/documents/" + GetParam();
+    const std::string path =
+        std::string(QUORVEX_SOURCE_DIR) + "/tests/files/documents/" + GetParam();
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -178,9 +179,13 @@ TEST(ParamDocument, ADocumentOfAReadHoldsEveryByte) {
     LanguageFile language;
     language.SetBaseFolder(QUORVEX_SOURCE_DIR);
     const std::vector<std::vector<std::uint8_t>> replies = {
-        {}, {0, 1, 0, 4, 3, 1, 1, 1, 1, 12, 12}, {3, 2, 1, 4, 0, 2, 4, 1, 0, 2, 1},
-        {6, 2, 1, 4, 0, 2, 4, 1, 0, 2, 1, 4, 5, 4}, {0, 1, 0, 4, 3, 1, 1, 1, 1, 12, 12, 0},
-        {3, 1, 1, 1, 25, 228}, {9, 8, 7}};
+        {},
+        {0, 1, 0, 4, 3, 1, 1, 1, 1, 12, 12},
+        {3, 2, 1, 4, 0, 2, 4, 1, 0, 2, 1},
+        {6, 2, 1, 4, 0, 2, 4, 1, 0, 2, 1, 4, 5, 4},
+        {0, 1, 0, 4, 3, 1, 1, 1, 1, 12, 12, 0},
+        {3, 1, 1, 1, 25, 228},
+        {9, 8, 7}};
     for (std::uint8_t kind = 1; kind <= 6; ++kind) {
         SCOPED_TRACE(int(kind));
         const ParamSet set = DecodeParamSet(language, kind, replies[kind], 4160);
@@ -194,7 +199,8 @@ TEST(ParamDocument, ADocumentOfAReadHoldsEveryByte) {
 }
 
 TEST(ParamDocument, MalformedRecordsAreRefused) {
-    const std::string head = R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":[])";
+    const std::string head =
+        R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":[])";
     for (const char* tail : {R"(,"update":[]})", R"(,"update":{"completed":"yes"}})",
                              R"(,"history":{"reply":[1,300]}})", R"(,"history":{"reply":7}})",
                              R"(,"reply":"none"})"}) {
