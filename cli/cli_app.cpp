@@ -200,8 +200,11 @@ void AddParamCommands(CLI::App& app, Request& r, CliIo& io) {
                  "for speed and end points), send them and check the read-back");
     write->add_option("assignments", r.assignments, "NAME=VALUE ...")->option_text("NAME=VALUE...");
     write->add_option("--from", r.from,
-                      "Write every parameter of a JSON document from read --json, a backup, or "
-                      "an entry of history by its number")
+                      "Write the parameters a JSON document names (from read --json, a saved "
+                      "set, a backup, or an entry of history by its number): an entry's raw bytes "
+                      "go out as they are where its index and value stand for them, an edited "
+                      "index or value (agreeing with each other) is encoded, a value naming "
+                      "another item than the index is refused")
         ->option_text("FILE.json|N");
     AddNoHistoryFlag(*write, r);
     write->add_flag("--force", r.force,

@@ -29,6 +29,7 @@ struct Side {
     std::string path;  // the file read, for a document or .cfg file
     ParamSet set;      // the set (a .cfg file's once the other side is known)
     ParamFile cfg{};
+    ParamDocument doc;  // a document side's, as read
     // The parameters a document names; the ESC and a .cfg file name all of theirs.
     std::vector<const ParamSpec*> named;
     bool Names(const ParamSpec* spec) const {
@@ -79,15 +80,17 @@ int Locate(CliIo& io, Side& side) {
     return kExitOk;
 }
 
-// A document as write --from would write it: its bytes (the kind's
-// defaults where it holds none), with what its entries change; it names
-// only the parameters it holds.
-int ReadDocument(CliIo& io, const LanguageFile& texts, Side& side) {
-    ParamDocument doc;
-    if (const int code = LoadDocument(io, side.path, side.path, doc); code != kExitOk) return code;
+// A document as write --from would write it: onto the ESC of the other
+// side, else onto its own bytes (the kind's defaults where it holds none);
+// it names only the parameters it holds.
+int ResolveDocument(CliIo& io, const LanguageFile& texts, Side& side, const ParamSet* esc) {
+    const ParamDocument& doc = side.doc;
     std::vector<std::uint8_t> whole;
     ParamSet base = DefaultSet(texts, doc.kind);
-    if (DocumentReply(doc, whole)) base = DecodeParamSet(texts, doc.kind, whole, base.gearingMax);
+    if (esc != nullptr && esc->kind == doc.kind)
+        base = *esc;
+    else if (DocumentReply(doc, whole))
+        base = DecodeParamSet(texts, doc.kind, whole, base.gearingMax);
     std::vector<DocumentValue> values;
     std::string error;
     if (!ResolveParamDocument(doc, base, values, error)) {
@@ -145,7 +148,8 @@ std::string Shown(const ParamValue& v, const std::vector<std::uint8_t>& bytes, b
     std::string shown = v.spec->form != ParamForm::List ? std::to_string(v.index)
                         : v.index < 0                   ? std::string("(none)")
                                                         : v.text;
-    if (withBytes) shown += " (" + std::string(bytes.size() == 1 ? "byte " : "bytes ") + Hex(bytes) + ")";
+    if (withBytes)
+        shown += " (" + std::string(bytes.size() == 1 ? "byte " : "bytes ") + Hex(bytes) + ")";
     return shown;
 }
 
@@ -164,21 +168,30 @@ int CmdDiff(const RunnerOptions& options, CliIo& io, const std::string& refA, co
     }
     LanguageFile texts;
     LoadTexts(options, texts);
-    std::unique_ptr<EngineRunner> runner;
+    // The files first, so that a bad one is said before any link is opened.
     for (Side& side : sides) {
         int code = kExitOk;
-        if (side.from == Side::From::Esc) {
-            if (!runner) {
-                runner = std::make_unique<EngineRunner>(options, io.err);
-                if ((code = runner->Connect()) != kExitOk) return code;
-            }
-            side.set = runner->Current();
-        } else if (side.from == Side::From::Document) {
-            code = ReadDocument(io, texts, side);
-        } else {
+        if (side.from == Side::From::Document)
+            code = LoadDocument(io, side.path, side.path, side.doc);
+        else if (side.from == Side::From::CfgFile)
             code = ReadCfg(io, side);
-        }
         if (code != kExitOk) return code;
+    }
+    std::unique_ptr<EngineRunner> runner;
+    for (Side& side : sides) {
+        if (side.from != Side::From::Esc) continue;
+        if (!runner) {
+            runner = std::make_unique<EngineRunner>(options, io.err);
+            if (const int code = runner->Connect(); code != kExitOk) return code;
+        }
+        side.set = runner->Current();
+    }
+    // A document is compared as it would be written onto the ESC of the other side.
+    for (int i = 0; i < 2; ++i) {
+        if (sides[i].from != Side::From::Document) continue;
+        const Side& other = sides[1 - i];
+        const ParamSet* esc = other.from == Side::From::Esc ? &other.set : nullptr;
+        if (const int code = ResolveDocument(io, texts, sides[i], esc); code != kExitOk) return code;
     }
     // A .cfg file holds list positions only: the other side lends it its
     // kind and fields.
@@ -217,9 +230,11 @@ int CmdDiff(const RunnerOptions& options, CliIo& io, const std::string& refA, co
             unnamed.emplace_back(spec->name);
             continue;
         }
-        const std::vector<std::uint8_t> sliceA = Slice(bytesA, *spec), sliceB = Slice(bytesB, *spec);
+        const std::vector<std::uint8_t> sliceA = Slice(bytesA, *spec);
+        const std::vector<std::uint8_t> sliceB = Slice(bytesB, *spec);
         if (sliceA == sliceB) continue;
-        const bool sameLook = Shown(a.values[i], sliceA, false) == Shown(b.values[i], sliceB, false);
+        const bool sameLook =
+            Shown(a.values[i], sliceA, false) == Shown(b.values[i], sliceB, false);
         rows.push_back({spec->name, Shown(a.values[i], sliceA, sameLook),
                         Shown(b.values[i], sliceB, sameLook)});
     }
@@ -243,7 +258,8 @@ int CmdDiff(const RunnerOptions& options, CliIo& io, const std::string& refA, co
     };
     io.out << pad("name", nameWidth) << "  " << pad(refA, aWidth) << "  " << refB << '\n';
     for (const Row& r : rows)
-        io.out << pad(r.name, nameWidth) << "  " << pad(r.shownA, aWidth) << "  " << r.shownB << '\n';
+        io.out << pad(r.name, nameWidth) << "  " << pad(r.shownA, aWidth) << "  " << r.shownB
+               << '\n';
     return kExitFailure;
 }
 

@@ -86,9 +86,9 @@ bool ResolveList(const ParamSet& held, const ParamValue& param, const DocumentEn
     if (e.text && !e.text->empty()) {
         const std::optional<int> named = ItemPosition(items, *e.text);
         if (e.index && named && *e.index != *named) {
-            const bool sameText = *e.index >= 0 && *e.index < count &&
-                                  Lower(Trim(items[static_cast<std::size_t>(*e.index)])) ==
-                                      Lower(Trim(*e.text));
+            const bool sameText =
+                *e.index >= 0 && *e.index < count &&
+                Lower(Trim(items[static_cast<std::size_t>(*e.index)])) == Lower(Trim(*e.text));
             if (!sameText) {
                 error = "The index " + std::to_string(*e.index) + " of " + e.key +
                         " disagrees with its value \"" + *e.text + "\", which is item " +
@@ -114,7 +114,8 @@ bool ResolveList(const ParamSet& held, const ParamValue& param, const DocumentEn
     if (position == -1) return true;  // names nothing: a list saved without a position or byte
     if (position < 0 || position >= count) {
         std::string itemList;
-        for (int i = 0; i < count; ++i) itemList += (i ? "|" : "") + items[static_cast<std::size_t>(i)];
+        for (int i = 0; i < count; ++i)
+            itemList += (i ? "|" : "") + items[static_cast<std::size_t>(i)];
         error = "Value " + Shown(e) + " of " + e.key + " is neither one of its items (" + itemList +
                 ") nor an index from 0 to " + std::to_string(count - 1) + ".";
         return false;
@@ -147,7 +148,8 @@ bool ResolveField(const ParamSet& held, const ParamValue& param, const DocumentE
     if (number < range.low || number > range.high || (number - range.low) % range.step != 0) {
         error = "Value " + Shown(e) + " of " + e.key + " must be a whole number from " +
                 std::to_string(range.low) + " to " + std::to_string(range.high) +
-                (range.step > 1 ? " in steps of " + std::to_string(range.step) : std::string()) + ".";
+                (range.step > 1 ? " in steps of " + std::to_string(range.step) : std::string()) +
+                ".";
         return false;
     }
     out.value = number;
@@ -182,7 +184,8 @@ bool ResolveParamDocument(const ParamDocument& doc, const ParamSet& held,
         return false;
     }
     const std::size_t length = ParamReplyLengthFor(doc.kind);
-    const std::vector<std::uint8_t> reply = length != 0 ? KeptReply(doc) : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> reply =
+        length != 0 ? KeptReply(doc) : std::vector<std::uint8_t>{};
     if (!reply.empty() && reply.size() != length) {
         error = "The document keeps a reply of " + std::to_string(reply.size()) +
                 " bytes; an ESC of kind " + std::to_string(doc.kind) + " sends " +
@@ -208,9 +211,11 @@ bool ResolveParamDocument(const ParamDocument& doc, const ParamSet& held,
         if (param == nullptr) {
             std::string known;
             for (const ParamValue& v : held.values)
-                known += (known.empty() ? "" : ", ") + std::string(v.spec->name) + " (" + v.key + ")";
+                known +=
+                    (known.empty() ? "" : ", ") + std::string(v.spec->name) + " (" + v.key + ")";
             error = "Unknown parameter \"" + e.key + "\" for an ESC of kind " +
-                    std::to_string(held.kind) + " (known: " + (known.empty() ? "none" : known) + ").";
+                    std::to_string(held.kind) + " (known: " + (known.empty() ? "none" : known) +
+                    ").";
             return false;
         }
         const ParamSpec& spec = *param->spec;
@@ -288,7 +293,8 @@ std::vector<std::uint8_t> SentParamBytes(const ParamSet& set, std::int32_t geari
     FrameBuffer frame;
     EncodeParamSet(set, gearingMax, frame);
     if (frame.length < 2) return {};
-    return std::vector<std::uint8_t>(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
+    return std::vector<std::uint8_t>(frame.bytes.begin() + 1,
+                                     frame.bytes.begin() + frame.length - 1);
 }
 
 }  // namespace quorvex

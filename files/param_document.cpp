@@ -401,8 +401,9 @@ bool DocumentReply(const ParamDocument& doc, std::vector<std::uint8_t>& reply) {
     std::vector<bool> carried(length, false);
     for (const ParamSpec& spec : ParamsOfKind(doc.kind)) {
         for (const DocumentEntry& e : doc.entries) {
-            const bool names = e.field ? e.key == spec.key
-                                       : (e.key == spec.key || (spec.turboKey && e.key == spec.turboKey));
+            const bool names =
+                e.field ? e.key == spec.key
+                        : (e.key == spec.key || (spec.turboKey && e.key == spec.turboKey));
             if (!names || e.raw.size() != static_cast<std::size_t>(ByteCount(spec))) continue;
             for (std::size_t b = 0; b < e.raw.size(); ++b) {
                 const std::size_t at = static_cast<std::size_t>(spec.replyByte) + b;

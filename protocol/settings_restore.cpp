@@ -157,8 +157,10 @@ bool SettingsRestore::DocumentBytes(const ParamDocument& doc, std::vector<std::u
     // Resolved against what the ESC holds now, with the panel's texts, by
     // the rule every write of a document follows.
     const ParamSet held = engine_.DecodeReply(engine_.LastParamReply());
-    return WholeDocumentBytes(doc, held, ctx_.gearingMax, bytes, error) &&
-           bytes.size() == engine_.LastParamReply().size();
+    if (!WholeDocumentBytes(doc, held, ctx_.gearingMax, bytes, error)) return false;
+    if (bytes.size() == engine_.LastParamReply().size()) return true;
+    error = "The document's parameters do not fit the ESC as it answers now.";
+    return false;
 }
 
 bool SettingsRestore::BytesOf(const std::string& path, std::vector<std::uint8_t>& bytes) const {

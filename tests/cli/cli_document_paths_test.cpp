@@ -1,8 +1,9 @@
 // One document, one result: the same parameter document files written by
-// every path that takes one (write --from, apply, undo, flash --restore-from,
-// and the session's writes the window uses for Apply Set and the history),
-// each against a simulated car ESC holding its defaults, must send the same
-// parameter frame, or all refuse it and send nothing.
+// every path that takes one (write --from, apply, each with --each, undo,
+// flash --restore-from, and the session's writes the window uses for Apply
+// Set and the history), each against a simulated car ESC holding its
+// defaults, must send the same parameter frame, or all refuse it and send
+// nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -122,7 +123,8 @@ std::vector<Bytes> TracedParamFrames(const std::string& trace) {
         Bytes frame;
         unsigned value = 0;
         while (hex >> std::hex >> value) frame.push_back(static_cast<std::uint8_t>(value));
-        if (frame.size() == 13 && frame.front() == 0xF2 && frame.back() == 0xD1) frames.push_back(frame);
+        if (frame.size() == 13 && frame.front() == 0xF2 && frame.back() == 0xD1)
+            frames.push_back(frame);
     }
     return frames;
 }
@@ -134,7 +136,8 @@ struct PathResult {
 };
 
 // A command line with the document in place: args after "--simulate 2 --trace".
-PathResult RunCli(const std::string& text, const std::string& place, std::vector<std::string> args) {
+PathResult RunCli(const std::string& text, const std::string& place,
+                  std::vector<std::string> args) {
     CliProcess p;
     const std::filesystem::path file = PathFromUtf8(p.Dir() + "/" + place);
     std::filesystem::create_directories(file.parent_path());
@@ -146,8 +149,9 @@ PathResult RunCli(const std::string& text, const std::string& place, std::vector
 }
 
 // A write of the session the window starts, with the document at path.
-PathResult RunSession(const std::string& text,
-                      const std::function<CommandResult(test::SessionHarness&, const std::string&)>& start) {
+PathResult RunSession(
+    const std::string& text,
+    const std::function<CommandResult(test::SessionHarness&, const std::string&)>& start) {
     test::SessionHarness h(test::EscWithKind(2));
     if (!h.Connect()) return {false, {}, "no connection"};
     // Where the history keeps its entries: the window writes back only those.
@@ -168,8 +172,23 @@ struct Path {
 };
 
 const Path kPaths[] = {
-    {"write --from", [](const std::string& t) { return RunCli(t, "doc.json", {"write", "--from", "{dir}/doc.json"}); }},
-    {"apply", [](const std::string& t) { return RunCli(t, "xdg/quorvex/sets/doc.json", {"apply", "doc"}); }},
+    {"write --from",
+     [](const std::string& t) {
+         return RunCli(t, "doc.json", {"write", "--from", "{dir}/doc.json"});
+     }},
+    {"apply",
+     [](const std::string& t) {
+         return RunCli(t, "xdg/quorvex/sets/doc.json", {"apply", "doc"});
+     }},
+    {"apply --each",
+     [](const std::string& t) {
+         return RunCli(t, "xdg/quorvex/sets/doc.json", {"apply", "doc", "--each", "--count", "1"});
+     }},
+    {"write --from --each",
+     [](const std::string& t) {
+         return RunCli(t, "doc.json",
+                       {"write", "--from", "{dir}/doc.json", "--each", "--count", "1"});
+     }},
     {"undo",
      [](const std::string& t) {
          // Forced: a plain document among the entries records no set after a write.

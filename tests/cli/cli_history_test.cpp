@@ -194,7 +194,8 @@ struct NamedDiffCase {
     const char* name;
     const char* kind;
     std::vector<std::vector<std::string>> before;  // runs first, each against the state file
-    std::vector<std::pair<std::string, std::string>> files;  // name, content ("{read}": read --json at the end)
+    // name, content ("{read}": read --json after the runs before)
+    std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> args;
     int exitCode;
     const char* shown;
@@ -206,7 +207,8 @@ TEST_P(CliDiffNamed, ComparesWhatBothSidesName) {
     const NamedDiffCase& c = GetParam();
     CliProcess p;
     for (const auto& [name, content] : c.files) p.Write(name, content);
-    for (const std::vector<std::string>& run : c.before) ASSERT_EQ(p.Run(Sim(c.kind, run)).exitCode, 0);
+    for (const std::vector<std::string>& run : c.before)
+        ASSERT_EQ(p.Run(Sim(c.kind, run)).exitCode, 0);
     const std::string read = p.Run(Sim(c.kind, {"read", "--json"})).out;
     for (const auto& [name, content] : c.files)
         if (content == "{read}") p.Write(name, read);
@@ -221,8 +223,8 @@ std::string Partial(const char* entries) {
 }
 
 // Air drag brake bytes 4 and 5 both show position 2; a document with 5.
-const char* const kAirDragFive = R"({"format":"quorvex-params","version":1,"esc_kind":1,"parameters":[
-    {"key":"dragbrakeitems","index":2,"raw":5}]})";
+const char* const kAirDragFive = R"({"format":"quorvex-params","version":1,"esc_kind":1,
+    "parameters":[{"key":"dragbrakeitems","index":2,"raw":5}]})";
 
 INSTANTIATE_TEST_SUITE_P(
     Sides, CliDiffNamed,
@@ -230,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         NamedDiffCase{"PartialRightAfterItsWrite", "2",
                       {{"write", "timing=5"}, {"write", "--from", "{dir}/brake.json"}},
                       {{"brake.json", Partial(R"({"name":"brake","index":2})")}},
-                      {"diff", "esc", "{dir}/brake.json"}, 0, "Not compared (not named by both sides): timing"},
+                      {"diff", "esc", "{dir}/brake.json"}, 0,
+                      "Not compared (not named by both sides): timing"},
         NamedDiffCase{"PartialDiffersWhereItNames", "2", {{"write", "timing=5"}},
                       {{"brake.json", Partial(R"({"name":"brake","index":2})")}},
                       {"diff", "esc", "{dir}/brake.json"}, 1, "brake  62.5%"},
@@ -240,20 +243,30 @@ INSTANTIATE_TEST_SUITE_P(
                       {"diff", "{dir}/a.json", "{dir}/b.json"}, 0, "No parameter differs"},
         NamedDiffCase{"TwoPartialsDifferWhereBothName", "2", {},
                       {{"a.json", Partial(R"({"name":"brake","index":2})")},
-                       {"b.json", Partial(R"({"name":"brake","index":3},{"name":"timing","index":1})")}},
+                       {"b.json",
+                        Partial(R"({"name":"brake","index":3},{"name":"timing","index":1})")}},
                       {"diff", "{dir}/a.json", "{dir}/b.json"}, 1, "brake"},
         NamedDiffCase{"OnlyTheBytesDiffer", "1", {}, {{"five.json", kAirDragFive}},
                       {"diff", "esc", "{dir}/five.json"}, 1, "(byte 0x04)"},
         NamedDiffCase{"OnlyTheBytesDifferBetweenDocuments", "1", {},
                       {{"read.json", "{read}"}, {"five.json", kAirDragFive}},
                       {"diff", "{dir}/read.json", "{dir}/five.json"}, 1, "(byte 0x05)"},
+        // Drag brake position 2, as the ESC holds it (byte 5): write --from
+        // would send nothing, so nothing differs.
+        NamedDiffCase{"PartialAsItWouldBeWrittenOntoTheEsc", "1",
+                      {{"write", "--from", "{dir}/five.json"}},
+                      {{"five.json", kAirDragFive},
+                       {"two.json", R"({"format":"quorvex-params","version":1,"esc_kind":1,
+                          "parameters":[{"key":"dragbrakeitems","index":2}]})"}},
+                      {"diff", "esc", "{dir}/two.json"}, 0, "No parameter differs"},
         NamedDiffCase{"UnknownKindSameAsItsDocument", "9", {}, {{"read.json", "{read}"}},
                       {"diff", "esc", "{dir}/read.json"}, 0, "No parameter byte differs"},
         NamedDiffCase{"UnknownKindDocumentsDiffer", "9", {},
                       {{"read.json", "{read}"},
                        {"other.json", R"({"format":"quorvex-params","version":1,"esc_kind":9,
                           "parameters":[],"reply":[9,9,9,9,9,9,9,9,9,9,9]})"}},
-                      {"diff", "{dir}/read.json", "{dir}/other.json"}, 1, "parameter bytes differ"}),
+                      {"diff", "{dir}/read.json", "{dir}/other.json"}, 1,
+                      "parameter bytes differ"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(CliDiff, HelpNamesTheExitCodes) {

@@ -2,6 +2,8 @@
 // disks come back byte for byte, the members "update" and "history" included.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,34 @@ const RoundTripCase kRoundTrips[] = {
 INSTANTIATE_TEST_SUITE_P(Files, DocumentRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Files as the previous version of the tool wrote them: read --json of a
+// multirotor and of a kind it does not know, a history entry of an air ESC
+// (speed with its maximum), the backup of a completed update of a turbo car.
+class DocumentOnDisk : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DocumentOnDisk, ReadsAndWritesBackByteForByte) {
+    const std::string path =
+        std::string(QUORVEX_SOURCE_DIR) + "/tests/files/documents/" + GetParam();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty()) << path;
+    ParamDocument doc;
+    std::string error;
+    ASSERT_TRUE(ReadParamDocument(path, doc, error)) << error;
+    EXPECT_EQ(DocumentText(doc), text.str());
+    std::vector<std::uint8_t> reply;
+    EXPECT_TRUE(DocumentReply(doc, reply));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DocumentOnDisk,
+                         ::testing::Values("multi_read.json", "unknown_read.json",
+                                           "air_history_entry.json", "turbo_update_backup.json"),
+                         [](const auto& i) {
+                             std::string name = i.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
 TEST(ParamDocument, RecordsAndEntriesAreRead) {
     ParamDocument doc;
     std::string error;
@@ -214,9 +244,13 @@ TEST(ParamDocument, ADocumentOfAReadHoldsEveryByte) {
     LanguageFile language;
     language.SetBaseFolder(QUORVEX_SOURCE_DIR);
     const std::vector<std::vector<std::uint8_t>> replies = {
-        {}, {0, 1, 0, 4, 3, 1, 1, 1, 1, 12, 12}, {3, 2, 1, 4, 0, 2, 4, 1, 0, 2, 1},
-        {6, 2, 1, 4, 0, 2, 4, 1, 0, 2, 1, 4, 5, 4}, {0, 1, 0, 4, 3, 1, 1, 1, 1, 12, 12, 0},
-        {3, 1, 1, 1, 25, 228}, {9, 8, 7}};
+        {},
+        {0, 1, 0, 4, 3, 1, 1, 1, 1, 12, 12},
+        {3, 2, 1, 4, 0, 2, 4, 1, 0, 2, 1},
+        {6, 2, 1, 4, 0, 2, 4, 1, 0, 2, 1, 4, 5, 4},
+        {0, 1, 0, 4, 3, 1, 1, 1, 1, 12, 12, 0},
+        {3, 1, 1, 1, 25, 228},
+        {9, 8, 7}};
     for (std::uint8_t kind = 1; kind <= 6; ++kind) {
         SCOPED_TRACE(int(kind));
         const ParamSet set = DecodeParamSet(language, kind, replies[kind], 4160);
@@ -230,7 +264,8 @@ TEST(ParamDocument, ADocumentOfAReadHoldsEveryByte) {
 }
 
 TEST(ParamDocument, MalformedRecordsAreRefused) {
-    const std::string head = R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":[])";
+    const std::string head =
+        R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":[])";
     for (const char* tail : {R"(,"update":[]})", R"(,"update":{"completed":"yes"}})",
                              R"(,"history":{"reply":[1,300]}})", R"(,"history":{"reply":7}})",
                              R"(,"reply":"none"})"}) {
