@@ -212,11 +212,16 @@ void AddParamCommands(CLI::App& app, Request& r, CliIo& io) {
                     "proven to be the one it came from");
     write->callback([&] {
         r.run = [&]() -> int {
-            if (r.each.each) return CmdWriteEach(r.options, io, r.assignments, r.from, r.each);
             // A file of that name first, else an entry of the history by its number.
             std::error_code ec;
             if (!r.from.empty() && !std::filesystem::exists(PathFromUtf8(r.from), ec)) {
                 if (const std::string entry = HistoryReferencePath(r.from); !entry.empty()) {
+                    if (r.each.each) {
+                        io.err << "quorvex-cli: A kept entry goes back only into the ESC it came "
+                                  "from, not ESC after ESC; write --from " << entry
+                               << " --each writes it as a document.\n";
+                        return kExitBadInput;
+                    }
                     if (!r.assignments.empty()) {
                         io.err << "quorvex-cli: write --from " << r.from
                                << " writes a kept entry back as it is; it takes no NAME=VALUE.\n";
@@ -229,6 +234,7 @@ void AddParamCommands(CLI::App& app, Request& r, CliIo& io) {
                 io.err << "quorvex-cli: --force belongs to write --from N (an entry of history).\n";
                 return kExitBadInput;
             }
+            if (r.each.each) return CmdWriteEach(r.options, io, r.assignments, r.from, r.each);
             return CmdWrite(r.options, io, r.assignments, r.from);
         };
     });

@@ -81,6 +81,15 @@ TEST(CliWriteBack, UndoRefusesAnotherEscOfTheSameKind) {
     EXPECT_NE(p.Run({"history"}).out.find("  3  "), std::string::npos);
 }
 
+TEST(CliWriteBack, AnEntryIsNotWrittenEscAfterEsc) {
+    CliProcess p;
+    ASSERT_EQ(p.Run(On("a", {"write", "brake=1"})).exitCode, 0);
+    const ProcessResult each = p.Run(On("b", {"write", "--from", "1", "--each", "--count", "1"}));
+    EXPECT_EQ(each.exitCode, 2) << each.out << each.err;
+    EXPECT_NE(each.err.find("only into the ESC it came from"), std::string::npos) << each.err;
+    EXPECT_FALSE(fs::exists(p.Dir() + "/b.json"));  // the ESC was never run
+}
+
 TEST(CliWriteBack, AWriteWithoutHistoryIsNotUndoneWithTheOneBefore) {
     CliProcess p;
     ASSERT_EQ(p.Run(On("a", {"write", "brake=1"})).exitCode, 0);
