@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "app/history_dialog.h"
+#include "files/update_backup.h"
 #include "app/qt_control_view.h"
 #include "params/control_ids.h"
 #include "protocol/session.h"
@@ -11,7 +12,7 @@
 namespace quorvex::app {
 
 HistoryActions::HistoryActions(Session& session, QMenu& menu, QWidget* parent, const std::string& folder)
-    : QObject(parent), session_(session), parent_(parent), store_(folder) {
+    : QObject(parent), session_(session), parent_(parent), store_(folder, kHistoryLimit, BackupFolder()) {
     QtControlView::MarkAddedEntry(menu.addSeparator());
     undo_ = menu.addAction(Text("menuUndo", "Undo Last Write"));
     QtControlView::MarkAddedEntry(undo_);

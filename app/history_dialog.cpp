@@ -27,6 +27,15 @@ bool HistoryDialog::Restorable(const Session& session, const HistoryItem& item, 
         if (why.empty()) why = "The link box or the ESC is not connected.";
         return false;
     }
+    if (!item.readable) {
+        why = item.problem;
+        return false;
+    }
+    if (!item.beforeKept) {
+        why = session.LanguageText("historyNote");
+        if (why.empty()) why = "a write whose settings could not be kept: nothing to write back";
+        return false;
+    }
     if (item.kind != state.kind || item.reply.size() != session.LastParamReply().size() ||
         ParamFrameLengthFor(item.kind) == 0) {
         why = session.LanguageText("historyOtherKind");
@@ -48,7 +57,7 @@ HistoryDialog::HistoryDialog(Session& session, std::vector<HistoryItem> items, Q
     for (const HistoryItem& item : items_) {
         auto* row = new QTreeWidgetItem(list_);
         row->setText(0, QString::fromStdString(item.time));
-        row->setText(1, QString::fromStdString(item.command));
+        row->setText(1, QString::fromStdString(item.readable ? item.command : "?"));
         row->setText(2, QString::number(item.kind) + " (" + EscKindName(item.kind) + ")");
         row->setText(3, item.updateBackup ? backupText : entryText);
         std::string why;
@@ -56,7 +65,8 @@ HistoryDialog::HistoryDialog(Session& session, std::vector<HistoryItem> items, Q
             row->setFlags(row->flags() & ~Qt::ItemIsEnabled);
             for (int c = 0; c < 4; ++c) row->setToolTip(c, QString::fromStdString(why));
         } else {
-            for (int c = 0; c < 4; ++c) row->setToolTip(c, QString::fromStdString(item.path));
+            // The name the command line knows it by, and where it lies.
+            for (int c = 0; c < 4; ++c) row->setToolTip(c, QString::fromStdString(item.ref + "  " + item.path));
         }
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -1,7 +1,8 @@
 // The history list: each kept set and update backup with its time, the
 // write it was kept before, its ESC kind and whether it is an update backup.
-// Only entries of the connected ESC's kind can be chosen; the others are
-// greyed with the reason.
+// Only readable entries of the connected ESC's kind can be chosen; the
+// others are greyed with the reason.  Whether the connected ESC is the one
+// an entry came from is the session's to prove when it is written back.
 #pragma once
 
 #include <QDialog>

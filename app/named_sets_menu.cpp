@@ -9,7 +9,7 @@
 #include "app/qt_control_view.h"
 #include "base/frames.h"
 #include "files/named_sets.h"
-#include "files/param_document_text.h"
+#include "files/param_document.h"
 #include "files/param_set_panel.h"
 #include "params/control_ids.h"
 
@@ -197,9 +197,9 @@ void NamedSetsMenu::ApplySet() {
         Tell(Text("setOtherKind").arg(*name).arg(stored.kind).arg(state.kind));
         return;
     }
-    // Values decoded from the set's bytes go out as those bytes.
-    const ParamSet set = DecodeParamSet(session_.Texts(), stored.kind, stored.reply, session_.GearingMax());
-    session_.SendParamSet(set);  // its refusals show themselves in the status line
+    // Written onto what the ESC holds, by the rule every write of a document
+    // follows (the command line's apply too); refusals show themselves.
+    session_.SendDocument(stored.document);
 }
 
 void NamedSetsMenu::DeleteSet() {

@@ -157,7 +157,11 @@ void AddHistoryCommands(CLI::App& app, Request& r, CliIo& io) {
                                             "to an ESC of the connected kind, then check the "
                                             "read-back (undo again to go back to where you were)");
     AddNoHistoryFlag(*undo, r);
-    undo->callback([&] { r.run = [&] { return CmdUndo(r.options, io); }; });
+    undo->add_flag("--force", r.force,
+                   "Write back even when the connected ESC cannot be proven to be the one the "
+                   "entry came from (it does not hold the set recorded after the newest write, "
+                   "the entry is of an older version, or several ESCs got that set)");
+    undo->callback([&] { r.run = [&] { return CmdUndo(r.options, io, r.force); }; });
 
     auto* params = app.add_subcommand("params", "List each parameter's name, value, default and "
                                                 "the values it takes: of the connected ESC, or "
@@ -172,9 +176,12 @@ void AddHistoryCommands(CLI::App& app, Request& r, CliIo& io) {
     auto* diff = app.add_subcommand(
         "diff", "Print the parameters that differ between A and B (name, A's value, B's value). "
                 "Each side is esc (the connected ESC, read), a JSON document, a .cfg file, an "
-                "entry of history by its number, or the name of a saved set. Exit 0 when none "
-                "differ, 1 when some do; 2 and up when a side cannot be read (2 bad input, "
-                "also sides of different ESC kinds; 3, 4, 5 as for read)");
+                "entry of history by its number, or the name of a saved set. Only parameters "
+                "both sides name are compared, by the bytes each stands for (a document's as "
+                "written by write --from). Exit 0 when none differ, 1 when some do, or when "
+                "none do but standard output could not be written; 2 and up when a side "
+                "cannot be read (2 bad input, also sides of different ESC kinds; 3, 4, 5 as "
+                "for read)");
     diff->add_option("a", r.sideA, "First side")->required()->option_text("A");
     diff->add_option("b", r.sideB, "Second side")->required()->option_text("B");
     diff->callback([&] {
@@ -193,14 +200,42 @@ void AddParamCommands(CLI::App& app, Request& r, CliIo& io) {
                  "for speed and end points), send them and check the read-back");
     write->add_option("assignments", r.assignments, "NAME=VALUE ...")->option_text("NAME=VALUE...");
     write->add_option("--from", r.from,
-                      "Write every parameter of a JSON document from read --json, a backup, or "
-                      "an entry of history by its number")
+                      "Write the parameters a JSON document names (from read --json, a saved "
+                      "set, a backup, or an entry of history by its number): an entry's raw bytes "
+                      "go out as they are where its index and value stand for them, an edited "
+                      "index or value (agreeing with each other) is encoded, a value naming "
+                      "another item than the index is refused")
         ->option_text("FILE.json|N");
     AddNoHistoryFlag(*write, r);
+    write->add_flag("--force", r.force,
+                    "With --from N: write the entry back even when the connected ESC cannot be "
+                    "proven to be the one it came from");
     write->callback([&] {
-        r.run = [&] {
-            return r.each.each ? CmdWriteEach(r.options, io, r.assignments, r.from, r.each)
-                               : CmdWrite(r.options, io, r.assignments, r.from);
+        r.run = [&]() -> int {
+            // A file of that name first, else an entry of the history by its number.
+            std::error_code ec;
+            if (!r.from.empty() && !std::filesystem::exists(PathFromUtf8(r.from), ec)) {
+                if (const std::string entry = HistoryReferencePath(r.from); !entry.empty()) {
+                    if (r.each.each) {
+                        io.err << "quorvex-cli: A kept entry goes back only into the ESC it came "
+                                  "from, not ESC after ESC; write --from " << entry
+                               << " --each writes it as a document.\n";
+                        return kExitBadInput;
+                    }
+                    if (!r.assignments.empty()) {
+                        io.err << "quorvex-cli: write --from " << r.from
+                               << " writes a kept entry back as it is; it takes no NAME=VALUE.\n";
+                        return kExitBadInput;
+                    }
+                    return CmdWriteEntry(r.options, io, r.from, entry, r.force);
+                }
+            }
+            if (r.force) {
+                io.err << "quorvex-cli: --force belongs to write --from N (an entry of history).\n";
+                return kExitBadInput;
+            }
+            if (r.each.each) return CmdWriteEach(r.options, io, r.assignments, r.from, r.each);
+            return CmdWrite(r.options, io, r.assignments, r.from);
         };
     });
 
@@ -237,6 +272,9 @@ void AddFileCommands(CLI::App& app, Request& r, CliIo& io) {
                       "Write the parameters of this backup back after the update (same ESC kind "
                       "only)")
         ->option_text("FILE.json");
+    flash->add_flag("--force", r.flash.force,
+                    "With --restore-from: write the backup back even when the ESC cannot be "
+                    "proven to be the one it came from");
     flash->add_flag("--no-backup", r.flash.noBackup,
                     "Update even when the parameters cannot be read or saved");
     flash->callback([&] { r.run = [&] { return CmdFlash(r.options, io, r.flash); }; });

@@ -3,25 +3,24 @@
 // file.  Exit 0 when none differ and 1 when some do, as diff(1); a side that
 // cannot be read exits with the other codes (2 and up).
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <system_error>
 
-#include "base/bounded_read.h"
 #include "base/file_path.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/param_document.h"
+#include "files/document_write.h"
 #include "files/param_file.h"
 #include "files/update_backup.h"
 #include "files/user_folders.h"
 
 namespace quorvex::cli {
 namespace {
-
-constexpr std::size_t kMaxDocumentBytes = 1 << 20;
 
 // Where a side's set comes from.
 struct Side {
@@ -30,6 +29,12 @@ struct Side {
     std::string path;  // the file read, for a document or .cfg file
     ParamSet set;      // the set (a .cfg file's once the other side is known)
     ParamFile cfg{};
+    ParamDocument doc;  // a document side's, as read
+    // The parameters a document names; the ESC and a .cfg file name all of theirs.
+    std::vector<const ParamSpec*> named;
+    bool Names(const ParamSpec* spec) const {
+        return from != From::Document || std::find(named.begin(), named.end(), spec) != named.end();
+    }
 };
 
 bool IsRegularFile(const std::string& path) {
@@ -75,35 +80,26 @@ int Locate(CliIo& io, Side& side) {
     return kExitOk;
 }
 
-// A document as write --from would write it: its bytes, with what its
-// entries change.
-int ReadDocument(CliIo& io, const LanguageFile& texts, Side& side) {
-    std::string text, error;
-    const FileReadResult read = ReadRegularFile(side.path, kMaxDocumentBytes, text);
-    if (!read.ok()) {
-        io.err << "quorvex-cli: Cannot read " << side.path << ": " << read.reason << ".\n";
-        return kExitBadInput;
-    }
-    ParsedDocument doc;
-    if (!ParseDocument(text, doc, error)) {
+// A document as write --from would write it: onto the ESC of the other
+// side, else onto its own bytes (the kind's defaults where it holds none);
+// it names only the parameters it holds.
+int ResolveDocument(CliIo& io, const LanguageFile& texts, Side& side, const ParamSet* esc) {
+    const ParamDocument& doc = side.doc;
+    std::vector<std::uint8_t> whole;
+    ParamSet base = DefaultSet(texts, doc.kind);
+    if (esc != nullptr && esc->kind == doc.kind)
+        base = *esc;
+    else if (DocumentReply(doc, whole))
+        base = DecodeParamSet(texts, doc.kind, whole, base.gearingMax);
+    std::vector<DocumentValue> values;
+    std::string error;
+    if (!ResolveParamDocument(doc, base, values, error)) {
         io.err << "quorvex-cli: " << side.path << ": " << error << '\n';
         return kExitBadInput;
     }
-    const auto kind = static_cast<std::uint8_t>(doc.kind);
-    UpdateBackup whole;
-    ParamSet base = ReadUpdateBackup(side.path, whole, error)
-                        ? DecodeParamSet(texts, kind, whole.reply, DefaultSet(texts, kind).gearingMax)
-                        : DefaultSet(texts, kind);
-    std::vector<Change> changes;
-    for (const Assignment& a : doc.assignments) {
-        Change c;
-        if (!ResolveAssignment(base, a, c, error)) {
-            io.err << "quorvex-cli: " << side.path << ": " << error << '\n';
-            return kExitBadInput;
-        }
-        changes.push_back(c);
-    }
-    ApplyChanges(base, changes);
+    ApplyDocumentValues(base, values);
+    side.named.clear();
+    for (const DocumentValue& v : values) side.named.push_back(v.spec);
     side.set = std::move(base);
     return kExitOk;
 }
@@ -121,15 +117,40 @@ int ReadCfg(CliIo& io, Side& side) {
     }
 }
 
-std::string Shown(const ParamValue& v) {
-    if (v.spec->form != ParamForm::List) return std::to_string(v.index);
-    return v.index < 0 ? "(none)" : v.text;
+// The bytes a side stands for: what the ESC holds, or what writing the
+// document or file would send.
+std::vector<std::uint8_t> BytesOf(const Side& side) {
+    if (side.from == Side::From::Esc || side.set.values.empty()) return side.set.reply;
+    return SentParamBytes(side.set, side.set.gearingMax);
 }
 
-bool Differs(const ParamValue& a, const ParamValue& b) {
-    if (a.index != b.index) return true;
-    // Lists without a position differ by the bytes they hold.
-    return a.spec->form == ParamForm::List && a.index < 0 && a.raw != b.raw;
+std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& bytes, const ParamSpec& spec) {
+    const auto first = static_cast<std::size_t>(spec.replyByte);
+    const auto count = static_cast<std::size_t>(ByteCount(spec));
+    if (first + count > bytes.size()) return {};
+    return std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(first),
+                                     bytes.begin() + static_cast<long>(first + count));
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+    std::string out;
+    for (std::uint8_t b : bytes) {
+        char t[8];
+        std::snprintf(t, sizeof t, "%s0x%02X", out.empty() ? "" : " ", b);
+        out += t;
+    }
+    return out;
+}
+
+// A value as shown; with its bytes when the other side shows the same for
+// other bytes (air drag brake 0 and 1, a speed's ratio).
+std::string Shown(const ParamValue& v, const std::vector<std::uint8_t>& bytes, bool withBytes) {
+    std::string shown = v.spec->form != ParamForm::List ? std::to_string(v.index)
+                        : v.index < 0                   ? std::string("(none)")
+                                                        : v.text;
+    if (withBytes)
+        shown += " (" + std::string(bytes.size() == 1 ? "byte " : "bytes ") + Hex(bytes) + ")";
+    return shown;
 }
 
 }  // namespace
@@ -147,21 +168,30 @@ int CmdDiff(const RunnerOptions& options, CliIo& io, const std::string& refA, co
     }
     LanguageFile texts;
     LoadTexts(options, texts);
-    std::unique_ptr<EngineRunner> runner;
+    // The files first, so that a bad one is said before any link is opened.
     for (Side& side : sides) {
         int code = kExitOk;
-        if (side.from == Side::From::Esc) {
-            if (!runner) {
-                runner = std::make_unique<EngineRunner>(options, io.err);
-                if ((code = runner->Connect()) != kExitOk) return code;
-            }
-            side.set = runner->Current();
-        } else if (side.from == Side::From::Document) {
-            code = ReadDocument(io, texts, side);
-        } else {
+        if (side.from == Side::From::Document)
+            code = LoadDocument(io, side.path, side.path, side.doc);
+        else if (side.from == Side::From::CfgFile)
             code = ReadCfg(io, side);
-        }
         if (code != kExitOk) return code;
+    }
+    std::unique_ptr<EngineRunner> runner;
+    for (Side& side : sides) {
+        if (side.from != Side::From::Esc) continue;
+        if (!runner) {
+            runner = std::make_unique<EngineRunner>(options, io.err);
+            if (const int code = runner->Connect(); code != kExitOk) return code;
+        }
+        side.set = runner->Current();
+    }
+    // A document is compared as it would be written onto the ESC of the other side.
+    for (int i = 0; i < 2; ++i) {
+        if (sides[i].from != Side::From::Document) continue;
+        const Side& other = sides[1 - i];
+        const ParamSet* esc = other.from == Side::From::Esc ? &other.set : nullptr;
+        if (const int code = ResolveDocument(io, texts, sides[i], esc); code != kExitOk) return code;
     }
     // A .cfg file holds list positions only: the other side lends it its
     // kind and fields.
@@ -178,30 +208,58 @@ int CmdDiff(const RunnerOptions& options, CliIo& io, const std::string& refA, co
                << " (" << EscKindName(b.kind) << "); they cannot be compared.\n";
         return kExitBadInput;
     }
-    std::vector<std::size_t> differing;
-    for (std::size_t i = 0; i < a.values.size() && i < b.values.size(); ++i)
-        if (Differs(a.values[i], b.values[i])) differing.push_back(i);
-    if (a.values.empty() && a.reply != b.reply) {
-        io.out << "The parameter bytes differ (the parameters of this kind are not known).\n";
-        return kExitFailure;
+    const std::vector<std::uint8_t> bytesA = BytesOf(sides[0]);
+    const std::vector<std::uint8_t> bytesB = BytesOf(sides[1]);
+    // A kind without known parameters: its bytes are all there is.
+    if (a.values.empty() || b.values.empty()) {
+        if (bytesA != bytesB) {
+            io.out << "The parameter bytes differ (the parameters of this kind are not known).\n";
+            return kExitFailure;
+        }
+        io.out << "No parameter byte differs (the parameters of this kind are not known).\n";
+        return kExitOk;
     }
-    if (differing.empty()) {
+    struct Row {
+        std::string name, shownA, shownB;
+    };
+    std::vector<Row> rows;
+    std::vector<std::string> unnamed;
+    for (std::size_t i = 0; i < a.values.size() && i < b.values.size(); ++i) {
+        const ParamSpec* spec = a.values[i].spec;
+        if (!sides[0].Names(spec) || !sides[1].Names(spec)) {
+            unnamed.emplace_back(spec->name);
+            continue;
+        }
+        const std::vector<std::uint8_t> sliceA = Slice(bytesA, *spec);
+        const std::vector<std::uint8_t> sliceB = Slice(bytesB, *spec);
+        if (sliceA == sliceB) continue;
+        const bool sameLook =
+            Shown(a.values[i], sliceA, false) == Shown(b.values[i], sliceB, false);
+        rows.push_back({spec->name, Shown(a.values[i], sliceA, sameLook),
+                        Shown(b.values[i], sliceB, sameLook)});
+    }
+    if (!unnamed.empty()) {
+        io.out << "Not compared (not named by both sides):";
+        for (std::size_t i = 0; i < unnamed.size(); ++i) io.out << (i ? ", " : " ") << unnamed[i];
+        io.out << ".\n";
+    }
+    if (rows.empty()) {
         io.out << "No parameter differs.\n";
         return kExitOk;
     }
     std::size_t nameWidth = 4, aWidth = refA.size();
-    for (std::size_t i : differing) {
-        nameWidth = std::max(nameWidth, std::string(a.values[i].spec->name).size());
-        aWidth = std::max(aWidth, Shown(a.values[i]).size());
+    for (const Row& r : rows) {
+        nameWidth = std::max(nameWidth, r.name.size());
+        aWidth = std::max(aWidth, r.shownA.size());
     }
     const auto pad = [](std::string s, std::size_t w) {
         if (s.size() < w) s.append(w - s.size(), ' ');
         return s;
     };
     io.out << pad("name", nameWidth) << "  " << pad(refA, aWidth) << "  " << refB << '\n';
-    for (std::size_t i : differing)
-        io.out << pad(a.values[i].spec->name, nameWidth) << "  " << pad(Shown(a.values[i]), aWidth)
-               << "  " << Shown(b.values[i]) << '\n';
+    for (const Row& r : rows)
+        io.out << pad(r.name, nameWidth) << "  " << pad(r.shownA, aWidth) << "  " << r.shownB
+               << '\n';
     return kExitFailure;
 }
 

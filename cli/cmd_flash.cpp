@@ -12,6 +12,10 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "cli/param_document.h"
+#include "files/document_write.h"
+#include "base/file_path.h"
+#include "files/kind_documents.h"
+#include "files/settings_history.h"
 #include "files/update_backup.h"
 #include "params/control_ids.h"
 #include "protocol/firmware_image.h"
@@ -115,6 +119,14 @@ int StartUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash,
     return kExitOk;
 }
 
+// What history names the backup at path by ("b3"), else the path itself.
+std::string BackupRef(const std::string& path) {
+    DocumentName name;
+    if (!ParseDocumentName(Utf8FromPath(PathFromUtf8(path).filename()), name) || name.sequence == 0)
+        return path;
+    return "b" + std::to_string(name.sequence);
+}
+
 // Where the settings saved before the update lie, for a failure message.
 std::string BackupNote(EngineRunner& runner) {
     const std::string& backup = runner.session().LastBackupPath();
@@ -208,13 +220,19 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash
         return ShowWriteBack(runner, io, writesBefore, session.RestoredBackupPath());
     const std::string& backup = session.LastBackupPath();
     if (before.loaderOnly) {
-        const std::optional<UpdateBackup> unfinished =
-            NewestUnfinishedBackup(BackupFolder(), after.kind);
-        if (unfinished) {
-            io.out << "The ESC held only its loader before the update. The newest backup of an "
-                      "update that did not complete is " << unfinished->path << " (saved "
-                   << unfinished->time << "); to write it back: quorvex-cli write --from "
-                   << unfinished->path << '\n';
+        const std::vector<UpdateBackup> unfinished = UnfinishedBackups(BackupFolder(), after.kind);
+        if (unfinished.size() == 1) {
+            io.out << "The ESC held only its loader before the update. The backup of an update "
+                      "of this kind that did not complete is " << unfinished[0].path << " (saved "
+                   << unfinished[0].time << "); to write it back: quorvex-cli write --from "
+                   << unfinished[0].path << '\n';
+        } else if (!unfinished.empty()) {
+            io.out << "The ESC held only its loader before the update. Backups of updates of "
+                      "this kind that did not complete:\n";
+            for (const UpdateBackup& found : unfinished)
+                io.out << "  " << found.time << "  " << found.path << '\n';
+            io.out << "To write this ESC's own back, run the update again with --restore-from "
+                      "FILE (only an ESC that holds just its loader proves to be a backup's).\n";
         } else {
             io.out << "The ESC held only its loader before the update, and no backup of an "
                       "update of this kind that did not complete was found; it holds the new "
@@ -233,8 +251,65 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash
         return kExitOk;
     }
     io.out << "The ESC's parameters changed with the update. To write the saved ones back: "
-              "quorvex-cli write --from " << backup << '\n';
+              "quorvex-cli write --from " << BackupRef(backup) << '\n';
     return kExitOk;
+}
+
+// Before anything is sent: whether the settings to be written back after the
+// update may go into this ESC; kExitOk to go on.
+int CheckRestoreProof(EngineRunner& runner, CliIo& io, const FlashOptions& flash) {
+    Session& session = runner.session();
+    const ConnectedEsc esc = session.Connected();
+    if (!flash.restoreFrom.empty()) {
+        if (esc.loaderOnly) return kExitOk;  // whatever its kind, it lost its own settings
+        std::vector<HistoryItem> items = session.HistoryItems();
+        if (std::none_of(items.begin(), items.end(),
+                         [&](const HistoryItem& item) { return item.path == flash.restoreFrom; })) {
+            // A backup kept elsewhere: judged by what it records itself; a
+            // document of the user's own is written as it is.
+            UpdateBackup backup;
+            std::string error;
+            ReadUpdateBackup(flash.restoreFrom, backup, error);
+            if (!backup.isHistory && !backup.completed) return kExitOk;
+            HistoryItem item;
+            item.path = flash.restoreFrom;
+            item.ref = "b?";
+            item.kind = backup.kind;
+            item.time = backup.time;
+            item.updateBackup = !backup.isHistory;
+            item.recordsAfter = backup.recordsAfter;
+            item.reply = backup.reply;
+            item.after = backup.after;
+            item.afterVersion = backup.afterVersion;
+            item.version = backup.version;
+            item.command = backup.command;
+            item.sent = backup.sent;
+            item.beforeKept = backup.beforeKept;
+            items.push_back(item);
+        }
+        const WriteBackProof proof = ProveWriteBack(items, flash.restoreFrom, esc);
+        return ReportUnproven(io, proof, flash.force) ? kExitFailure : kExitOk;
+    }
+    if (!flash.restore || !esc.loaderOnly) return kExitOk;
+    // The kind of an ESC that holds only its loader shows after the update:
+    // every unfinished backup may be its own.
+    std::vector<UpdateBackup> unfinished;
+    for (int kind = 1; kind <= 255; ++kind) {
+        for (UpdateBackup& backup : UnfinishedBackups(BackupFolder(), static_cast<std::uint8_t>(kind)))
+            unfinished.push_back(std::move(backup));
+    }
+    if (unfinished.size() < 2) return kExitOk;
+    io.err << "quorvex-cli: The ESC holds only its loader, and " << unfinished.size()
+           << " backups of updates that did not complete may be its own:\n";
+    for (const UpdateBackup& backup : unfinished) {
+        io.err << "  " << backup.time << "  kind " << int(backup.kind) << "  " << backup.path << '\n';
+        const ParamSet set = DecodeParamSet(session.Texts(), backup.kind, backup.reply, session.GearingMax());
+        std::string values;
+        for (const ParamValue& v : set.values) values += (values.empty() ? "" : ", ") + v.label + " " + v.text;
+        if (!values.empty()) io.err << "    " << values << '\n';
+    }
+    io.err << "quorvex-cli: Name this ESC's own with --restore-from FILE; nothing was sent.\n";
+    return kExitBadInput;
 }
 
 }  // namespace
@@ -260,6 +335,16 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
             io.err << "quorvex-cli: " << error << " Nothing was sent.\n";
             return kExitBadInput;
         }
+        // A document the rule of every write refuses is refused before the
+        // update, not after it; the ESC's own values are checked once read.
+        LanguageFile texts;
+        LoadTexts(options, texts);
+        std::vector<std::uint8_t> written;
+        const ParamSet defaults = DefaultSet(texts, backup.kind);
+        if (!WholeDocumentBytes(backup.document, defaults, defaults.gearingMax, written, error)) {
+            io.err << "quorvex-cli: " << flash.restoreFrom << ": " << error << " Nothing was sent.\n";
+            return kExitBadInput;
+        }
     }
     if (!flash.yes && !Confirmed(io, image, bytes.size())) {
         if (StopSignal() != 0) {
@@ -274,6 +359,7 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     EngineRunner runner(options, io.err);
     int code = runner.Connect(false);
     if (code == kExitOk) code = CheckBackupPossible(runner, io, flash);
+    if (code == kExitOk) code = CheckRestoreProof(runner, io, flash);
     if (code != kExitOk) return code;
     Before before;
     before.kind = runner.session().State().kind;

@@ -1,13 +1,15 @@
 // history and undo: the ESC's sets kept before each write, and the update
 // backups beside them; undo writes back the set kept before the newest write
-// to an ESC of the connected kind.
+// to an ESC of the connected kind, once the ESC is proven to be that write's.
 #include <algorithm>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "files/document_write.h"
 #include "files/settings_history.h"
 #include "files/update_backup.h"
+#include "protocol/write_back_proof.h"
 
 namespace quorvex::cli {
 namespace {
@@ -16,8 +18,19 @@ namespace {
 constexpr std::uint32_t kReadBackWaitMs = 6000;
 
 std::string Described(const HistoryItem& item) {
-    if (!item.updateBackup) return "before " + (item.command.empty() ? std::string("a write") : item.command);
-    return item.completed ? "update backup" : "update backup (update not completed)";
+    if (!item.readable) return "cannot be read: " + item.problem;
+    if (item.updateBackup) {
+        std::string text = item.completed ? "update backup" : "update backup (update not completed)";
+        if (item.writtenBack) text += ", written back";
+        if (!item.recordsAfter) text += ", older format";
+        return text;
+    }
+    const std::string command = item.command.empty() ? std::string("a write") : item.command;
+    if (!item.beforeKept) return "write not kept: " + command;
+    std::string text = "before " + command;
+    if (!item.recordsAfter) text += ", older format";
+    else if (!item.after) text += ", not read back";
+    return text;
 }
 
 std::string Padded(std::string s, std::size_t width) {
@@ -31,6 +44,22 @@ std::string HistoryReferencePath(const std::string& ref) {
     return HistoryEntryPath(ListUserHistory(), ref);
 }
 
+bool ReportUnproven(CliIo& io, const WriteBackProof& proof, bool force) {
+    using Verdict = WriteBackProof::Verdict;
+    if (proof.verdict == Verdict::Proven || proof.verdict == Verdict::AlreadyHeld) return false;
+    if (proof.verdict == Verdict::Unproven && force) {
+        io.err << "quorvex-cli: Writing with --force although: " << proof.reason << '\n';
+        return false;
+    }
+    io.err << "quorvex-cli: " << proof.reason << '\n';
+    io.err << "quorvex-cli: Nothing was sent";
+    if (!proof.matching.empty())
+        io.err << "; name this ESC's own entry with write --from N --force.\n";
+    else
+        io.err << (proof.verdict == Verdict::Unproven ? "; --force writes it all the same." : ".") << '\n';
+    return true;
+}
+
 int CmdHistory(CliIo& io) {
     const std::vector<HistoryItem> items = ListUserHistory();
     if (items.empty()) {
@@ -39,57 +68,88 @@ int CmdHistory(CliIo& io) {
                << ": each write keeps the ESC's settings before it.\n";
         return kExitOk;
     }
-    std::size_t width = 0;
-    for (const HistoryItem& item : items) width = std::max(width, Described(item).size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const HistoryItem& item = items[i];
-        const std::string number = std::to_string(i + 1);
-        io.out << std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') << number << "  " << Padded(item.time, 19) << "  " << Padded(Described(item), width)
-               << "  kind " << int(item.kind) << " (" << EscKindName(item.kind) << ")  " << item.path
-               << '\n';
+    std::size_t width = 0, refWidth = 3;
+    for (const HistoryItem& item : items) {
+        width = std::max(width, Described(item).size());
+        refWidth = std::max(refWidth, item.ref.size());
     }
-    io.out << "write --from N writes entry N back; undo writes back the newest of the connected "
-              "ESC's kind.\n";
+    for (const HistoryItem& item : items) {
+        io.out << std::string(refWidth - item.ref.size(), ' ') << item.ref << "  "
+               << Padded(item.time.empty() ? "(time unknown)" : item.time, 19) << "  "
+               << Padded(Described(item), width) << "  kind " << int(item.kind) << " ("
+               << EscKindName(item.kind) << ")  " << item.path << '\n';
+    }
+    io.out << "Times are local. write --from N writes entry N back (bN a backup); undo writes back "
+              "the newest of the connected ESC's kind. Both only into the ESC that holds the set "
+              "the newest entry recorded after its write.\n";
     return kExitOk;
 }
 
-int CmdUndo(const RunnerOptions& options, CliIo& io) {
-    const std::vector<HistoryItem> items = ListUserHistory();
+int CmdUndo(const RunnerOptions& options, CliIo& io, bool force) {
     EngineRunner runner(options, io.err);
     const int code = runner.Connect();
     if (code != kExitOk) return code;
     const ParamSet current = runner.Current();
-    const HistoryItem* entry = nullptr;
-    for (const HistoryItem& item : items) {
-        if (item.updateBackup || item.kind != current.kind) continue;
-        entry = &item;
-        break;
-    }
+    Session& session = runner.session();
     PrintEscHeader(io.out, current);
-    if (entry == nullptr) {
-        io.err << "quorvex-cli: Nothing to undo: no write to an ESC of kind " << int(current.kind)
-               << " (" << EscKindName(current.kind)
-               << ") was kept; history lists what was kept. Nothing was sent.\n";
-        return kExitFailure;
-    }
-    if (entry->reply == current.reply) {
-        io.out << "The ESC already holds the settings kept before the newest write (" << entry->path
+    const WriteBackProof proof = session.ProveUndoNow();
+    if (ReportUnproven(io, proof, force)) return kExitFailure;
+    if (proof.verdict == WriteBackProof::Verdict::AlreadyHeld) {
+        io.out << "The ESC already holds the settings kept before the newest write (" << proof.entry.path
                << "); nothing was sent.\n";
         return kExitOk;
     }
-    io.out << "Writing back the settings kept " << Described(*entry) << " at " << entry->time
-           << " (" << entry->path << ").\n";
-    Session& session = runner.session();
+    const HistoryItem& entry = proof.entry;
+    io.out << "Writing back the settings kept " << Described(entry) << " at " << entry.time << " ("
+           << entry.path << ").\n";
     const int before = runner.reported().writeChecks;
-    const CommandResult result = session.RestoreFromBackup(entry->path, "undo");
+    // The proof's refusals were explained above; a file the document rule
+    // refuses is the core's to explain.
+    const CommandResult result = session.UndoNewest(force);
     if (result == CommandResult::HistoryRefused) {
         ReportHistoryRefused(runner, io);
         return kExitFailure;
     }
-    if (result != CommandResult::Started) return kExitFailure;  // the core said why
+    if (result != CommandResult::Started) return kExitFailure;
     if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {
         io.err << "quorvex-cli: The ESC stopped answering before the settings written back could "
-                  "be read back; they are in " << entry->path << ".\n";
+                  "be read back; they are in " << entry.path << ".\n";
+        return session.State().linkReady ? kExitEscSilent : kExitNoLinkBox;
+    }
+    const ParamSet after = runner.Current();
+    io.out << "Read back:\n";
+    PrintParamTable(io.out, after);
+    return ReportWriteCheck(io, after, session.LastWriteCheck());
+}
+
+int CmdWriteEntry(const RunnerOptions& options, CliIo& io, const std::string& ref,
+                  const std::string& path, bool force) {
+    EngineRunner runner(options, io.err);
+    const int code = runner.Connect();
+    if (code != kExitOk) return code;
+    Session& session = runner.session();
+    PrintEscHeader(io.out, runner.Current());
+    const WriteBackProof proof = session.ProveWriteBackNow(path);
+    if (ReportUnproven(io, proof, force))
+        return proof.verdict == WriteBackProof::Verdict::Impossible ? kExitBadInput : kExitFailure;
+    if (proof.verdict == WriteBackProof::Verdict::AlreadyHeld) {
+        io.out << "The ESC already holds the settings of " << ref << " (" << path
+               << "); nothing was sent.\n";
+        return kExitOk;
+    }
+    io.out << "Writing back " << EntryLine(proof.entry) << ", " << path << ".\n";
+    runner.host().SetAnswer(Question::WriteBackUnproven, force);
+    const int before = runner.reported().writeChecks;
+    const CommandResult result = session.RestoreHistoryEntry(path);
+    if (result == CommandResult::HistoryRefused) {
+        ReportHistoryRefused(runner, io);
+        return kExitFailure;
+    }
+    if (result != CommandResult::Started) return kExitFailure;
+    if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {
+        io.err << "quorvex-cli: The ESC stopped answering before the settings written back could "
+                  "be read back, so what it stored is unknown; " << ref
+               << " still names the same entry.\n";
         return session.State().linkReady ? kExitEscSilent : kExitNoLinkBox;
     }
     const ParamSet after = runner.Current();

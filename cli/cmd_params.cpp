@@ -8,7 +8,6 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/param_document.h"
-#include "base/bounded_read.h"
 #include "base/file_path.h"
 #include "base/frames.h"
 #include "params/param_codec.h"
@@ -18,8 +17,6 @@ namespace {
 
 // 20 settle ticks of 30 ms, the 1,000 ms pause and the read itself, with room.
 constexpr std::uint32_t kReadBackWaitMs = 6000;
-// A parameter document is a few kilobytes; anything near this is not one.
-constexpr std::size_t kMaxDocumentBytes = 1 << 20;
 
 // Terminal columns of UTF-8 text: wide (East Asian) characters take two.
 std::size_t DisplayWidth(const std::string& s) {
@@ -211,38 +208,27 @@ int CmdRead(const RunnerOptions& options, CliIo& io, bool json) {
 
 namespace {
 
-// The assignments of a write: those of the document (with its kind) first,
-// then those of the command line; kExitOk, or kExitBadInput after saying why.
-int GatherAssignments(CliIo& io, const std::vector<std::string>& args,
-                      const std::string& fromFile, std::vector<Assignment>& wanted,
-                      std::optional<int>& documentKind) {
+// What a write takes: the document (with its kind) first, then the command
+// line's assignments; kExitOk, or kExitBadInput after saying why.
+int GatherRequest(CliIo& io, const std::vector<std::string>& args, const std::string& fromFile,
+                  WriteRequest& request) {
     std::string error;
     if (!fromFile.empty()) {
-        std::string text;
-        ParsedDocument doc;
         // A file of that name first, else an entry of the history by its number.
         std::string path = fromFile;
         std::error_code ec;
         if (!std::filesystem::exists(PathFromUtf8(path), ec)) {
             if (std::string entry = HistoryReferencePath(fromFile); !entry.empty()) path = entry;
         }
-        const FileReadResult read = ReadRegularFile(path, kMaxDocumentBytes, text);
-        if (!read.ok()) {
-            io.err << "quorvex-cli: Cannot read " << fromFile << ": " << read.reason << ".\n";
-            return kExitBadInput;
-        }
-        if (!ParseDocument(text, doc, error)) {
-            io.err << "quorvex-cli: " << fromFile << ": " << error << '\n';
-            return kExitBadInput;
-        }
-        documentKind = doc.kind;
-        wanted = std::move(doc.assignments);
+        ParamDocument doc;
+        if (const int code = LoadDocument(io, path, fromFile, doc); code != kExitOk) return code;
+        request.document = std::move(doc);
     }
-    if (!ParseAssignments(args, wanted, error)) {
+    if (!ParseAssignments(args, request.assignments, error)) {
         io.err << "quorvex-cli: " << error << '\n';
         return kExitBadInput;
     }
-    if (wanted.empty()) {
+    if (!request.document && request.assignments.empty()) {
         io.err << "quorvex-cli: Name at least one NAME=VALUE, or a document with --from.\n";
         return kExitBadInput;
     }
@@ -253,38 +239,24 @@ int GatherAssignments(CliIo& io, const std::vector<std::string>& args,
 
 int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::string>& args,
              const std::string& fromFile) {
-    std::vector<Assignment> wanted;
-    std::optional<int> documentKind;
-    if (const int code = GatherAssignments(io, args, fromFile, wanted, documentKind); code != kExitOk)
-        return code;
+    WriteRequest request;
+    if (const int code = GatherRequest(io, args, fromFile, request); code != kExitOk) return code;
 
     EngineRunner runner(options, io.err);
     const int code = runner.Connect();
     if (code != kExitOk) return code;
     const ParamSet before = runner.Current();
-    if (documentKind && *documentKind != before.kind) {
-        io.err << "quorvex-cli: The document is for an ESC of kind " << *documentKind << " ("
-               << EscKindName(static_cast<std::uint8_t>(*documentKind))
-               << ") but the connected ESC is of kind " << int(before.kind) << " ("
-               << EscKindName(before.kind) << "); nothing was sent.\n";
+    if (request.document && request.document->kind != before.kind) {
+        const std::uint8_t kind = request.document->kind;
+        io.err << "quorvex-cli: The document is for an ESC of kind " << int(kind) << " ("
+               << EscKindName(kind) << ") but the connected ESC is of kind " << int(before.kind)
+               << " (" << EscKindName(before.kind) << "); nothing was sent.\n";
         return kExitBadInput;
     }
     std::vector<Change> changes;
     std::string error;
-    bool refused = false;
-    for (const Assignment& a : wanted) {
-        Change c;
-        if (!ResolveAssignment(before, a, c, error)) {
-            io.err << "quorvex-cli: " << error << '\n';
-            refused = true;
-            continue;
-        }
-        // A later assignment of the same parameter wins.
-        std::erase_if(changes, [&](const Change& old) { return old.spec == c.spec; });
-        changes.push_back(c);
-    }
-    if (refused) {
-        io.err << "quorvex-cli: Nothing was sent.\n";
+    if (!RequestChanges(request, before, changes, error)) {
+        io.err << "quorvex-cli: " << error << "\nquorvex-cli: Nothing was sent.\n";
         return kExitBadInput;
     }
     PrintEscHeader(io.out, before);

@@ -8,7 +8,6 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/param_document.h"
-#include "base/bounded_read.h"
 #include "base/file_path.h"
 #include "base/frames.h"
 #include "files/named_sets.h"
@@ -17,7 +16,6 @@
 namespace quorvex::cli {
 namespace {
 
-constexpr std::size_t kMaxDocumentBytes = 1 << 20;
 // One wait of the ESC-after-ESC loop; the loop waits as long as it takes.
 constexpr std::uint32_t kEachSliceMs = 60000;
 // A single apply: the write's settle ticks, pause and read-back, with room.
@@ -40,13 +38,12 @@ std::vector<std::uint8_t> BytesOf(const ParamSet& set) {
 // What goes to an ESC that holds read: the wanted values resolved against
 // its own items and ranges, and only those that change its bytes, so that a
 // value nobody changed goes out exactly as it was read.
-EscSequence::Plan PlanFor(std::vector<Assignment> wanted) {
+EscSequence::Plan PlanFor(WriteRequest wanted) {
     return [wanted = std::move(wanted)](const ParamSet& read, ParamSet& toSend, std::string& reason) {
+        std::vector<Change> all;
+        if (!RequestChanges(wanted, read, all, reason)) return false;
         std::vector<Change> changes;
-        for (const Assignment& a : wanted) {
-            Change c;
-            if (!ResolveAssignment(read, a, c, reason)) return false;
-            std::erase_if(changes, [&](const Change& old) { return old.spec == c.spec; });
+        for (const Change& c : all) {
             ParamSet one = read;
             ApplyChanges(one, {c});
             if (BytesOf(one) != read.reply) changes.push_back(c);
@@ -55,21 +52,6 @@ EscSequence::Plan PlanFor(std::vector<Assignment> wanted) {
         ApplyChanges(toSend, changes);
         return true;
     };
-}
-
-// A parameter document at path, parsed; kExitOk or kExitBadInput after saying why.
-int LoadDocument(CliIo& io, const std::string& path, const std::string& shown, ParsedDocument& doc) {
-    std::string text, error;
-    const FileReadResult read = ReadRegularFile(path, kMaxDocumentBytes, text);
-    if (!read.ok()) {
-        io.err << "quorvex-cli: Cannot read " << shown << ": " << read.reason << ".\n";
-        return kExitBadInput;
-    }
-    if (!ParseDocument(text, doc, error)) {
-        io.err << "quorvex-cli: " << shown << ": " << error << '\n';
-        return kExitBadInput;
-    }
-    return kExitOk;
 }
 
 // The exit code an ESC's outcome stands for.
@@ -128,7 +110,7 @@ int Summary(CliIo& io, const EscSequence& seq) {
 
 // Writes the wanted values to ESC after ESC of kind until count ESCs were
 // met (0: until a stop request, the normal end).
-int RunEach(const RunnerOptions& options, CliIo& io, int kind, std::vector<Assignment> wanted,
+int RunEach(const RunnerOptions& options, CliIo& io, int kind, WriteRequest wanted,
             const std::string& what, int count) {
     EngineRunner runner(options, io.err);
     if (const int code = runner.OpenLink(); code != kExitOk) return code;
@@ -212,7 +194,7 @@ int CmdSets(CliIo& io, bool namesOnly) {
         if (s.readable)
             io.out << std::setw(22) << KindText(s.kind);
         else
-            io.out << std::setw(22) << "(not a whole set)";
+            io.out << std::setw(22) << "(not a parameter document)";
         io.out << "  " << (s.time.empty() ? "-" : s.time) << '\n';
     }
     return kExitOk;
@@ -240,22 +222,25 @@ int CmdApply(const RunnerOptions& options, CliIo& io, const std::string& name, c
                << "; quorvex-cli sets lists those saved.\n";
         return kExitBadInput;
     }
-    ParsedDocument doc;
+    WriteRequest request;
+    request.document.emplace();
+    ParamDocument& doc = *request.document;
     if (const int code = LoadDocument(io, path, "Set " + Quoted(name), doc); code != kExitOk) return code;
-    if (each.each) return RunEach(options, io, doc.kind, std::move(doc.assignments), "set " + Quoted(name), each.count);
+    const int kind = doc.kind;
+    if (each.each) return RunEach(options, io, kind, std::move(request), "set " + Quoted(name), each.count);
 
     EngineRunner runner(options, io.err);
     if (const int code = runner.Connect(); code != kExitOk) return code;
     const ParamSet before = runner.Current();
     PrintEscHeader(io.out, before);
-    if (before.kind != doc.kind) {
-        io.err << "quorvex-cli: Set " << Quoted(name) << " is for ESC kind " << doc.kind
+    if (before.kind != kind) {
+        io.err << "quorvex-cli: Set " << Quoted(name) << " is for ESC kind " << kind
                << "; the connected ESC is kind " << int(before.kind) << "; nothing was sent.\n";
         return kExitBadInput;
     }
     EscSequence seq(runner.session(), runner.clock());
     runner.SetTickHook([&] { seq.Pump(); });
-    seq.Start(before.kind, PlanFor(std::move(doc.assignments)), true);
+    seq.Start(before.kind, PlanFor(std::move(request)), true);
     runner.RunUntil([&] { return !seq.Results().empty(); }, kApplyWaitMs);
     seq.Stop();
     if (seq.Results().empty()) {
@@ -299,9 +284,12 @@ int CmdWriteEach(const RunnerOptions& options, CliIo& io, const std::vector<std:
         io.err << "quorvex-cli: --each writes a document: name it with --from FILE.json.\n";
         return kExitBadInput;
     }
-    ParsedDocument doc;
-    if (const int code = LoadDocument(io, fromFile, fromFile, doc); code != kExitOk) return code;
-    return RunEach(options, io, doc.kind, std::move(doc.assignments), fromFile, each.count);
+    WriteRequest request;
+    request.document.emplace();
+    if (const int code = LoadDocument(io, fromFile, fromFile, *request.document); code != kExitOk)
+        return code;
+    const int kind = request.document->kind;
+    return RunEach(options, io, kind, std::move(request), fromFile, each.count);
 }
 
 }  // namespace quorvex::cli

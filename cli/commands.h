@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/engine_runner.h"
+#include "protocol/write_back_proof.h"
 
 namespace quorvex::cli {
 
@@ -34,13 +35,20 @@ struct FlashOptions {
     bool restore = false;    // write the saved parameters back after the update
     std::string restoreFrom; // ... those of this backup instead
     bool noBackup = false;   // update even when the parameters cannot be saved
+    bool force = false;      // --restore-from although the ESC cannot be proven to be the backup's
 };
 int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash);
 // The history of writes and the update backups, newest first.
 int CmdHistory(CliIo& io);
 // Writes back the entry kept before the newest write, when it is of the
 // connected ESC's kind.
-int CmdUndo(const RunnerOptions& options, CliIo& io);
+int CmdUndo(const RunnerOptions& options, CliIo& io, bool force = false);
+// write --from N: the entry (or backup) ref names, at path, written back when
+// the connected ESC is proven to be its (write_back_proof.h), or with force.
+int CmdWriteEntry(const RunnerOptions& options, CliIo& io, const std::string& ref,
+                  const std::string& path, bool force);
+// Explains a write-back proof's refusal; true when nothing is to be sent.
+bool ReportUnproven(CliIo& io, const WriteBackProof& proof, bool force);
 // Each kind's parameters with names, values and ranges; without kind those
 // of the connected ESC with its current values.
 int CmdParams(const RunnerOptions& options, CliIo& io, const std::string& kind);

@@ -1,5 +1,7 @@
 #include "cli/engine_runner.h"
 
+#include "files/update_backup.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,7 +33,7 @@ constexpr int kStopTerminate = 15;  // SIGTERM, and the console's close events o
 }  // namespace
 
 EngineRunner::EngineRunner(const RunnerOptions& options, std::ostream& err)
-    : options_(options), err_(err), host_(err), history_(HistoryFolder()) {
+    : options_(options), err_(err), host_(err), history_(HistoryFolder(), kHistoryLimit, BackupFolder()) {
     virtual_ = options.simulateKind.has_value();
     if (virtual_) {
         clock_ = std::make_unique<ManualClock>(kVirtualStartMs);

@@ -75,42 +75,13 @@ std::optional<int> ItemPosition(const std::vector<std::string>& items, const std
     return std::nullopt;
 }
 
-bool ResolveList(const ParamSet& snapshot, const ParamValue& param, const Assignment& a,
-                 Change& change, std::string& error) {
+bool ResolveList(const ParamValue& param, const Assignment& a, Change& change, std::string& error) {
     const std::vector<std::string>& items = param.items;
     const int count = static_cast<int>(items.size());
     std::optional<int> index = a.index;
-    if (index && !a.text.empty()) {
-        // A document's item text must name the item at its index, when it names one.
-        const std::optional<int> named = ItemPosition(items, a.text);
-        const bool atIndex = *index >= 0 && *index < count &&
-                             Lower(Trim(items[static_cast<std::size_t>(*index)])) == Lower(Trim(a.text));
-        if (named && !atIndex) {
-            error = "The index " + std::to_string(*index) + " of " + param.key +
-                    " disagrees with its value \"" + a.text + "\", which is item " +
-                    std::to_string(*named) + "; change both, or leave one out.";
-            return false;
-        }
-    }
     if (!index && !a.text.empty()) {
         index = ItemPosition(items, a.text);
         if (!index) index = ParseInt(a.text);
-    }
-    if (!a.raw.empty()) {
-        const std::optional<std::int32_t> held =
-            DecodeParamBytes(snapshot.kind, param.spec->control, a.raw, snapshot.gearingMax);
-        if (!held) {
-            error = "The \"raw\" of " + param.key + " is not one byte.";
-            return false;
-        }
-        // The byte goes out as it is unless the entry names another position:
-        // an index of -1, or a text that names no item, is a list whose texts
-        // were missing when the document was written.
-        if (!index || *index == -1 || *index == *held) {
-            change.newValue = *held >= 0 && *held < count ? *held : -1;
-            change.raw = a.raw;
-            return true;
-        }
     }
     if (!index || *index < 0 || *index >= count) {
         std::string itemList;
@@ -127,22 +98,6 @@ bool ResolveField(const ParamSet& snapshot, const ParamValue& param, const Assig
                   Change& change, std::string& error) {
     const ParamSpec& spec = *param.spec;
     const std::optional<int> number = a.index ? a.index : ParseInt(a.text);
-    if (!a.raw.empty()) {
-        const std::optional<std::int32_t> held =
-            DecodeParamBytes(snapshot.kind, spec.control, a.raw, a.max.value_or(snapshot.gearingMax));
-        if (!held) {
-            error = "The \"raw\" of " + param.key + " does not hold its " +
-                    std::to_string(ByteCount(spec)) + " byte(s).";
-            return false;
-        }
-        // The number as read: its bytes go out as they are, whatever the
-        // maximum it was read with; shown as this panel's maximum shows them.
-        if (number && *number == *held) {
-            change.newValue = *DecodeParamBytes(snapshot.kind, spec.control, a.raw, snapshot.gearingMax);
-            change.raw = a.raw;
-            return true;
-        }
-    }
     const ParamRange range = RangeOf(spec, snapshot.gearingMax);
     if (!number || *number < range.low || *number > range.high ||
         (*number - range.low) % range.step != 0) {
@@ -170,7 +125,7 @@ bool ResolveAssignment(const ParamSet& snapshot, const Assignment& a, Change& ch
     }
     change = {};
     change.spec = param->spec;
-    return param->spec->form == ParamForm::List ? ResolveList(snapshot, *param, a, change, error)
+    return param->spec->form == ParamForm::List ? ResolveList(*param, a, change, error)
                                                 : ResolveField(snapshot, *param, a, change, error);
 }
 

@@ -17,11 +17,6 @@ struct Assignment {
     std::string name;
     std::string text;
     std::optional<int> index;
-    // From a document: the bytes the ESC held for the parameter (empty when
-    // the document has none), and the gearing maximum its speed was read with.
-    // Bytes that agree with the index or number go out as they are.
-    std::vector<std::uint8_t> raw{};
-    std::optional<int> max{};
 };
 
 struct Change {
@@ -35,10 +30,9 @@ struct Change {
 // label, ignoring case, blanks around them and a leading "N." of the label.
 const ParamValue* FindParam(const ParamSet& snapshot, const std::string& name);
 // Resolves one assignment against the set's items and field ranges; false
-// with a one-sentence reason in error for an unknown name, an out-of-range
-// value, or a document's index and item text that disagree.  A document's
-// bytes go out as they are when its index or number is the one they stand
-// for (or it names none): they need no range, the ESC held them.
+// with a one-sentence reason in error for an unknown name or an
+// out-of-range value.  (A document's entries go through the core's
+// ResolveParamDocument.)
 bool ResolveAssignment(const ParamSet& snapshot, const Assignment& a, Change& change,
                        std::string& error);
 // The set with the changes made.

@@ -1,23 +1,29 @@
-// Reading back the versioned JSON document of an ESC's parameters that
-// `read --json` prints and a firmware update saves as its backup.
+// What a write of the command line takes: a parameter document (read with
+// the core's reader, resolved by the core's rule) and NAME=VALUE changes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/commands.h"
 #include "cli/param_catalog.h"
-#include "files/param_document_text.h"
+#include "files/param_document.h"
 
 namespace quorvex::cli {
 
-
-struct ParsedDocument {
-    int kind = 0;
-    std::vector<Assignment> assignments;  // one per parameter and number field
+struct WriteRequest {
+    std::optional<ParamDocument> document;
+    std::vector<Assignment> assignments;  // after the document's values
 };
 
-// Parses and checks a document; false with a one-sentence reason in error for
-// text that is not JSON, another format or version, or malformed entries.
-bool ParseDocument(const std::string& text, ParsedDocument& out, std::string& error);
+// Reads the document at path, named shown in messages; kExitOk, or
+// kExitBadInput after saying why.
+int LoadDocument(CliIo& io, const std::string& path, const std::string& shown, ParamDocument& doc);
+
+// The changes request makes to an ESC that holds held, a later change of a
+// parameter replacing an earlier one; false with a one-sentence reason.
+bool RequestChanges(const WriteRequest& request, const ParamSet& held, std::vector<Change>& changes,
+                    std::string& error);
 
 }  // namespace quorvex::cli

@@ -17,8 +17,8 @@ BackupSaved SaveNow(const std::string& text, std::uint8_t kind) {
     return saved;
 }
 
-template <typename T>
-bool Ready(const std::future<T>& f) {
+template <typename Future>
+bool Ready(const Future& f) {
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
@@ -55,10 +55,14 @@ std::optional<BackupSaved> ThreadBackupWriter::Poll() {
 
 void ThreadBackupWriter::Replace(std::string path, std::string text) {
     Prune();
-    others_.push_back(std::async(std::launch::async, [path = std::move(path), text = std::move(text)] {
-        std::string error;
-        WriteFileAtomically(path, text, error);
-    }));
+    // In the order given: a later text of a file never lands before an earlier one.
+    std::shared_future<void> earlier = lastReplace_;
+    lastReplace_ = std::async(std::launch::async, [earlier, path = std::move(path), text = std::move(text)] {
+                       if (earlier.valid()) earlier.wait();
+                       std::string error;
+                       WriteFileAtomically(path, text, error);
+                   }).share();
+    others_.push_back(lastReplace_);
 }
 
 void ThreadBackupWriter::Prune() {

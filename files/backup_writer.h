@@ -62,7 +62,8 @@ private:
     void Prune();
 
     std::future<BackupSaved> save_;
-    std::vector<std::future<void>> others_;  // files being replaced
+    std::vector<std::shared_future<void>> others_;  // files being replaced
+    std::shared_future<void> lastReplace_;
     std::vector<std::future<BackupSaved>> superseded_;  // saves nobody asks about
 };
 

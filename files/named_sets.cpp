@@ -90,9 +90,9 @@ std::vector<NamedSetEntry> ListNamedSets(const std::string& folder) {
         if (!SetNameProblem(entry.name).empty()) continue;
         entry.path = Utf8FromPath(path);
         entry.time = ChangeTime(path);
-        UpdateBackup read;
+        ParamDocument read;
         std::string error;
-        entry.readable = ReadUpdateBackup(entry.path, read, error);
+        entry.readable = ReadParamDocument(entry.path, read, error);
         entry.kind = entry.readable ? read.kind : 0;
         sets.push_back(std::move(entry));
     }
@@ -138,7 +138,18 @@ bool ReadNamedSet(const std::string& folder, const std::string& name, UpdateBack
         error = "There is no set named \"" + name + "\".";
         return false;
     }
-    return ReadUpdateBackup(path, set, error);
+    // A set may name only some parameters (one written by hand): it is
+    // written onto what the ESC holds, and its reply is whole only when
+    // the set holds every byte.
+    ParamDocument doc;
+    if (!ReadParamDocument(path, doc, error)) return false;
+    UpdateBackup read;
+    read.path = path;
+    read.kind = doc.kind;
+    if (!DocumentReply(doc, read.reply)) read.reply.clear();
+    read.document = std::move(doc);
+    set = std::move(read);
+    return true;
 }
 
 bool DeleteNamedSet(const std::string& folder, const std::string& name, std::string& error) {

@@ -29,7 +29,7 @@ struct NamedSetEntry {
     std::string path;
     std::string time;        // last saved, "YYYY-MM-DD HH:MM" local time, "" when unknown
     std::uint8_t kind = 0;   // the document's ESC kind
-    bool readable = false;   // false: not a whole parameter document (kind 0)
+    bool readable = false;   // false: not a parameter document (kind 0)
 };
 // Every NAME.json of folder whose name is a valid set name, sorted by name;
 // empty when the folder does not exist.
@@ -40,8 +40,9 @@ std::vector<NamedSetEntry> ListNamedSets(const std::string& folder);
 // false with exists set.  False with a one-sentence reason in error.
 bool SaveNamedSet(const std::string& folder, const std::string& name, const std::string& text,
                   bool replace, bool& exists, std::string& error);
-// Reads set name of folder: its kind and every parameter byte.  False with
-// a one-sentence reason (no such set, not a whole document) in error.
+// Reads set name of folder: its kind, its document, and every parameter
+// byte when it holds them all (else reply is empty).  False with a
+// one-sentence reason (no such set, not a parameter document) in error.
 bool ReadNamedSet(const std::string& folder, const std::string& name, UpdateBackup& set,
                   std::string& error);
 // Removes set name of folder; false with a one-sentence reason in error.

@@ -20,6 +20,7 @@ enum class Question {
     WriteWithoutHistory,  // the ESC's settings cannot be kept before a write: write anyway?
     CloseWithUnsent,      // the panel holds changes not sent: close and lose them?
     LanguageLosesValues,  // a language switch cannot keep some unsent values: switch anyway?
+    WriteBackUnproven,    // kept settings whose ESC cannot be proven to be this one: write anyway?
 };
 
 struct FileDialogRequest {

@@ -24,6 +24,9 @@ enum class CommandResult {
     HistoryRefused,   // the set as read could not be kept and the user said No; nothing was sent
     NothingToUndo,    // no write to this ESC since it was connected; nothing was sent
     ValueRefused,     // a value the ESC cannot take (a speed above the maximum); nothing was sent
+    Unproven,         // the ESC cannot be proven to be the one kept settings came from; nothing was sent
+    AlreadyHeld,      // the ESC already holds the kept settings; nothing was sent
+    DocumentRefused,  // a parameter document this ESC cannot take (the reason shown); nothing was sent
 };
 
 // How the last firmware update ended.

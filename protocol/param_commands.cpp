@@ -4,10 +4,20 @@
 #include <string>
 #include <utility>
 
+#include "files/document_write.h"
 #include "files/param_set.h"
 #include "params/param_codec.h"
 
 namespace quorvex {
+namespace {
+
+// The parameter bytes of a frame, lead and trailer dropped.
+std::vector<std::uint8_t> SentBytes(const FrameBuffer& frame) {
+    if (frame.length < 2) return {};
+    return std::vector<std::uint8_t>(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
+}
+
+}  // namespace
 
 void ParamCommands::ReadSetting() {
     if (!engine_.BeginCommand()) return;  // nothing else changes; the engine goes on
@@ -15,20 +25,27 @@ void ParamCommands::ReadSetting() {
     ctx_.Status(language_.Text("reading"));
 }
 
-bool ParamCommands::KeepBeforeWrite(const std::string& command) {
+bool ParamCommands::KeepBeforeWrite(const std::string& command, const std::vector<std::uint8_t>& sent) {
     const EngineState& state = engine_.State();
     const std::vector<std::uint8_t>& reply = engine_.LastParamReply();
+    kept_ = {};
+    kept_.command = command;
     if (ctx_.history == nullptr || !state.paramsLoaded || reply.empty()) return true;
     // What the ESC stores, not the panel, which may hold changes not sent.
     ParamSet before = engine_.DecodeReply(reply);
     std::string path, error;
-    if (ctx_.history->Keep(before, command, path, error)) {
+    if (ctx_.history->Keep(before, command, sent, path, error)) {
+        kept_.path = path;
         // Undo goes back past a write, not through an Undo of its own.
         if (command != "undo") undoPath_ = path;
         return true;
     }
-    if (ctx_.Ask(Question::WriteWithoutHistory, language_.MessageText("historyFailAsk") + "\n" + error))
+    if (ctx_.Ask(Question::WriteWithoutHistory, language_.MessageText("historyFailAsk") + "\n" + error)) {
+        // No Undo past a write the history does not hold.
+        undoPath_.clear();
+        kept_.unkept = true;
         return true;
+    }
     ctx_.Status(language_.MessageText("historyNotSent"));
     ctx_.Refuse(CommandResult::HistoryRefused);
     return false;
@@ -63,13 +80,28 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set, const std::string
         return ctx_.Refuse(CommandResult::NoParamSet);
     }
     if (!AdmitSpeed(set)) return ctx_.Refuse(CommandResult::ValueRefused);
-    if (!KeepBeforeWrite(command)) return CommandResult::HistoryRefused;
-    ctx_.Events().ParamSetSent(set);
     // Changed speeds relate to the calculator's maximum; the others go out as read.
     FrameBuffer frame;
     EncodeParamSet(set, ctx_.gearingMax, frame);
+    if (!KeepBeforeWrite(command, SentBytes(frame))) return CommandResult::HistoryRefused;
+    ctx_.Events().ParamSetSent(set);
     StartWrite(frame);
     return CommandResult::Started;
+}
+
+CommandResult ParamCommands::SendDocument(const ParamDocument& doc, const std::string& command) {
+    const EngineState& state = engine_.State();
+    if (!state.escConnected || !state.paramsLoaded || engine_.LastParamReply().empty())
+        return SendParamSet(ParamSet{}, command);  // refused with its own message
+    ParamSet set = engine_.DecodeReply(engine_.LastParamReply());
+    std::vector<DocumentValue> values;
+    std::string error;
+    if (!ResolveParamDocument(doc, set, values, error)) {
+        ctx_.ShowMessage(error, MessageIcon::Exclamation);
+        return ctx_.Refuse(CommandResult::DocumentRefused);
+    }
+    ApplyDocumentValues(set, values);
+    return SendParamSet(set, command);
 }
 
 CommandResult ParamCommands::RestoreDefaults(const std::string& command) {
@@ -79,9 +111,9 @@ CommandResult ParamCommands::RestoreDefaults(const std::string& command) {
         ctx_.Status(language_.MessageText("noDefaults"));
         return ctx_.Refuse(CommandResult::NoDefaults);
     }
-    if (!KeepBeforeWrite(command)) return CommandResult::HistoryRefused;
     FrameBuffer frame;
     LoadDefaultBlock(kind, frame);
+    if (!KeepBeforeWrite(command, SentBytes(frame))) return CommandResult::HistoryRefused;
     StartWrite(frame);
     return CommandResult::Started;
 }
@@ -89,7 +121,10 @@ CommandResult ParamCommands::RestoreDefaults(const std::string& command) {
 void ParamCommands::StartWrite(const FrameBuffer& frame, bool restore) {
     pending_.active = true;
     pending_.restore = restore;
-    pending_.sent.assign(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
+    pending_.sent = SentBytes(frame);
+    pending_.historyPath = std::exchange(kept_.path, {});
+    pending_.unkept = std::exchange(kept_.unkept, false);
+    pending_.command = kept_.command;
     ctx_.Events().ParamListsEmptied(engine_.State().kind);  // refilled by the read-back
     engine_.StartSettle(frame);
     ctx_.Status(language_.Text("sending"));
@@ -100,6 +135,14 @@ const WriteCheck& ParamCommands::FinishWriteCheck() {
     writeCheck_.sent = std::move(pending_.sent);
     writeCheck_.readBack = engine_.LastParamReply();
     writeCheck_.restore = pending_.restore;
+    if (ctx_.history != nullptr && !writeCheck_.readBack.empty()) {
+        if (!pending_.historyPath.empty()) {
+            ctx_.history->Stored(pending_.historyPath, writeCheck_.readBack);
+        } else if (pending_.unkept) {
+            std::string error;
+            ctx_.history->NoteUnkept(engine_.DecodeReply(writeCheck_.readBack), pending_.command, error);
+        }
+    }
     pending_ = {};
     ctx_.Events().WriteChecked(writeCheck_);
     return writeCheck_;

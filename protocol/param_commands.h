@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/param_document.h"
 #include "files/param_set.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/outcomes.h"
@@ -32,12 +33,18 @@ public:
     // (ValueRefused) for a changed speed above the calculator's maximum.
     // Values that still show their raw bytes go out as those bytes.
     CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
+    // Writes a parameter document (a named set) onto what the ESC holds, by
+    // the rule of every document write; refused (DocumentRefused, the reason
+    // shown) for one of another kind or one whose entries cannot be taken.
+    CommandResult SendDocument(const ParamDocument& doc, const std::string& command);
 
     // Keeps the ESC's set as last read in the history before a write by
-    // command (nothing goes out on the wire for it).  When it cannot be
-    // kept the user is asked whether to write anyway; false when not.  An
-    // ESC whose settings were never read has nothing to keep.
-    bool KeepBeforeWrite(const std::string& command);
+    // command that sends sent (nothing goes out on the wire for it).  When it
+    // cannot be kept the user is asked whether to write anyway; false when
+    // not.  An ESC whose settings were never read has nothing to keep.  The
+    // next StartWrite's read-back is then stored in that entry, or noted as
+    // a write without one.
+    bool KeepBeforeWrite(const std::string& command, const std::vector<std::uint8_t>& sent);
     // The entry Undo writes back: kept before the last write to the ESC
     // that is still connected; "" when there is none.
     const std::string& UndoPath() const { return undoPath_; }
@@ -71,7 +78,16 @@ private:
         bool active = false;
         bool restore = false;
         std::vector<std::uint8_t> sent;
+        std::string historyPath;  // the entry kept before it
+        bool unkept = false;      // written although its set could not be kept
+        std::string command;
     } pending_;
+    // What the last KeepBeforeWrite left for the write that follows it.
+    struct Kept {
+        std::string path;
+        bool unkept = false;
+        std::string command;
+    } kept_;
     WriteCheck writeCheck_;
     std::string undoPath_;
 };

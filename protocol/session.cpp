@@ -74,8 +74,66 @@ CommandResult Session::SendParamSet(const ParamSet& set, const std::string& comm
     return Admit(UserCommand::Send) ? params_.SendParamSet(set, command) : CommandResult::NotNow;
 }
 
+std::vector<HistoryItem> Session::HistoryItems() const {
+    return ctx_.history != nullptr ? ctx_.history->Items() : ListUserHistory();
+}
+
+ConnectedEsc Session::Connected() const {
+    ConnectedEsc esc;
+    esc.kind = engine_.State().kind;
+    esc.version = engine_.EscVersion();
+    esc.loaderOnly = engine_.State().escLoaderOnly;
+    if (engine_.State().paramsLoaded) esc.reply = engine_.LastParamReply();
+    return esc;
+}
+
+WriteBackProof Session::ProveUndoNow() const {
+    std::vector<HistoryItem> items = HistoryItems();
+    const ConnectedEsc esc = Connected();
+    for (HistoryItem& item : items) {
+        if (item.updateBackup || item.kind != esc.kind) continue;
+        if (item.readable) restore_.BytesOf(item.path, item.writes);
+        break;
+    }
+    return ProveUndo(items, esc);
+}
+
+WriteBackProof Session::ProveWriteBackNow(const std::string& path) const {
+    std::vector<HistoryItem> items = HistoryItems();
+    for (HistoryItem& item : items)
+        if (item.path == path && item.readable) restore_.BytesOf(item.path, item.writes);
+    return ProveWriteBack(items, path, Connected());
+}
+
+CommandResult Session::RefuseWriteBack(const WriteBackProof& proof) {
+    if (proof.verdict == WriteBackProof::Verdict::AlreadyHeld) {
+        ctx_.Status(language_.MessageText("writeBackHeld"));
+        return ctx_.Refuse(CommandResult::AlreadyHeld);
+    }
+    ctx_.ShowMessage(proof.reason + "\n" + language_.MessageText("writeBackNotSent"), MessageIcon::Exclamation);
+    ctx_.Status(language_.MessageText("writeBackNotSent"));
+    return ctx_.Refuse(CommandResult::Unproven);
+}
+
+CommandResult Session::SendDocument(const ParamDocument& doc, const std::string& command) {
+    return Admit(UserCommand::Send) ? params_.SendDocument(doc, command) : CommandResult::NotNow;
+}
+
 CommandResult Session::RestoreHistoryEntry(const std::string& path) {
-    return Admit(UserCommand::Send) ? restore_.RestoreFrom(path, "restore-history") : CommandResult::NotNow;
+    if (!Admit(UserCommand::Send)) return CommandResult::NotNow;
+    if (!engine_.State().escConnected || !engine_.State().paramsLoaded)
+        return restore_.RestoreFrom(path, "restore-history");  // says why not
+    const WriteBackProof proof = ProveWriteBackNow(path);
+    using Verdict = WriteBackProof::Verdict;
+    if (proof.verdict == Verdict::Impossible || proof.verdict == Verdict::AlreadyHeld)
+        return RefuseWriteBack(proof);
+    if (proof.verdict == Verdict::Unproven &&
+        !ctx_.Ask(Question::WriteBackUnproven,
+                  proof.reason + "\n" + language_.MessageText("writeBackAsk"))) {
+        ctx_.Status(language_.MessageText("writeBackNotSent"));
+        return ctx_.Refuse(CommandResult::Unproven);
+    }
+    return restore_.RestoreFrom(path, proof.entry.updateBackup ? "restore-backup" : "restore-history");
 }
 
 CommandResult Session::Undo() {
@@ -85,11 +143,24 @@ CommandResult Session::Undo() {
         ctx_.Status(language_.MessageText("nothingToUndo"));
         return ctx_.Refuse(CommandResult::NothingToUndo);
     }
-    const std::string path = params_.UndoPath();
-    const CommandResult result = restore_.RestoreFrom(path, "undo");
+    const CommandResult result = UndoNewest(false);
     // One step back; the history list goes further.
     if (result == CommandResult::Started) params_.WithdrawUndo();
     return result;
+}
+
+CommandResult Session::UndoNewest(bool force) {
+    if (!Admit(UserCommand::Send)) return CommandResult::NotNow;
+    if (!engine_.State().escConnected || !engine_.State().paramsLoaded) {
+        ctx_.ShowMessage(language_.MessageText("linkNoEstablished"), MessageIcon::Exclamation);
+        return ctx_.Refuse(CommandResult::NotConnected);
+    }
+    const WriteBackProof proof = ProveUndoNow();
+    using Verdict = WriteBackProof::Verdict;
+    if (proof.verdict == Verdict::Impossible || proof.verdict == Verdict::AlreadyHeld ||
+        (proof.verdict == Verdict::Unproven && !force))
+        return RefuseWriteBack(proof);
+    return restore_.RestoreFrom(proof.entry.path, "undo");
 }
 
 void Session::EscUpdate() {

@@ -32,6 +32,7 @@
 #include "protocol/session_language.h"
 #include "protocol/settings_restore.h"
 #include "protocol/timers.h"
+#include "protocol/write_back_proof.h"
 
 namespace quorvex {
 
@@ -94,19 +95,39 @@ public:
     // bytes go out as those bytes.
     // command names the write in the history ("write", "import-send" ...).
     CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
+    // Writes a parameter document (the window's named sets) onto what the
+    // ESC holds, as SendParamSet; refused with DocumentRefused and the reason
+    // for one the ESC cannot take.
+    CommandResult SendDocument(const ParamDocument& doc, const std::string& command = "send-setting");
     // Writes back the set kept before the last write to this ESC, with the
     // read-back checked; offered only while that ESC stays connected and
     // every read since holds the set the write left (after a silence that
     // counts as gone, or a read that finds another set, the history is the
     // way back).  Refused with NothingToUndo otherwise.
+    // Undo also needs the proof of write_back_proof.h: the ESC holds the set
+    // recorded after the newest write to its kind.
     CommandResult Undo();
+    // The same without this run's own write: the newest entry of the
+    // connected ESC's kind (the command line's undo); force writes it back
+    // also when the ESC cannot be proven to be its ESC.
+    CommandResult UndoNewest(bool force);
     bool UndoAvailable() const {
         const EngineState& s = engine_.State();
         return !params_.UndoPath().empty() && s.escConnected && !s.escGone;
     }
     // Writes back a history entry (or backup) of the connected ESC's kind,
-    // checked against the table of states like Send Setting.
+    // checked against the table of states like Send Setting, when the ESC is
+    // proven to be the entry's (write_back_proof.h); otherwise the user is
+    // asked (Question::WriteBackUnproven, the reason given) and No sends nothing.
     CommandResult RestoreHistoryEntry(const std::string& path);
+    // The entries and backups as the session's history lists them, newest first.
+    std::vector<HistoryItem> HistoryItems() const;
+    // The ESC as it answers now, for the proof.
+    ConnectedEsc Connected() const;
+    // The proofs the write-backs above go by, with the bytes the entry
+    // would send worked out for the connected ESC.
+    WriteBackProof ProveUndoNow() const;
+    WriteBackProof ProveWriteBackNow(const std::string& path) const;
     // The history entry Undo writes back, "" when none.
     const std::string& UndoPath() const { return params_.UndoPath(); }
     // Where the ESC's set is kept before each write (nullptr: nowhere); not
@@ -219,6 +240,8 @@ private:
     // The table's check before a user command: false (the refusal shown and
     // reported) when the session's state does not allow it.
     bool Admit(UserCommand command);
+    // Tells why proof refused a write-back, or that the ESC holds it already.
+    CommandResult RefuseWriteBack(const WriteBackProof& proof);
     // Remembers the last box listed, follows plugging, starts TIMER_LINK.
     void StartLinkDetection();
     // The speed's upper bound back at the calculator's first positions (GearingReset).

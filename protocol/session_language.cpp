@@ -67,6 +67,12 @@ std::string SessionLanguage::MessageText(const char* key) const {
         {"historyRestored", "The kept settings were written back."},
         {"historyMismatch", "The ESC did not store every setting written back; the kept "
                             "settings are in:"},
+        {"writeBackNotSent", "Nothing was sent."},
+        {"writeBackHeld", "The ESC already holds these settings; nothing was sent."},
+        {"writeBackAsk", "Write these settings into the connected ESC anyway?"},
+        {"unfinishedSeveral", "The ESC held only its loader, and several updates of this kind did "
+                              "not complete; their saved settings cannot be told apart, so none "
+                              "was written back. Choose the ESC's own:"},
         {"nothingToUndo", "Nothing to undo: no write to this ESC since it was connected."},
     };
     for (const Fallback& fallback : kFallbacks)

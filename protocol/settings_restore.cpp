@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "files/document_write.h"
 #include "files/param_set.h"
+#include "files/kind_documents.h"
 #include "files/update_backup.h"
 
 namespace quorvex {
@@ -29,7 +31,10 @@ BackupStep SettingsRestore::BeginBackup() {
         writing_.reply = reply;
         // Marked as not completed until the ESC confirms the update: should it
         // fail, this is the file the retry offers back.
-        writer_->Save(UpdateBackupText(writing_.set, false), state.kind);
+        backupRecord_ = {};
+        backupRecord_.reply = reply;
+        backupRecord_.timeUtc = UtcNowText();
+        writer_->Save(UpdateBackupText(writing_.set, backupRecord_), state.kind);
         return PollBackup();
     }
     return ctx_.Ask(Question::UpdateWithoutBackup, language_.MessageText("unreadAsk"))
@@ -61,7 +66,26 @@ void SettingsRestore::UpdateConfirmed() {
     // Kept in place, now marked as completed; when this fails the backup
     // still counts as one of an update that did not complete, which later
     // is only ever offered, never written unasked.
-    writer_->Replace(lastBackupPath_, UpdateBackupText(backupSet_, true));
+    backupRecord_.completed = true;
+    writer_->Replace(lastBackupPath_, UpdateBackupText(backupSet_, backupRecord_));
+}
+
+void SettingsRestore::MarkWrittenBack(const std::string& path) {
+    if (path.empty()) return;
+    if (path == lastBackupPath_) {
+        backupRecord_.writtenBack = UtcNowText();
+        writer_->Replace(path, UpdateBackupText(backupSet_, backupRecord_));
+        return;
+    }
+    UpdateBackup backup;
+    std::string error;
+    // Only a backup: a history entry or a document of the user's stays as it is.
+    if (!ReadUpdateBackup(path, backup, error) || backup.isHistory || !backup.completed) return;
+    ParamSet set = DecodeParamSet(language_.File(), backup.kind, backup.reply, ctx_.gearingMax);
+    set.escVersion = backup.version;
+    UpdateRecord record = UpdateRecordOf(backup);
+    record.writtenBack = UtcNowText();
+    writer_->Replace(path, UpdateBackupText(set, record));
 }
 
 bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const {
@@ -71,7 +95,7 @@ bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t
 }
 
 bool SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command) {
-    if (!params_.KeepBeforeWrite(command)) return false;
+    if (!params_.KeepBeforeWrite(command, reply)) return false;
     restoredFromHistory_ = command == "undo" || command == "restore-history";
     FrameBuffer frame;
     frame.bytes[0] = kParamLead;
@@ -82,16 +106,38 @@ bool SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply, const st
     return true;
 }
 
+std::string SettingsRestore::BackupLine(const UpdateBackup& backup) const {
+    std::string line = (backup.time.empty() ? std::string("?") : backup.time) + "  " + backup.path;
+    const ParamSet set = DecodeParamSet(language_.File(), backup.kind, backup.reply, ctx_.gearingMax);
+    std::string values;
+    for (const ParamValue& v : set.values)
+        values += (values.empty() ? "" : ", ") + v.label + " " + v.text;
+    return line + (values.empty() ? std::string() : "\n    " + values);
+}
+
 void SettingsRestore::OfferUnfinished() {
     saved_.loaderOnly = false;
-    const std::optional<UpdateBackup> newest =
-        NewestUnfinishedBackup(BackupFolder(), engine_.State().kind);
+    std::vector<UpdateBackup> unfinished;
     // Only what fits the ESC as it answers now (the same test as after any update).
-    if (!newest || !SameKind(newest->kind, newest->reply)) return;
-    if (ctx_.Ask(Question::RestoreSettings, language_.MessageText("restoreUnfinishedAsk") + "\n" +
-                                                newest->path + "\n" + newest->time)) {
+    for (UpdateBackup& backup : UnfinishedBackups(BackupFolder(), engine_.State().kind))
+        if (SameKind(backup.kind, backup.reply)) unfinished.push_back(std::move(backup));
+    if (unfinished.empty()) return;
+    if (unfinished.size() > 1) {
+        // Any of them may be this ESC's: the user names it, or none is written.
+        std::string text = language_.MessageText("unfinishedSeveral");
+        for (const UpdateBackup& backup : unfinished) text += "\n" + BackupLine(backup);
+        ctx_.ShowMessage(text, MessageIcon::Exclamation);
+    } else if (const UpdateBackup* newest = &unfinished.front();
+               ctx_.Ask(Question::RestoreSettings, language_.MessageText("restoreUnfinishedAsk") + "\n" +
+                                                       BackupLine(*newest))) {
         if (!ctx_.link.IsOpen() || !engine_.State().escConnected) return;
-        if (WriteBack(newest->reply, "settings-after-update")) restoredPath_ = newest->path;
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!DocumentBytes(newest->document, bytes, error)) {
+            ctx_.ShowMessage(newest->path + ": " + error, MessageIcon::Exclamation);
+            return;
+        }
+        if (WriteBack(bytes, "settings-after-update")) restoredPath_ = newest->path;
         return;
     }
     // Another backup instead, or none.
@@ -104,6 +150,24 @@ void SettingsRestore::OfferUnfinished() {
     const std::optional<std::string> path = ctx_.AskFilePath(request);
     if (!path || path->empty() || !ctx_.link.IsOpen()) return;
     RestoreFrom(*path);
+}
+
+bool SettingsRestore::DocumentBytes(const ParamDocument& doc, std::vector<std::uint8_t>& bytes,
+                                    std::string& error) const {
+    // Resolved against what the ESC holds now, with the panel's texts, by
+    // the rule every write of a document follows.
+    const ParamSet held = engine_.DecodeReply(engine_.LastParamReply());
+    if (!WholeDocumentBytes(doc, held, ctx_.gearingMax, bytes, error)) return false;
+    if (bytes.size() == engine_.LastParamReply().size()) return true;
+    error = "The document's parameters do not fit the ESC as it answers now.";
+    return false;
+}
+
+bool SettingsRestore::BytesOf(const std::string& path, std::vector<std::uint8_t>& bytes) const {
+    UpdateBackup backup;
+    std::string error;
+    return engine_.State().paramsLoaded && ReadUpdateBackup(path, backup, error) &&
+           DocumentBytes(backup.document, bytes, error);
 }
 
 CommandResult SettingsRestore::RestoreFrom(const std::string& path, const std::string& command) {
@@ -122,8 +186,13 @@ CommandResult SettingsRestore::RestoreFrom(const std::string& path, const std::s
                          MessageIcon::Exclamation);
         return ctx_.Refuse(CommandResult::BackupRefused);
     }
+    std::vector<std::uint8_t> bytes;
+    if (!DocumentBytes(backup.document, bytes, error)) {
+        ctx_.ShowMessage(path + ": " + error, MessageIcon::Exclamation);
+        return ctx_.Refuse(CommandResult::BackupRefused);
+    }
     params_.CancelWrite();
-    if (!WriteBack(backup.reply, command)) return CommandResult::HistoryRefused;
+    if (!WriteBack(bytes, command)) return CommandResult::HistoryRefused;
     restoredPath_ = path;
     return CommandResult::Started;
 }
@@ -133,6 +202,10 @@ void SettingsRestore::Offer() {
     if (saved_.loaderOnly) return OfferUnfinished();
     if (lastBackupPath_.empty() || saved_.reply.empty()) return;
     const std::vector<std::uint8_t>& reply = engine_.LastParamReply();
+    // What the ESC holds after the update: the proof for writing the backup back later.
+    backupRecord_.after = reply;
+    backupRecord_.afterVersion = engine_.EscVersion();
+    writer_->Replace(lastBackupPath_, UpdateBackupText(backupSet_, backupRecord_));
     if (reply == saved_.reply) {  // the new firmware kept them
         ctx_.Status(language_.MessageText("backupSaved") + " " + lastBackupPath_);
         return;
@@ -152,6 +225,7 @@ void SettingsRestore::Offer() {
 
 void SettingsRestore::Checked(const WriteCheck& check) {
     if (check.Differing().empty()) {
+        MarkWrittenBack(restoredPath_);
         ctx_.Status(language_.MessageText(restoredFromHistory_ ? "historyRestored" : "restoreDone"));
         return;
     }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "files/backup_writer.h"
+#include "files/param_document.h"
 #include "files/param_set.h"
+#include "files/update_backup.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/outcomes.h"
 #include "protocol/param_commands.h"
@@ -59,6 +61,9 @@ public:
     // read-back messages speak of the history instead of the update.
     CommandResult RestoreFrom(const std::string& path,
                               const std::string& command = "restore-backup");
+    // What RestoreFrom(path) would send to the connected ESC; false when it
+    // would refuse the file.
+    bool BytesOf(const std::string& path, std::vector<std::uint8_t>& bytes) const;
     // The read-back of the settings written back.
     void Checked(const WriteCheck& check);
 
@@ -74,8 +79,15 @@ private:
     ParamCommands& params_;
     // After an update of an ESC that held only its loader.
     void OfferUnfinished();
+    // A backup whose settings were written back is marked so, and not offered again.
+    void MarkWrittenBack(const std::string& path);
+    // A backup's time, path and values, for a question or a list.
+    std::string BackupLine(const UpdateBackup& backup) const;
     // Whether the connected ESC takes settings of kind with reply's length.
     bool SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const;
+    // The bytes doc writes to the connected ESC; false with the reason.
+    bool DocumentBytes(const ParamDocument& doc, std::vector<std::uint8_t>& bytes,
+                       std::string& error) const;
     // Sends reply as a parameter frame awaiting its read-back, after the
     // ESC's set was kept; false (nothing sent) when that was refused.
     bool WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command);
@@ -91,6 +103,7 @@ private:
     } writing_;
     bool restoredFromHistory_ = false;
     ParamSet backupSet_;  // what the backup holds, rewritten once the update completes
+    UpdateRecord backupRecord_;
     // The settings saved before the running update, offered back after it.
     struct SavedSettings {
         std::uint8_t kind = 0;

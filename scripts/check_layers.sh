@@ -59,4 +59,15 @@ while IFS= read -r file; do
         status=1
     fi
 done < <(git ls-files 'protocol/*' | grep -E '\.(h|cpp)$')
+# The core and the window's presenter use the C++ standard library and the
+# header-only nlohmann/json only; the files of a platform (*_posix, *_linux,
+# *_windows) hold its calls and include what they need.
+while IFS= read -r hit; do
+    echo "layer check: the core includes a library other than the standard one and nlohmann/json: $hit" >&2
+    status=1
+done < <(git ls-files 'base/*' 'link/*' 'params/*' 'i18n/*' 'files/*' 'protocol/*' 'app/presenter/*' |
+         grep -v '^link/platform/' | grep -E '\.(h|cpp)$' |
+         grep -v -E '(^|/|_)(posix|linux|windows)(_|\.)' |
+         xargs grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' |
+         grep -v -E '<([a-z_]+|nlohmann/json\.hpp)>' || true)
 exit $status

@@ -39,11 +39,13 @@ TEST(CliHistory, UndoAfterRestoreBringsBackTheBytesAndHistoryListsEachWrite) {
 
     const ProcessResult history = p.Run({"history"});
     ASSERT_EQ(history.exitCode, 0) << history.err;
-    const std::size_t first = history.out.find("  1  ");
-    const std::size_t second = history.out.find("  2  ");
-    ASSERT_NE(first, std::string::npos) << history.out;
-    ASSERT_NE(second, std::string::npos) << history.out;
-    EXPECT_NE(history.out.substr(first, second - first).find("before restore"), std::string::npos);
+    // Newest first, each by its own number: 2 the restore, 1 the write before it.
+    const std::size_t newest = history.out.find("  2  ");
+    const std::size_t older = history.out.find("  1  ");
+    ASSERT_NE(newest, std::string::npos) << history.out;
+    ASSERT_NE(older, std::string::npos) << history.out;
+    ASSERT_LT(newest, older) << history.out;
+    EXPECT_NE(history.out.substr(newest, older - newest).find("before restore"), std::string::npos);
     EXPECT_NE(history.out.find("before write"), std::string::npos);
     EXPECT_NE(history.out.find(p.Dir() + "/xdg/quorvex/history/esc-kind2-"), std::string::npos);
 
@@ -182,6 +184,89 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"badCfg", {"diff", "esc", "{dir}/short.cfg"}, 2, "15 bytes"},
         DiffCase{"otherKind", {"diff", "esc", "{dir}/kind3.json"}, 2, "cannot be compared"},
         DiffCase{"oneSide", {"diff", "esc"}, 2, "b"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// What a side names is compared, and by the bytes it stands for: a partial
+// document is not compared with the kind's defaults where it names nothing,
+// two sets differ where only the bytes behind one shown value do, and a
+// kind without known parameters compares its bytes.
+struct NamedDiffCase {
+    const char* name;
+    const char* kind;
+    std::vector<std::vector<std::string>> before;  // runs first, each against the state file
+    // name, content ("{read}": read --json after the runs before)
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* shown;
+};
+
+class CliDiffNamed : public ::testing::TestWithParam<NamedDiffCase> {};
+
+TEST_P(CliDiffNamed, ComparesWhatBothSidesName) {
+    const NamedDiffCase& c = GetParam();
+    CliProcess p;
+    for (const auto& [name, content] : c.files) p.Write(name, content);
+    for (const std::vector<std::string>& run : c.before)
+        ASSERT_EQ(p.Run(Sim(c.kind, run)).exitCode, 0);
+    const std::string read = p.Run(Sim(c.kind, {"read", "--json"})).out;
+    for (const auto& [name, content] : c.files)
+        if (content == "{read}") p.Write(name, read);
+    const ProcessResult r = p.Run(Sim(c.kind, c.args));
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(c.shown), std::string::npos) << r.out << r.err;
+}
+
+std::string Partial(const char* entries) {
+    return std::string(R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":[)") +
+           entries + "]}";
+}
+
+// Air drag brake bytes 4 and 5 both show position 2; a document with 5.
+const char* const kAirDragFive = R"({"format":"quorvex-params","version":1,"esc_kind":1,
+    "parameters":[{"key":"dragbrakeitems","index":2,"raw":5}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, CliDiffNamed,
+    ::testing::Values(
+        NamedDiffCase{"PartialRightAfterItsWrite", "2",
+                      {{"write", "timing=5"}, {"write", "--from", "{dir}/brake.json"}},
+                      {{"brake.json", Partial(R"({"name":"brake","index":2})")}},
+                      {"diff", "esc", "{dir}/brake.json"}, 0,
+                      "Not compared (not named by both sides): timing"},
+        NamedDiffCase{"PartialDiffersWhereItNames", "2", {{"write", "timing=5"}},
+                      {{"brake.json", Partial(R"({"name":"brake","index":2})")}},
+                      {"diff", "esc", "{dir}/brake.json"}, 1, "brake  62.5%"},
+        NamedDiffCase{"TwoPartialsNamingNothingAlike", "2", {},
+                      {{"a.json", Partial(R"({"name":"brake","index":2})")},
+                       {"b.json", Partial(R"({"name":"timing","index":1})")}},
+                      {"diff", "{dir}/a.json", "{dir}/b.json"}, 0, "No parameter differs"},
+        NamedDiffCase{"TwoPartialsDifferWhereBothName", "2", {},
+                      {{"a.json", Partial(R"({"name":"brake","index":2})")},
+                       {"b.json",
+                        Partial(R"({"name":"brake","index":3},{"name":"timing","index":1})")}},
+                      {"diff", "{dir}/a.json", "{dir}/b.json"}, 1, "brake"},
+        NamedDiffCase{"OnlyTheBytesDiffer", "1", {}, {{"five.json", kAirDragFive}},
+                      {"diff", "esc", "{dir}/five.json"}, 1, "(byte 0x04)"},
+        NamedDiffCase{"OnlyTheBytesDifferBetweenDocuments", "1", {},
+                      {{"read.json", "{read}"}, {"five.json", kAirDragFive}},
+                      {"diff", "{dir}/read.json", "{dir}/five.json"}, 1, "(byte 0x05)"},
+        // Drag brake position 2, as the ESC holds it (byte 5): write --from
+        // would send nothing, so nothing differs.
+        NamedDiffCase{"PartialAsItWouldBeWrittenOntoTheEsc", "1",
+                      {{"write", "--from", "{dir}/five.json"}},
+                      {{"five.json", kAirDragFive},
+                       {"two.json", R"({"format":"quorvex-params","version":1,"esc_kind":1,
+                          "parameters":[{"key":"dragbrakeitems","index":2}]})"}},
+                      {"diff", "esc", "{dir}/two.json"}, 0, "No parameter differs"},
+        NamedDiffCase{"UnknownKindSameAsItsDocument", "9", {}, {{"read.json", "{read}"}},
+                      {"diff", "esc", "{dir}/read.json"}, 0, "No parameter byte differs"},
+        NamedDiffCase{"UnknownKindDocumentsDiffer", "9", {},
+                      {{"read.json", "{read}"},
+                       {"other.json", R"({"format":"quorvex-params","version":1,"esc_kind":9,
+                          "parameters":[],"reply":[9,9,9,9,9,9,9,9,9,9,9]})"}},
+                      {"diff", "{dir}/read.json", "{dir}/other.json"}, 1,
+                      "parameter bytes differ"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(CliDiff, HelpNamesTheExitCodes) {

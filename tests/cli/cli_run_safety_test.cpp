@@ -65,6 +65,9 @@ const OutputCase kOutputCases[] = {
     {"InfoFull", false, {"--simulate", "3", "info"}},
     {"ListClosed", true, {"--simulate", "2", "list"}},
     {"HelpFull", false, {"--help"}},
+    // Nothing differs, yet the answer did not arrive: never "same".
+    {"DiffNothingDiffersFull", false, {"--simulate", "2", "diff", "esc", "esc"}},
+    {"DiffNothingDiffersClosed", true, {"--simulate", "2", "diff", "esc", "esc"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cli, OutputFailure, ::testing::ValuesIn(kOutputCases),
                          [](const auto& c) { return std::string(c.param.name); });

@@ -3,6 +3,7 @@
 // their place in the list.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,6 +13,7 @@
 #include "base/file_path.h"
 #include "files/settings_history.h"
 #include "files/update_backup.h"
+#include "support/temp_folder.h"
 #include "support/temp_folder.h"
 
 namespace quorvex::test {
@@ -50,7 +52,7 @@ TEST(SettingsHistory, KeepsTheNewest200AndNeverAnUpdateBackup) {
     std::vector<std::string> paths;
     for (int i = 0; i < static_cast<int>(kHistoryLimit) + 5; ++i) {
         std::string path, error;
-        ASSERT_TRUE(store.Keep(CarSet(static_cast<std::uint8_t>(i % 3)), "write", path, error)) << error;
+        ASSERT_TRUE(store.Keep(CarSet(static_cast<std::uint8_t>(i % 3)), "write", {}, path, error)) << error;
         paths.push_back(path);
     }
     EXPECT_EQ(FilesIn(history), kHistoryLimit);
@@ -68,8 +70,12 @@ TEST(SettingsHistory, KeepsTheNewest200AndNeverAnUpdateBackup) {
     EXPECT_TRUE(items.back().updateBackup);
     EXPECT_EQ(items.back().command, "update");
     EXPECT_EQ(items.back().time, "2000-01-01 00:00:00");
-    EXPECT_EQ(HistoryEntryPath(items, "1"), paths.back());
-    EXPECT_EQ(HistoryEntryPath(items, "2"), paths[paths.size() - 2]);
+    // Named by number for good: the first five were pruned, 205 is the newest.
+    EXPECT_EQ(items.front().ref, std::to_string(paths.size()));
+    EXPECT_EQ(HistoryEntryPath(items, std::to_string(paths.size())), paths.back());
+    EXPECT_EQ(HistoryEntryPath(items, "6"), paths[5]);
+    EXPECT_EQ(HistoryEntryPath(items, "1"), "");
+    EXPECT_EQ(PathFromUtf8(HistoryEntryPath(items, "b20000101-000000")).filename(), backupNames[0]);
 }
 
 struct RefCase {
@@ -79,17 +85,21 @@ struct RefCase {
 
 class HistoryReference : public ::testing::TestWithParam<RefCase> {};
 
-TEST_P(HistoryReference, OnlyAPlaceInTheListNamesAnEntry) {
+TEST_P(HistoryReference, OnlyAnEntrysOwnNameNamesIt) {
     std::vector<HistoryItem> items(3);
     items[0].path = "a";
+    items[0].ref = "3";
     items[1].path = "b";
+    items[1].ref = "1";
     items[2].path = "c";
+    items[2].ref = "b2";
     EXPECT_EQ(!HistoryEntryPath(items, GetParam().ref).empty(), GetParam().found);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refs, HistoryReference,
                          ::testing::Values(RefCase{"1", true}, RefCase{"3", true}, RefCase{"0", false},
-                                           RefCase{"4", false}, RefCase{"-1", false},
+                                           RefCase{"2", false}, RefCase{"b2", true},
+                                           RefCase{"b1", false}, RefCase{"-1", false},
                                            RefCase{"1a", false}, RefCase{"", false},
                                            RefCase{"99999999999999999999", false},
                                            RefCase{"esc", false}));
@@ -101,7 +111,7 @@ TEST(SettingsHistory, AnEntryKeepsEveryByteAndItsWrite) {
     ParamSet set = CarSet(7);
     set.kind = 200;  // a kind the tool does not know: the reply is all there is
     set.reply = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 255};
-    ASSERT_TRUE(store.Keep(set, "send-setting", path, error)) << error;
+    ASSERT_TRUE(store.Keep(set, "send-setting", {}, path, error)) << error;
     UpdateBackup entry;
     ASSERT_TRUE(ReadUpdateBackup(path, entry, error)) << error;
     EXPECT_EQ(entry.kind, 200);
@@ -110,16 +120,113 @@ TEST(SettingsHistory, AnEntryKeepsEveryByteAndItsWrite) {
     EXPECT_EQ(entry.time.size(), 19u);
 }
 
+// Entries named by a clock that ran ahead (an older version, before the
+// clock was set back): the entry kept now is the newest, and survives pruning.
+TEST(SettingsHistory, AClockSetBackNeitherReordersNorPrunesTheEntryJustKept) {
+    TempFolder folder;
+    const std::string history = folder.Path() + "/history";
+    std::filesystem::create_directories(PathFromUtf8(history));
+    const std::string entry =
+        R"({"format": "quorvex-params", "version": 1, "esc_kind": 2, "parameters": [],)"
+        R"( "history": {"command": "write", "time": "2999-01-01 00:00:00", "reply": [1, 1, 0, 4, 1, 2, 0, 1, 3, 0, 1]}})";
+    for (std::size_t i = 0; i < kHistoryLimit; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "esc-kind2-29990101-%06zu.json", i);
+        std::ofstream(history + "/" + name) << entry;
+    }
+    SettingsHistoryStore store(history);
+    std::string path, error;
+    ASSERT_TRUE(store.Keep(CarSet(7), "write", {}, path, error)) << error;
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(path), ec));
+    EXPECT_EQ(FilesIn(history), kHistoryLimit);
+    const std::vector<HistoryItem> items = ListHistory(history, "");
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front().path, path);
+    EXPECT_EQ(items.front().reply, CarSet(7).reply);
+    // The oldest by its name went instead.
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(history + "/esc-kind2-29990101-000000.json"), ec));
+}
+
+TEST(SettingsHistory, PruningNeverTakesTheEntryJustKept) {
+    TempFolder folder;
+    SettingsHistoryStore store(folder.Path() + "/history", 0);
+    std::string first, second, error;
+    ASSERT_TRUE(store.Keep(CarSet(1), "write", {}, first, error)) << error;
+    ASSERT_TRUE(store.Keep(CarSet(2), "write", {}, second, error)) << error;
+    std::error_code ec;
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(first), ec));
+    EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(second), ec));
+}
+
+TEST(SettingsHistory, NumbersStayWithTheirEntriesAcrossWrites) {
+    TempFolder folder;
+    SettingsHistoryStore store(folder.Path() + "/history");
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i) {
+        std::string path, error;
+        ASSERT_TRUE(store.Keep(CarSet(static_cast<std::uint8_t>(i)), "write", {}, path, error)) << error;
+        paths.push_back(path);
+    }
+    const std::string second = HistoryEntryPath(store.Items(), "2");
+    EXPECT_EQ(second, paths[1]);
+    std::string path, error;
+    ASSERT_TRUE(store.Keep(CarSet(9), "write", {}, path, error)) << error;
+    EXPECT_EQ(HistoryEntryPath(store.Items(), "2"), second);
+    EXPECT_EQ(HistoryEntryPath(store.Items(), "4"), path);
+}
+
+TEST(SettingsHistory, AnUnreadableFileIsListedAsSuch) {
+    TempFolder folder;
+    SettingsHistoryStore store(folder.Path() + "/history");
+    std::string path, error;
+    ASSERT_TRUE(store.Keep(CarSet(1), "write", {}, path, error)) << error;
+    ASSERT_TRUE(store.Keep(CarSet(2), "write", {}, path, error)) << error;
+    WriteBytes(path, "{\"format\": \"quorvex-par");
+    const std::vector<HistoryItem> items = store.Items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].path, path);
+    EXPECT_FALSE(items[0].readable);
+    EXPECT_FALSE(items[0].problem.empty());
+    EXPECT_EQ(items[0].ref, "2");
+    EXPECT_TRUE(items[1].readable);
+}
+
+TEST(SettingsHistory, TheReadBackIsKeptInTheEntry) {
+    TempFolder folder;
+    SettingsHistoryStore store(folder.Path() + "/history");
+    std::string path, error;
+    const std::vector<std::uint8_t> sent = CarSet(5).reply;
+    ASSERT_TRUE(store.Keep(CarSet(1), "write", sent, path, error)) << error;
+    UpdateBackup entry;
+    ASSERT_TRUE(ReadUpdateBackup(path, entry, error)) << error;
+    EXPECT_TRUE(entry.recordsAfter);
+    EXPECT_FALSE(entry.after.has_value());  // not read back yet
+    EXPECT_EQ(entry.sent, sent);
+    store.Stored(path, CarSet(4).reply);
+    ASSERT_TRUE(ReadUpdateBackup(path, entry, error)) << error;
+    ASSERT_TRUE(entry.after.has_value());
+    EXPECT_EQ(*entry.after, CarSet(4).reply);
+    EXPECT_EQ(entry.reply, CarSet(1).reply);
+    // A write whose set could not be kept is noted with what came after it.
+    ASSERT_TRUE(store.NoteUnkept(CarSet(6), "write", error)) << error;
+    const std::vector<HistoryItem> items = store.Items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0].readable) << items[0].problem;
+    EXPECT_FALSE(items[0].beforeKept);
+    EXPECT_EQ(items[0].after, std::optional<std::vector<std::uint8_t>>(CarSet(6).reply));
+}
+
 TEST(SettingsHistory, AFolderThatCannotBeMadeRefusesWithItsReason) {
     TempFolder folder;
     std::ofstream(folder.Path() + "/blocked") << "x";
     SettingsHistoryStore store(folder.Path() + "/blocked/history");
     std::string path, error;
-    EXPECT_FALSE(store.Keep(CarSet(1), "write", path, error));
+    EXPECT_FALSE(store.Keep(CarSet(1), "write", {}, path, error));
     EXPECT_NE(error.find("blocked"), std::string::npos) << error;
     EXPECT_TRUE(path.empty());
     SettingsHistoryStore nowhere("");
-    EXPECT_FALSE(nowhere.Keep(CarSet(1), "write", path, error));
+    EXPECT_FALSE(nowhere.Keep(CarSet(1), "write", {}, path, error));
     EXPECT_FALSE(error.empty());
 }
 

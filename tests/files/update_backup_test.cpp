@@ -39,12 +39,13 @@ TEST_P(NewestUnfinished, PicksByTheTimeInTheName) {
     TempFolder folder;
     for (const auto& [name, content] : GetParam().files)
         std::ofstream(folder.File(name), std::ios::binary) << content;
-    const std::optional<UpdateBackup> found = NewestUnfinishedBackup(folder.Path(), 2);
+    const std::vector<UpdateBackup> all = UnfinishedBackups(folder.Path(), 2);
     if (GetParam().expected.empty()) {
-        EXPECT_FALSE(found) << found->path;
+        EXPECT_TRUE(all.empty()) << all.front().path;
         return;
     }
-    ASSERT_TRUE(found);
+    ASSERT_FALSE(all.empty());
+    const UpdateBackup* found = &all.front();
     EXPECT_EQ(std::filesystem::path(found->path).filename().string(), GetParam().expected);
     EXPECT_EQ(found->kind, 2);
     EXPECT_EQ(found->reply.size(), 11u);
@@ -74,6 +75,18 @@ const NewestCase kNewestCases[] = {
        Backup(2, R"({"completed": false, "reply": [1, 2, 3]})")}},
      ""},
     {"OtherNamesArePassedOver", {{"notes.json", kOpen}, {"esc-kind2-yesterday.json", kOpen}}, ""},
+    // A numbered backup follows every one named by local time, whatever the clock said.
+    {"NumberedAfterNamedByTime",
+     {{"esc-kind2-29991201-100000.json", kOpen}, {"esc-kind2-n000003.json", kOpen}},
+     "esc-kind2-n000003.json"},
+    {"HigherNumberIsNewer",
+     {{"esc-kind2-n000010.json", kOpen}, {"esc-kind2-n000009.json", kOpen}, {"esc-kind2-n000002.json", kOpen}},
+     "esc-kind2-n000010.json"},
+    {"WrittenBackIsNotOfferedAgain",
+     {{"esc-kind2-n000001.json", kOpen},
+      {"esc-kind2-n000002.json",
+       Backup(2, (R"({"completed": false, "written_back": "2026-12-31T03:00:00Z", "reply": )" + kCarReply + "}").c_str())}},
+     "esc-kind2-n000001.json"},
 };
 INSTANTIATE_TEST_SUITE_P(Backups, NewestUnfinished, ::testing::ValuesIn(kNewestCases),
                          [](const auto& c) { return std::string(c.param.name); });

@@ -3,6 +3,7 @@
 // gone; the history list greys what the connected ESC cannot take.
 #include <QAction>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "app/history_actions.h"
 #include "app/history_dialog.h"
 #include "app/qt_control_view.h"
+#include "app/qt_dialog_host.h"
 #include "app/qt_timer_service.h"
 #include "files/settings_history.h"
 #include "params/control_ids.h"
@@ -49,6 +51,7 @@ private slots:
     void historyListGreysOtherKinds();
     void undoIsWithdrawnWhenAQuickSwapShowsAnotherSet_data();
     void undoIsWithdrawnWhenAQuickSwapShowsAnotherSet();
+    void writeBackToAnotherEscAsksFirst();
 };
 
 void HistoryTest::undoWritesTheKeptBytesBack() {
@@ -118,6 +121,56 @@ void HistoryTest::historyListGreysOtherKinds() {
     QVERIFY(dialog.WriteBackButton()->isEnabled());
     dialog.WriteBackButton()->click();
     QCOMPARE(dialog.Chosen(), std::string("car.json"));
+}
+
+// The history list's write-back into an ESC that does not hold the set the
+// newest entry recorded after its write: the window asks (No the default),
+// names both sets, and sends nothing unless told Yes.
+void HistoryTest::writeBackToAnotherEscAsksFirst() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    // A history of this case alone.
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    struct Restore {
+        QByteArray value;
+        ~Restore() { qputenv("XDG_DATA_HOME", value); }
+    } restore{previous};
+    test::DialogRig rig;
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    Session& session = rig.dialog->GetSession();
+    rig.dialog->View().ListSelect(ids::kBrakeList, 2);
+    QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
+    QVERIFY(TickUntil(rig, [&] { return session.LastWriteCheck().serial == 1 && Polling(rig); }, 200));
+    const std::vector<HistoryItem> items = session.HistoryItems();
+    QCOMPARE(int(items.size()), 1);
+    QVERIFY(items[0].after.has_value());
+    // Another ESC of the kind on the lead, read anew.
+    std::vector<std::uint8_t> other = rig.box.EscState().params;
+    other[3] = 6;
+    QVERIFY(rig.box.LoadEscParams(other));
+    QVERIFY(rig.dialog->RunCommand(ids::kReadButton));
+    QVERIFY(TickUntil(rig, [&] { return session.LastParamReply() == other && Polling(rig); }, 200));
+    app::QtDialogHost& host = rig.dialog->Host();
+    host.SetAnswerAll(true);  // every question answered with its default
+    const std::size_t writes = rig.box.EscState().paramWrites.size();
+    QCOMPARE(int(session.RestoreHistoryEntry(items[0].path)), int(CommandResult::Unproven));
+    QVERIFY(!host.Messages().empty());
+    const std::string asked = host.Messages().back().text;
+    QVERIFY2(asked.find("anyway?") != std::string::npos, asked.c_str());
+    QVERIFY2(asked.find("expects") != std::string::npos, asked.c_str());
+    QVERIFY(TickUntil(rig, [&] { return Polling(rig); }, 200));
+    QCOMPARE(rig.box.EscState().paramWrites.size(), writes);
+    QVERIFY(rig.box.EscState().params == other);
+    // Yes writes it, and the write is kept like any other.
+    host.SetAnswerAll(false);
+    host.SetNextAnswer(true);
+    QCOMPARE(int(session.RestoreHistoryEntry(items[0].path)), int(CommandResult::Started));
+    QVERIFY(TickUntil(rig, [&] { return session.LastWriteCheck().serial == 2 && Polling(rig); }, 200));
+    QVERIFY(rig.box.EscState().params == items[0].reply);
+    QCOMPARE(int(session.HistoryItems().size()), 2);
 }
 
 // A lead moved within the silence that counts as gone: the re-read decides.

@@ -4,7 +4,9 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "app/named_sets_menu.h"
 #include "app/qt_control_view.h"
@@ -58,6 +60,7 @@ private slots:
     void saveKeepsWhatThePanelShows();
     void aSetOfAnotherKindIsRefusedWithItsReason();
     void applyWritesTheSet();
+    void anEditedSetIsWrittenAsEveryPathWritesIt();
     void eachEscConnectedNextIsWrittenAndCounted();
 
 private:
@@ -148,6 +151,41 @@ void NamedSetsTest::applyWritesTheSet() {
     QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().LastWriteCheck().serial == 1; }));
     QCOMPARE(int(rig.box.EscState().params[kBrakeByte]), 1);
     QVERIFY(rig.dialog->GetSession().LastWriteCheck().Differing().empty());
+}
+
+// A set whose brake entry was edited (index and value) over its old raw byte
+// goes out edited; one whose value names another item than its index is
+// refused with the reason, and nothing is sent.
+void NamedSetsTest::anEditedSetIsWrittenAsEveryPathWritesIt() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    QVERIFY(rig.ConnectEsc());
+    rig.dialog->View().ListSelect(ids::kBrakeList, 1);
+    rig.dialog->NamedSets().SetNextAnswer(QString("race"));
+    rig.dialog->NamedSets().SaveSet();
+    const std::string path = NamedSetPath(NamedSetsFolder(), "race");
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(std::ifstream(path));
+    for (auto& p : doc["parameters"])
+        if (p["name"] == "brake") {
+            p["index"] = 6;
+            p["value"] = "87.5%";
+        }
+    std::ofstream(path, std::ios::trunc) << doc.dump(2);
+    rig.dialog->NamedSets().SetNextAnswer(QString("race"));
+    rig.dialog->NamedSets().ApplySet();
+    QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().LastWriteCheck().serial == 1; }));
+    QCOMPARE(int(rig.box.EscState().params[kBrakeByte]), 6);
+
+    for (auto& p : doc["parameters"])
+        if (p["name"] == "brake") p["value"] = "25%";
+    std::ofstream(path, std::ios::trunc) << doc.dump(2);
+    const std::size_t writes = rig.box.EscState().paramWrites.size();
+    rig.dialog->NamedSets().SetNextAnswer(QString("race"));
+    rig.dialog->NamedSets().ApplySet();
+    const std::string message = LastMessage(rig);
+    QVERIFY2(message.find("disagrees with its value") != std::string::npos, message.c_str());
+    QVERIFY(!TickUntil(rig, [&] { return rig.box.EscState().paramWrites.size() > writes; }, 200));
 }
 
 void NamedSetsTest::eachEscConnectedNextIsWrittenAndCounted() {

@@ -485,7 +485,7 @@ TEST(FirmwareUpdate, EscSettingsAreBackedUpBeforeTheFirstByte) {
             EXPECT_EQ(p.parent_path(), std::filesystem::path(h.TempPath("data/quorvex/backups")));
         }
         EXPECT_TRUE(std::regex_match(p.filename().string(),
-                                     std::regex(R"(esc-kind\d-\d{8}-\d{6}(-\d+)?\.json)")));
+                                     std::regex(R"(esc-kind\d-n\d{6,}\.json)")));
         std::string text;
         ASSERT_TRUE(ReadWholeFile(backup, text));
         EXPECT_EQ(h.box.EscState().updateRequests, 1);

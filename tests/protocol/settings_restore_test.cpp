@@ -11,6 +11,7 @@
 #include "files/update_backup.h"
 #include "sim/sim_esc.h"
 #include "support/session_harness.h"
+#include "support/test_platform.h"
 
 namespace quorvex::test {
 namespace {
@@ -161,23 +162,59 @@ TEST(SettingsRestore, FailedUpdateNamesItsBackup) {
 TEST(SettingsRestore, RetryOffersTheBackupOfTheFailedUpdate) {
     LoaderRetry t;
     t.FailFirstUpdate();
+    // Where the data folder is the shell's (Windows), earlier runs leave
+    // unfinished backups of their own, and no single one is offered then.
+    if (!DataFolderFollowsEnvironment() && UnfinishedBackups(BackupFolder(), ESC_CAR).size() > 1)
+        GTEST_SKIP() << "other unfinished backups in the shell's data folder";
     t.h.host.SetAnswer(Question::RestoreSettings, true);
     t.Retry();
     ASSERT_TRUE(t.h.RunUntil([&] { return t.h.session.LastWriteCheck().serial == 2; }));
     ASSERT_EQ(t.h.host.questions.size(), 1u);
     const std::string& text = t.h.host.questions[0].text;
     EXPECT_NE(text.find(t.firstBackup), std::string::npos) << text;
-    // The time of the backup, as its name has it: "YYYY-MM-DD HH:MM:SS".
-    const std::string name = std::filesystem::path(t.firstBackup).filename().string();
-    const std::string stamp = name.substr(name.find('-', 8) + 1, 15);
-    EXPECT_NE(text.find(stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) +
-                        " " + stamp.substr(9, 2) + ":" + stamp.substr(11, 2)),
-              std::string::npos)
-        << text;
+    // The time of the backup in local time: "YYYY-MM-DD HH:MM:SS".
+    UpdateBackup first;
+    std::string error;
+    ASSERT_TRUE(ReadUpdateBackup(t.firstBackup, first, error)) << error;
+    ASSERT_EQ(first.time.size(), 19u) << first.time;
+    EXPECT_NE(text.find(first.time), std::string::npos) << text;
     EXPECT_EQ(t.h.box.EscState().params, t.before);
     EXPECT_TRUE(t.h.session.LastWriteCheck().Differing().empty());
     EXPECT_EQ(t.h.session.RestoredBackupPath(), t.firstBackup);
     EXPECT_TRUE(std::filesystem::exists(t.firstBackup));  // never deleted
+}
+
+// Another ESC of the kind whose update failed too: either backup may be this
+// ESC's, so none is written unasked; both are listed with time and values,
+// and the user picks one.
+TEST(SettingsRestore, RetryWithSeveralUnfinishedBackupsListsThemAndWritesNone) {
+    if (!DataFolderFollowsEnvironment()) GTEST_SKIP() << "the data folder comes from the shell";
+    LoaderRetry t;
+    t.FailFirstUpdate();
+    // The other ESC's backup, saved by its own failed update.
+    ParamSet other;
+    other.kind = ESC_CAR;
+    other.reply = sim::DefaultParamsFor(ESC_CAR);
+    other.reply[3] = 6;
+    std::string otherPath, error;
+    ASSERT_TRUE(SaveUpdateBackup(UpdateBackupText(other, false), ESC_CAR, otherPath, error)) << error;
+    t.h.host.SetAnswer(Question::RestoreSettings, true);
+    t.h.host.SetNextFileCancel();
+    const std::size_t messages = t.h.host.messages.size();
+    t.Retry();
+    ASSERT_TRUE(t.h.RunUntil([&] { return !t.h.host.fileRequests.empty(); }));
+    EXPECT_EQ(t.h.RunExchangeTicks(60), 60);
+    EXPECT_EQ(t.h.session.LastWriteCheck().serial, 1);  // nothing written back
+    EXPECT_TRUE(t.h.host.questions.empty());             // no single one offered
+    ASSERT_GT(t.h.host.messages.size(), messages);
+    const std::string& list = t.h.host.messages.back().text;
+    EXPECT_NE(list.find(t.firstBackup), std::string::npos) << list;
+    EXPECT_NE(list.find(otherPath), std::string::npos) << list;
+    UpdateBackup first;
+    ASSERT_TRUE(ReadUpdateBackup(t.firstBackup, first, error)) << error;
+    EXPECT_NE(list.find(first.time), std::string::npos) << list;
+    EXPECT_NE(list.find("Brake Force 37.5%"), std::string::npos) << list; // the first ESC's
+    EXPECT_NE(list.find("Brake Force 87.5%"), std::string::npos) << list; // the other's
 }
 
 TEST(SettingsRestore, RetryNoLetsTheUserPickAnotherBackup) {

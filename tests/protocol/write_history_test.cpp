@@ -34,19 +34,26 @@ public:
         std::size_t framesSent = 0;      // frames handed to the link before it
         std::size_t paramWritesSeen = 0; // parameter frames the ESC had received
     };
-    bool Keep(const ParamSet& before, const std::string& command, std::string& path,
-              std::string& error) override {
+    bool Keep(const ParamSet& before, const std::string& command, const std::vector<std::uint8_t>& sent,
+              std::string& path, std::string& error) override {
         if (!failure.empty()) {
             error = failure;
             return false;
         }
-        if (!store_.Keep(before, command, path, error)) return false;
+        if (!store_.Keep(before, command, sent, path, error)) return false;
         std::error_code ec;
         kept.push_back({command, before.reply, path,
                         std::filesystem::is_regular_file(PathFromUtf8(path), ec), h_.sent.size(),
                         h_.box.EscState().paramWrites.size()});
         return true;
     }
+    void Stored(const std::string& path, const std::vector<std::uint8_t>& after) override {
+        store_.Stored(path, after);
+    }
+    bool NoteUnkept(const ParamSet& after, const std::string& command, std::string& error) override {
+        return store_.NoteUnkept(after, command, error);
+    }
+    std::vector<HistoryItem> Items() const override { return store_.Items(); }
     std::vector<Kept> kept;
     std::string failure;
 
@@ -241,6 +248,102 @@ TEST(WriteHistory, UndoIsWithdrawnWhenTheLinkBoxIsUnplugged) {
     h.box.Replug();
     ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == ExchangeStep::Polling; }, 20000));
     EXPECT_FALSE(h.session.UndoAvailable());
+}
+
+}  // namespace
+}  // namespace quorvex::test
+
+namespace quorvex::test {
+namespace {
+
+// The ESC's bytes with one parameter moved to another position.
+std::vector<std::uint8_t> WithBrake(std::vector<std::uint8_t> bytes, std::uint8_t kind, std::uint8_t brake) {
+    bytes[static_cast<std::size_t>(FindParamByName(kind, "brake")->replyByte)] = brake;
+    return bytes;
+}
+
+std::size_t ParamFramesSent(const SessionHarness& h) {
+    return static_cast<std::size_t>(std::count_if(h.sent.begin(), h.sent.end(), IsParamFrame));
+}
+
+// The lead moved to another ESC of the kind faster than the ESC counts as
+// gone: the re-read finds another set, Undo is withdrawn at once, and the
+// proof refuses the newest entry for it too: nothing of the first ESC's set
+// goes into the second.
+TEST(WriteHistory, UndoAfterAQuickSwapRefusesAtWriteTime) {
+    SessionHarness h(EscWithKind(ESC_CAR));
+    RecordingHistory history(h);
+    h.session.SetHistory(&history);
+    ASSERT_TRUE(h.Connect());
+    ASSERT_EQ(SendOtherBrake(h), CommandResult::Started);
+    ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1 && h.Step() == ExchangeStep::Polling; }));
+    ASSERT_TRUE(h.session.UndoAvailable());
+    // Another ESC, with a set of its own, read in place of the first.
+    const std::vector<std::uint8_t> other = WithBrake(h.box.EscState().params, ESC_CAR, 6);
+    ASSERT_TRUE(h.box.LoadEscParams(other));
+    h.session.ReadSetting();
+    ASSERT_TRUE(h.RunUntil([&] { return h.session.LastParamReply() == other && h.Step() == ExchangeStep::Polling; }));
+    h.ClearSent();
+    EXPECT_FALSE(h.session.UndoAvailable());
+    EXPECT_EQ(h.session.Undo(), CommandResult::NothingToUndo);
+    const std::size_t messages = h.host.messages.size();
+    EXPECT_EQ(h.session.UndoNewest(false), CommandResult::Unproven);
+    h.RunExchangeTicks(100);
+    EXPECT_EQ(ParamFramesSent(h), 0u);
+    EXPECT_EQ(h.box.EscState().params, other);
+    ASSERT_GT(h.host.messages.size(), messages);
+    EXPECT_NE(h.host.messages.back().text.find("expects"), std::string::npos) << h.host.messages.back().text;
+    EXPECT_EQ(history.kept.size(), 1u);  // nothing was kept for a write that did not happen
+}
+
+// The user wrote although the set could not be kept: the history says so,
+// with what the ESC held after the write, and undo does not go past it.
+TEST(WriteHistory, AWriteWhoseSetCouldNotBeKeptIsListed) {
+    SessionHarness h(EscWithKind(ESC_CAR));
+    RecordingHistory history(h);
+    h.session.SetHistory(&history);
+    ASSERT_TRUE(h.Connect());
+    ASSERT_EQ(SendOtherBrake(h), CommandResult::Started);
+    ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1 && h.Step() == ExchangeStep::Polling; }));
+    history.failure = "The disk is full.";
+    h.host.SetAnswer(Question::WriteWithoutHistory, true);
+    ASSERT_EQ(SendOtherBrake(h), CommandResult::Started);
+    ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 2 && h.Step() == ExchangeStep::Polling; }));
+    const std::vector<HistoryItem> items = history.Items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FALSE(items[0].beforeKept);
+    EXPECT_EQ(items[0].command, "send-setting");
+    ASSERT_TRUE(items[0].after.has_value());
+    EXPECT_EQ(*items[0].after, h.box.EscState().params);
+    EXPECT_FALSE(h.session.UndoAvailable());
+    h.ClearSent();
+    EXPECT_NE(h.session.UndoNewest(false), CommandResult::Started);
+    EXPECT_EQ(ParamFramesSent(h), 0u);
+}
+
+// A history write-back or an Undo is a write like Send Setting: during an
+// update it is refused, and the update goes on to its end.
+TEST(WriteHistory, AWriteBackDuringAnUpdateIsRefusedAndTheUpdateGoesOn) {
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "undo" : "history write-back");
+        SessionHarness h(EscWithKind(ESC_CAR));
+        RecordingHistory history(h);
+        h.session.SetHistory(&history);
+        ASSERT_TRUE(h.Connect());
+        ASSERT_EQ(SendOtherBrake(h), CommandResult::Started);
+        ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1 && h.Step() == ExchangeStep::Polling; }));
+        const std::string entry = history.kept.at(0).path;
+        const std::string image = h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(3000, 0x22));
+        ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+        ASSERT_TRUE(h.RunUntil([&] { return h.session.UpdateUnderWay() && h.session.Update().updateOffset >= 512; }));
+        h.ClearSent();
+        const CommandResult result = undo ? h.session.Undo() : h.session.RestoreHistoryEntry(entry);
+        EXPECT_EQ(result, CommandResult::NotNow);
+        EXPECT_EQ(h.session.LastRefusal().mode, SessionMode::Updating);
+        EXPECT_EQ(ParamFramesSent(h), 0u);
+        ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }, 20000));
+        EXPECT_EQ(h.session.LastUpdateOutcome(), UpdateOutcome::Done);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// The JSON parameter document: written from a snapshot, read back, refused when malformed.
+// The JSON parameter document: written from a snapshot, read back, refused
+// when malformed, and what it writes to an ESC by the rule of every write.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "cli/param_document.h"
+#include "files/document_write.h"
+#include "files/param_document.h"
 #include "i18n/language_file.h"
 #include "params/control_ids.h"
 #include "params/panel_model.h"
@@ -11,7 +13,7 @@
 #include "base/frames.h"
 #include "files/param_set_panel.h"
 
-namespace quorvex::cli {
+namespace quorvex::test {
 namespace {
 
 TEST(ParamDocument, RoundTripGivesOneAssignmentPerValue) {
@@ -29,15 +31,15 @@ TEST(ParamDocument, RoundTripGivesOneAssignmentPerValue) {
     EXPECT_EQ(json["esc_kind_name"], EscKindName(5));
     EXPECT_EQ(json["high_end_point"]["raw"], 228);
 
-    ParsedDocument doc;
+    ParamDocument doc;
     std::string error;
-    ASSERT_TRUE(ParseDocument(text, doc, error)) << error;
+    ASSERT_TRUE(ParseParamDocument(text, doc, error)) << error;
     EXPECT_EQ(doc.kind, 5);
-    ASSERT_EQ(doc.assignments.size(), 6u);
-    EXPECT_EQ(doc.assignments[0].name, "brakeitems");
-    EXPECT_EQ(doc.assignments[0].index, std::optional<int>(1));
-    EXPECT_EQ(doc.assignments[4].name, "low_end_point");
-    EXPECT_EQ(doc.assignments[4].index, std::optional<int>(1100));
+    ASSERT_EQ(doc.entries.size(), 6u);
+    EXPECT_EQ(doc.entries[0].key, "brakeitems");
+    EXPECT_EQ(doc.entries[0].index, std::optional<int>(1));
+    EXPECT_EQ(doc.entries[4].key, "low_end_point");
+    EXPECT_EQ(doc.entries[4].index, std::optional<int>(1100));
 }
 
 // The core writes the document by hand; a JSON library reads it.  Texts from
@@ -91,24 +93,36 @@ TEST(ParamDocument, MalformedDocumentsAreRefused) {
     };
     for (const char* text : bad) {
         SCOPED_TRACE(text);
-        ParsedDocument doc;
+        ParamDocument doc;
         std::string error;
-        EXPECT_FALSE(ParseDocument(text, doc, error));
+        EXPECT_FALSE(ParseParamDocument(text, doc, error));
         EXPECT_FALSE(error.empty());
     }
 }
 
 TEST(ParamDocument, ListsWithoutSelectionAreSkippedAndTextsAccepted) {
-    ParsedDocument doc;
+    ParamDocument doc;
     std::string error;
-    ASSERT_TRUE(ParseDocument(
-        R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":[
+    ASSERT_TRUE(ParseParamDocument(
+        R"({"format":"quorvex-params","version":1,"esc_kind":1,"parameters":[
             {"key":"brakeitems","index":-1},{"key":"dragbrakeitems","value":"10%"}],"speed":3000})",
         doc, error)) << error;
-    ASSERT_EQ(doc.assignments.size(), 2u);
-    EXPECT_EQ(doc.assignments[0].text, "10%");
-    EXPECT_FALSE(doc.assignments[0].index.has_value());
-    EXPECT_EQ(doc.assignments[1].name, "speed");
+    ASSERT_EQ(doc.entries.size(), 3u);
+    EXPECT_EQ(doc.entries[1].text, std::optional<std::string>("10%"));
+    EXPECT_FALSE(doc.entries[1].index.has_value());
+    EXPECT_EQ(doc.entries[2].key, "speed");
+    EXPECT_TRUE(doc.entries[2].field);
+
+    // The list without a position or byte names nothing.
+    LanguageFile language;
+    language.SetBaseFolder(QUORVEX_SOURCE_DIR);
+    const ParamSet air = DecodeParamSet(language, 1, {0, 1, 0, 4, 3, 1, 1, 1, 1, 12, 12}, 4160);
+    std::vector<DocumentValue> values;
+    ASSERT_TRUE(ResolveParamDocument(doc, air, values, error)) << error;
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_STREQ(values[0].spec->name, "drag-brake");
+    EXPECT_STREQ(values[1].spec->name, "speed");
+    EXPECT_EQ(values[1].value, 3000);
 }
 
 // Each entry and field carries its stable name; an entry may give the name
@@ -123,22 +137,20 @@ TEST(ParamDocument, StableNamesAreWrittenAndRead) {
     EXPECT_EQ(json["high_end_point"]["name"], "high-end");
     EXPECT_EQ(json["high_end_point"]["value"], 1912);
 
-    ParsedDocument doc;
+    ParamDocument doc;
     std::string error;
-    ASSERT_TRUE(ParseDocument(
+    ASSERT_TRUE(ParseParamDocument(
         R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":[
             {"name":"drag-brake","index":3},{"key":"brakeitems","name":"cutoff","index":2}]})",
         doc, error)) << error;
-    ASSERT_EQ(doc.assignments.size(), 2u);
-    EXPECT_EQ(doc.assignments[0].name, "drag-brake");
-    EXPECT_EQ(doc.assignments[1].name, "brakeitems");  // the key names an entry that has one
+    ASSERT_EQ(doc.entries.size(), 2u);
+    EXPECT_EQ(doc.entries[0].key, "drag-brake");
+    EXPECT_EQ(doc.entries[1].key, "brakeitems");  // the key names an entry that has one
 
     ParamSet car = DecodeParamSet(language, 2, std::vector<std::uint8_t>(11, 0), 4160);
-    for (const Assignment& a : doc.assignments) {
-        Change change;
-        ASSERT_TRUE(ResolveAssignment(car, a, change, error)) << error;
-        ApplyChanges(car, {change});
-    }
+    std::vector<DocumentValue> values;
+    ASSERT_TRUE(ResolveParamDocument(doc, car, values, error)) << error;
+    ApplyDocumentValues(car, values);
     EXPECT_EQ(car.values[4].index, 3);  // drag brake
     EXPECT_EQ(car.values[3].index, 2);  // brake
 }
@@ -157,18 +169,14 @@ Bytes SentBytes(const ParamSet& set) {
     return Bytes(frame.bytes.begin() + 1, frame.bytes.begin() + frame.length - 1);
 }
 
-// write --from: the document's assignments resolved against the set read
-// from the ESC and applied; false with the reason when one is refused.
+// A document written onto the ESC that holds target: its values resolved
+// against the set read and applied; false with the reason when refused.
 bool ApplyDocument(const std::string& text, ParamSet& target, std::string& error) {
-    ParsedDocument doc;
-    if (!ParseDocument(text, doc, error)) return false;
-    std::vector<Change> changes;
-    for (const Assignment& a : doc.assignments) {
-        Change c;
-        if (!ResolveAssignment(target, a, c, error)) return false;
-        changes.push_back(c);
-    }
-    ApplyChanges(target, changes);
+    ParamDocument doc;
+    if (!ParseParamDocument(text, doc, error)) return false;
+    std::vector<DocumentValue> values;
+    if (!ResolveParamDocument(doc, target, values, error)) return false;
+    ApplyDocumentValues(target, values);
     return true;
 }
 
@@ -251,7 +259,63 @@ const DocumentCase kDocumentCases[] = {
     {"IndexAsFraction", 2, R"([{"key":"brakeitems","index":2.5,"value":"37.5%"}])", "", false, 0, {}},
     {"RawNotAByte", 2, R"([{"key":"brakeitems","index":2,"raw":300}])", "", false, 0, {}},
     {"SpeedRawOneByte", 1, "[]", R"(,"speed":{"value":2985,"raw":7})", false, 0, {}},
+    // The car defaults: 3 2 1 4 0 2 4 1 0 2 1, brake (byte 3) 62.5 %.
+    {"ValueAloneEdited", 2, R"([{"key":"brakeitems","value":"100%","raw":4}])", "", true, 3, {7}},
+    {"ValueEditedIndexLeftAsRead", 2, R"([{"key":"brakeitems","index":4,"value":"100%","raw":4}])",
+     "", false, 0, {}},
+    {"ValueOfAnotherLanguage", 2,
+     R"([{"key":"brakeitems","index":2,"value":"\u767e\u5206\u4e4b\u4e94\u5341","raw":2}])", "",
+     true, 3, {2}},
+    // Without an index, a value no item and no number stands for is no edit
+    // that could be carried out.
+    {"UnknownValueWithoutIndex", 2, R"([{"key":"brakeitems","value":"88%","raw":4}])", "", false, 0,
+     {}},
+    {"LaterEntryWins", 2, R"([{"key":"brakeitems","index":1},{"name":"brake","index":2}])", "", true,
+     3, {2}},
+    {"UnknownParameter", 2, R"([{"key":"bogusitems","index":1}])", "", false, 0, {}},
+    {"FieldOfAnotherKind", 2, "[]", R"(,"speed":{"value":2985,"raw":[7,11]})", false, 0, {}},
+    {"KeptReplyNamesEveryByte", 2, "[]", R"(,"history":{"reply":[3,2,1,6,0,2,4,1,0,2,1]})", true, 3,
+     {6}},
+    {"EditInAHistoryEntry", 2, R"([{"key":"brakeitems","index":1,"value":"25%","raw":6}])",
+     R"(,"history":{"reply":[3,2,1,6,0,2,4,1,0,2,1]})", true, 3, {1}},
+    {"EditInABackupWithoutRaw", 2, R"([{"key":"brakeitems","index":1}])",
+     R"(,"update":{"completed":false,"reply":[3,2,1,6,0,2,4,1,0,2,1]})", true, 3, {1}},
+    {"RawAgainstTheKeptReply", 2, R"([{"key":"brakeitems","index":5,"raw":5}])",
+     R"(,"history":{"reply":[3,2,1,6,0,2,4,1,0,2,1]})", false, 0, {}},
+    {"KeptReplyOfAnotherLength", 2, "[]", R"(,"update":{"completed":true,"reply":[1,2,3]})", false, 0,
+     {}},
 };
+
+// Undo, history entries and backups write only documents that hold every
+// byte: through their kept reply, or every entry's raw.
+TEST(DocumentWrite, AWholeWriteNeedsEveryByte) {
+    LanguageFile language;
+    language.SetBaseFolder(QUORVEX_SOURCE_DIR);
+    const Bytes defaults = DefaultReply(2);
+    const ParamSet held = DecodeParamSet(language, 2, defaults, 4160);
+    Bytes read = defaults;
+    read[3] = 6;
+    const std::string head = R"({"format":"quorvex-params","version":1,"esc_kind":2,"parameters":)";
+    const struct {
+        std::string text;
+        bool whole;
+    } cases[] = {
+        {ParamDocumentText(DecodeParamSet(language, 2, read, 4160)), true},
+        {head + R"([],"history":{"reply":[3,2,1,6,0,2,4,1,0,2,1]}})", true},
+        {head + R"([{"key":"brakeitems","index":6,"raw":6}]})", false},
+        {head + R"([]})", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ParamDocument doc;
+        std::string error;
+        ASSERT_TRUE(ParseParamDocument(c.text, doc, error)) << error;
+        Bytes bytes;
+        ASSERT_EQ(WholeDocumentBytes(doc, held, 4160, bytes, error), c.whole) << error;
+        if (c.whole) EXPECT_EQ(bytes, read);
+        else EXPECT_NE(error.find("every parameter byte"), std::string::npos) << error;
+    }
+}
 
 class DocumentWrite : public ::testing::TestWithParam<DocumentCase> {};
 
@@ -281,4 +345,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, DocumentWrite, ::testing::ValuesIn(kDocumentCase
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
-}  // namespace quorvex::cli
+}  // namespace quorvex::test
