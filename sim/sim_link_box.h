@@ -88,6 +88,19 @@ public:
     // the next ESC of next answers, holding its kind's defaults.  The last
     // one stays.
     void QueueEscs(const std::vector<EscConfig>& next);
+    // The silent polls between two ESCs of QueueEscs (default
+    // kSequenceGonePolls); fewer than the engine's 52 make a swap quicker
+    // than the ESC counts as gone.
+    void SetSequenceGapPolls(int polls);
+    // Once: the first ESC that takes a parameter frame afterwards (storing
+    // it) answers nothing more, as a lead moved on at once, and the next ESC
+    // of QueueEscs answers from ms after the frame.  Nothing happens while
+    // none is queued.
+    void MoveLeadAfterWrite(std::uint32_t ms);
+    // The box is pulled out, and stays out, when the tool sends a poll after
+    // the ESCs gave replies parameter replies in all (its removal notice is
+    // posted; the poll is lost).
+    void UnplugAfterParamReplies(int replies);
     // ESCs of QueueEscs still to come, the one about to answer included.
     int EscsToCome() const;
     // During the next update: after acknowledging n blocks the loader answers

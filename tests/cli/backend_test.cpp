@@ -62,6 +62,9 @@ TEST(SimFaults, NamesAndArgumentsAreCheckedAgainstTheTable) {
         {"esc-sequence=1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", false},
         {"kind-after-update=5", true}, {"kind-after-update=255", true}, {"kind-after-update=0", false},
         {"kind-after-update=256", false}, {"kind-after-update", false},
+        {"sequence-gap=20", true}, {"sequence-gap", false}, {"sequence-gap=-1", false},
+        {"lead-moves-after-write=2500", true}, {"lead-moves-after-write", false},
+        {"unplug-after-reads=2", true}, {"unplug-after-reads=", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
