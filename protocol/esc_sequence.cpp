@@ -9,7 +9,8 @@ namespace quorvex {
 namespace {
 
 // 20 settle ticks of 30 ms, the 1,000 ms pause and the read-back, with room:
-// past this the read-back is not coming (the engine would ask on forever).
+// past this the read-back is not coming (the engine would ask on forever),
+// even from an ESC that answers every read with a reply of the wrong length.
 constexpr std::uint32_t kReadBackLimitMs = 6000;
 
 // The parameter bytes a write of set sends under gearingMax (lead and trailer dropped).
@@ -96,9 +97,12 @@ void EscSequence::Meet(const ParamSet& read) {
 }
 
 void EscSequence::Pump() {
-    if (phase_ == Phase::Writing && clock_.NowMs() - writeStartMs_ >= kReadBackLimitMs) {
-        // The ESC went before its read-back; the next one to answer is read anew.
-        Finish(EscOutcome::Silent, {}, {}, Phase::AwaitEsc);
+    if (phase_ == Phase::Writing &&
+        (session_.ParamReadSilent() || clock_.NowMs() - writeStartMs_ >= kReadBackLimitMs)) {
+        // The ESC went before its read-back: what answers the read now may be
+        // the next ESC on the lead, which is read anew instead.
+        session_.GiveUpReadBack();
+        if (phase_ == Phase::Writing) Finish(EscOutcome::Silent, {}, {}, Phase::AwaitEsc);
         return;
     }
     if (phase_ != Phase::WriteDue) return;
@@ -136,7 +140,11 @@ void EscSequence::ConnectionChanged(bool linkReady, bool escConnected) {
 
 void EscSequence::ParamsRead(const ParamSet& set) {
     // The read-back of a write comes as a read too: WriteChecked follows it.
-    if (phase_ == Phase::AwaitEsc) Meet(set);
+    // A lead moved quicker than the ESC counts as gone shows in the read
+    // after the silence, when it finds another set than the last ESC's.
+    if (phase_ == Phase::AwaitEsc ||
+        (phase_ == Phase::AwaitGone && session_.LastReadFoundAnotherEsc()))
+        Meet(set);
 }
 
 void EscSequence::WriteChecked(const WriteCheck& check) {

@@ -1,7 +1,9 @@
 // One parameter set written to ESC after ESC on the same link box: each ESC
 // that answers after the previous one went silent long enough to count as
-// gone is read, compared with the set and, when it is of the set's kind and
-// holds other bytes, written and checked.  The window and the command line
+// gone, or that a shorter silence shows to hold another set, is read,
+// compared with the set and, when it is of the set's kind and holds other
+// bytes, written and checked.  A read-back left unanswered is given up, so
+// the next ESC's reply is never taken for it.  The window and the command line
 // drive the same sequence; it learns everything from the session's events.
 #pragma once
 
@@ -57,7 +59,7 @@ public:
         AwaitEsc,   // the next ESC that is read is the next of the sequence
         WriteDue,   // decided to write; Pump sends it
         Writing,    // the write is out, its read-back awaited
-        AwaitGone,  // done with this ESC; waits until it is gone
+        AwaitGone,  // done with this ESC; waits until it is gone or another answers
     };
 
     // Follows session's events from now on; session and clock outlive it.
@@ -73,8 +75,8 @@ public:
     // Ends the sequence; a write already out still has its read-back, which
     // is no longer counted.
     void Stop();
-    // Sends a write the last read decided on, and gives up a read-back that
-    // did not come in time.  Call it after every tick of the session: a
+    // Sends a write the last read decided on, and gives up a read-back whose
+    // ESC fell silent (Silent; the session polls for the next ESC).  Call it after every tick of the session: a
     // write is never started inside the session's own events.
     void Pump();
     // Called with each ESC's result as it is known.

@@ -225,6 +225,7 @@ void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t coun
         ctx_.Send(request_);  // no limit on repeats
         return;
     }
+    readAnswerSince_ = ctx_.clock.NowMs();
     const std::uint32_t expected = ParamReplyLengthFor(state_.kind);
     const bool accepted = expected == 0 || count == expected;  // unknown kinds: any reply
     if (!accepted) {
@@ -248,6 +249,7 @@ void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t coun
     const bool sameEsc = reread && reread_.kind == state_.kind && reread_.version == lastVersion_ &&
                          reread_.reply == lastReply_;
     reread_ = {};
+    lastReadFoundAnother_ = reread && !sameEsc;
     if (!sameEsc) hooks_->ShowParamReply(reply);
     if (reread && !sameEsc) ctx_.Status(language_.MessageText("escChanged"));
     ctx_.SendCommand(CMD_POLL);
@@ -264,7 +266,13 @@ void ExchangeEngine::StepSettle() {
     pause_.then = AfterPause::ReadBack;
 }
 
+bool ExchangeEngine::ParamReadSilent() const {
+    return state_.exchangeStep == ExchangeStep::ParamRead && !pause_.active &&
+           ctx_.clock.NowMs() - readAnswerSince_ >= kRereadSilenceMs;
+}
+
 void ExchangeEngine::SendReadRequest() {
+    readAnswerSince_ = ctx_.clock.NowMs();
     request_ = {};
     request_.SetCommand(CMD_READ_PARAMS);
     ctx_.Send(request_);

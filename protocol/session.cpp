@@ -40,6 +40,16 @@ void Session::ParamReplyDone() {
     }
 }
 
+bool Session::GiveUpReadBack() {
+    if (!params_.WritePending() || engine_.UpdateUnderWay()) return false;
+    params_.CancelWrite();
+    engine_.InterruptExchange();
+    engine_.ForgetParams();
+    engine_.ResumePolling();
+    engine_.EscSilent();
+    return true;
+}
+
 bool Session::Admit(UserCommand command) {
     SessionMode mode = Mode();
     // Without an ESC the command's own check explains, as it always did.

@@ -159,6 +159,40 @@ TEST(EachCli, AFailureGivesItsCodeAndTheNextEscIsStillWritten) {
     EXPECT_NE(r.out.find("(first: ESC 1)"), std::string::npos) << r.out;
 }
 
+// ESC 2 leaves the lead as soon as it took its frame; ESC 3 answers 2.5 s
+// after it, while the read-back is asked for.
+TEST(EachCli, AnEscSilentAfterItsWriteExitsWith5AndTheNextIsAnEscOfItsOwn) {
+    CliProcess p;
+    SaveRace(p);  // esc.json holds the set: ESC 1 needs no write
+    const ProcessResult r = p.Run({"--simulate", "2", "--sim-state", "{dir}/esc.json", "--trace",
+                                   "--sim-fault", "esc-sequence=2,2", "--sim-fault",
+                                   "lead-moves-after-write=2500", "apply", "race", "--each", "--count", "3"});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 5) << r.out << r.err;
+    EXPECT_NE(r.out.find("ESC 1: already set\n"
+                         "ESC 2: fell silent before the read-back; run read to see what it holds\n"
+                         "ESC 3: written and checked\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("3 ESCs: 1 written and checked, 1 already set, 0 of another kind left "
+                         "untouched, 1 failed (first: ESC 2)."),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(ParamFramesSent(r.err), 2);
+}
+
+TEST(EachCli, ALeadMovedQuickerThanGoneIsCountedAndWritten) {
+    CliProcess p;
+    SaveRace(p);
+    const ProcessResult r = p.Run({"--simulate", "2", "--trace", "--sim-fault", "esc-sequence=2",
+                                   "--sim-fault", "sequence-gap=20", "apply", "race", "--each", "--count", "2"});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("ESC 1: written and checked\nESC 2: written and checked\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(ParamFramesSent(r.err), 2);
+}
+
 TEST(EachCli, WriteFromADocumentToEachEsc) {
     CliProcess p;
     SaveRace(p);
