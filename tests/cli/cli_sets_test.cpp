@@ -193,6 +193,70 @@ TEST(EachCli, ALeadMovedQuickerThanGoneIsCountedAndWritten) {
     EXPECT_EQ(ParamFramesSent(r.err), 2);
 }
 
+struct StopCase {
+    int signal;
+    int exitCode;
+};
+
+class EachStopBeforeTheCount : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(EachStopBeforeTheCount, ExitsWithTheSignalsCode) {
+    CliProcess p;
+    SaveRace(p);
+    ProcessSetup setup;
+    setup.signalWhen = "ESC 2: ";
+    setup.signal = GetParam().signal;
+    const ProcessResult r = p.RunWith({"--simulate", "2", "--sim-fault", "esc-sequence=2", "apply", "race",
+                                       "--each", "--count", "4"},
+                                      setup);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.out << r.err;
+    EXPECT_NE(r.out.find("2 ESCs: 2 written and checked"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Stopped after 2 of the 4 ESCs asked for."), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EachStopBeforeTheCount,
+                         ::testing::Values(StopCase{SIGINT, 130}, StopCase{SIGTERM, 143}));
+
+TEST(EachCli, CtrlCAfterAFailureWithoutACountGivesTheFailuresCode) {
+    CliProcess p;
+    SaveRace(p);
+    ProcessSetup setup;
+    setup.signalWhen = "ESC 2: ";
+    setup.signal = SIGINT;
+    const ProcessResult r = p.RunWith({"--simulate", "2", "--sim-fault", "clamp-byte=3:0", "--sim-fault",
+                                       "esc-sequence=2", "apply", "race", "--each"},
+                                      setup);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 6) << r.out << r.err;
+    EXPECT_NE(r.out.find("(first: ESC 1)"), std::string::npos) << r.out;
+}
+
+class EachUnplugged : public ::testing::TestWithParam<bool> {};
+
+// The box is pulled out after the first ESC's read-back and not put back.
+TEST_P(EachUnplugged, SaysSoWaitsAndCtrlCEndsWithTheCountSoFar) {
+    const bool withCount = GetParam();
+    CliProcess p;
+    SaveRace(p);
+    ProcessSetup setup;
+    setup.signalWhen = "waiting for it to be plugged in again";
+    setup.signal = SIGINT;
+    std::vector<std::string> args = {"--simulate", "2", "--sim-fault", "esc-sequence=2", "--sim-fault",
+                                     "unplug-after-reads=2", "apply", "race", "--each"};
+    if (withCount) args.insert(args.end(), {"--count", "2"});
+    const ProcessResult r = p.RunWith(args, setup);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, withCount ? 130 : 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("ESC 1: written and checked\n"
+                         "The link box was unplugged; waiting for it to be plugged in again (Ctrl-C ends).\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("1 ESC: 1 written and checked"), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(CountOrNot, EachUnplugged, ::testing::Bool());
+
 TEST(EachCli, WriteFromADocumentToEachEsc) {
     CliProcess p;
     SaveRace(p);
