@@ -60,8 +60,9 @@ public:
     ParamSet DecodeReply(const std::vector<std::uint8_t>& reply) const;
     // True while a firmware update holds the exchange.
     bool UpdateUnderWay() const { return state_.exchangeStep == ExchangeStep::Update; }
-    // True while a parameter read has gone unanswered as long as a lead moved
-    // to another ESC leaves the polls: whatever answers it may be another ESC.
+    // True while a parameter read has gone unanswered as many ticks in a row
+    // as a lead moved to another ESC leaves the polls (5): whatever answers
+    // it may be another ESC.
     bool ParamReadSilent() const;
     // Whether the last accepted parameter reply came after a silence and
     // shows another ESC than the one read before it (kind, version or set).
@@ -167,7 +168,7 @@ private:
     std::array<bool, 2> lampsTold_{};  // link ready, ESC connected as last told
 
     FrameBuffer request_;  // the frame a silent ParamRead tick repeats
-    std::uint32_t readAnswerSince_ = 0;  // the read request sent, or the last reply to it
+    std::uint8_t silentReads_ = 0;  // ticks since the read request, or its last reply, that brought nothing
     bool lastReadFoundAnother_ = false;
     // After a failed or abandoned update the abandon is sent once more with
     // the first poll the ESC answers while its parameters are known.

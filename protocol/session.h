@@ -167,8 +167,8 @@ public:
     bool UpdateUnderWay() const { return engine_.UpdateUnderWay(); }
     // True while a parameter write awaits its read-back.
     bool WriteAwaitingReadBack() const { return params_.WritePending(); }
-    // True while a parameter read has gone unanswered as long as a lead moved
-    // to another ESC leaves the polls (see ExchangeEngine::ParamReadSilent).
+    // True while a parameter read has gone unanswered as many ticks as a lead
+    // moved to another ESC leaves the polls (see ExchangeEngine::ParamReadSilent).
     bool ParamReadSilent() const { return engine_.ParamReadSilent(); }
     // Whether the last parameter reply came after a silence from another ESC
     // than the one read before it.

@@ -176,6 +176,24 @@ TEST(EscSequence, AGivenUpReadBackLeavesTheEnginePolling) {
         EXPECT_EQ(f.h.sent[i].bytes, std::vector<std::uint8_t>{CMD_POLL}) << i;
 }
 
+// A read-back held up without ticks (a message shown stops them) is no
+// silence of the ESC: only requests that went unanswered count.
+TEST(EscSequence, AReadBackHeldUpWithoutTicksIsNotGivenUp) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    f.seq.Start(ESC_CAR, f.PlanOf(f.CarTarget()), true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.h.State().exchangeStep == ExchangeStep::Settle; }));
+    f.h.box.SetSilent(true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.h.State().exchangeStep == ExchangeStep::ParamRead; }));
+    f.h.clock.Advance(400);
+    ASSERT_EQ(f.h.RunTicks(1), 1);
+    f.seq.Pump();
+    EXPECT_EQ(f.seq.CurrentPhase(), EscSequence::Phase::Writing);
+    f.h.box.SetSilent(false);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 1; }));
+    EXPECT_EQ(f.Outcomes(), std::vector<EscOutcome>{EscOutcome::Written});
+}
+
 TEST(EscSequence, ALeadMovedQuickerThanTheEscCountsAsGoneIsWrittenAndListed) {
     SequenceFixture f;
     ASSERT_TRUE(f.h.Connect());
