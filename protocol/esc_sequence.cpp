@@ -140,11 +140,18 @@ void EscSequence::ConnectionChanged(bool linkReady, bool escConnected) {
 
 void EscSequence::ParamsRead(const ParamSet& set) {
     // The read-back of a write comes as a read too: WriteChecked follows it.
+    if (phase_ == Phase::AwaitEsc) {
+        Meet(set);
+        return;
+    }
     // A lead moved quicker than the ESC counts as gone shows in the read
     // after the silence, when it finds another set than the last ESC's.
-    if (phase_ == Phase::AwaitEsc ||
-        (phase_ == Phase::AwaitGone && session_.LastReadFoundAnotherEsc()))
+    if (phase_ != Phase::AwaitGone || !session_.LastReadAfterSilence()) return;
+    if (session_.LastReadFoundAnotherEsc()) {
         Meet(set);
+        return;
+    }
+    if (sameEscListener_) sameEscListener_(results_.empty() ? 0 : results_.back().number);
 }
 
 void EscSequence::WriteChecked(const WriteCheck& check) {

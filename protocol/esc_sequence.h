@@ -53,6 +53,10 @@ public:
     // with the set to send, false with a one-sentence reason.
     using Plan = std::function<bool(const ParamSet& read, ParamSet& toSend, std::string& reason)>;
     using Listener = std::function<void(const EscResult&)>;
+    // An ESC answered after a silence too short to count as gone with the
+    // kind, version and set of ESC number (0: the one connected at the
+    // start): it cannot be told from that ESC, so it is not counted.
+    using SameEscListener = std::function<void(int number)>;
 
     enum class Phase {
         Off,
@@ -81,6 +85,7 @@ public:
     void Pump();
     // Called with each ESC's result as it is known.
     void SetListener(Listener listener) { listener_ = std::move(listener); }
+    void SetSameEscListener(SameEscListener listener) { sameEscListener_ = std::move(listener); }
 
     Phase CurrentPhase() const { return phase_; }
     bool Running() const { return phase_ != Phase::Off; }
@@ -107,6 +112,7 @@ private:
     std::uint8_t kind_ = 0;
     Plan plan_;
     Listener listener_;
+    SameEscListener sameEscListener_;
     std::vector<EscResult> results_;
     EscResult current_;
     ParamSet toSend_;

@@ -253,6 +253,7 @@ void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t coun
     const bool sameEsc = reread && reread_.kind == state_.kind && reread_.version == lastVersion_ &&
                          reread_.reply == lastReply_;
     reread_ = {};
+    lastReadAfterSilence_ = reread;
     lastReadFoundAnother_ = reread && !sameEsc;
     if (!sameEsc) hooks_->ShowParamReply(reply);
     if (reread && !sameEsc) ctx_.Status(language_.MessageText("escChanged"));

@@ -64,8 +64,10 @@ public:
     // as a lead moved to another ESC leaves the polls (5): whatever answers
     // it may be another ESC.
     bool ParamReadSilent() const;
-    // Whether the last accepted parameter reply came after a silence and
-    // shows another ESC than the one read before it (kind, version or set).
+    // Whether the last accepted parameter reply came after a silence (the
+    // re-read of an ESC that may be another one), and whether it then showed
+    // another ESC than the one read before it (kind, version or set).
+    bool LastReadAfterSilence() const { return lastReadAfterSilence_; }
     bool LastReadFoundAnotherEsc() const { return lastReadFoundAnother_; }
 
     // The start of every user command: the language file is read afresh (the
@@ -169,6 +171,7 @@ private:
 
     FrameBuffer request_;  // the frame a silent ParamRead tick repeats
     std::uint8_t silentReads_ = 0;  // ticks since the read request, or its last reply, that brought nothing
+    bool lastReadAfterSilence_ = false;
     bool lastReadFoundAnother_ = false;
     // After a failed or abandoned update the abandon is sent once more with
     // the first poll the ESC answers while its parameters are known.

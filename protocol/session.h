@@ -170,8 +170,9 @@ public:
     // True while a parameter read has gone unanswered as many ticks as a lead
     // moved to another ESC leaves the polls (see ExchangeEngine::ParamReadSilent).
     bool ParamReadSilent() const { return engine_.ParamReadSilent(); }
-    // Whether the last parameter reply came after a silence from another ESC
-    // than the one read before it.
+    // Whether the last parameter reply came after a silence, and whether it
+    // came from another ESC than the one read before it.
+    bool LastReadAfterSilence() const { return engine_.LastReadAfterSilence(); }
     bool LastReadFoundAnotherEsc() const { return engine_.LastReadFoundAnotherEsc(); }
     // Gives up the read-back of a write whose ESC fell silent: the write is
     // left unchecked (no WriteChecked), the lower lamp goes dark and polling

@@ -193,6 +193,27 @@ TEST(EachCli, ALeadMovedQuickerThanGoneIsCountedAndWritten) {
     EXPECT_EQ(ParamFramesSent(r.err), 2);
 }
 
+// The next ESC holds exactly what the first one does, and comes within 0.6 s.
+TEST(EachCli, AnEscThatCannotBeToldFromTheLastIsNamedAndNotCounted) {
+    CliProcess p;
+    ASSERT_EQ(p.Run({"--simulate", "2", "save", "plain"}).exitCode, 0);  // a fresh ESC's set
+    ProcessSetup setup;
+    setup.signalWhen = "plug it in again.";
+    setup.signal = SIGINT;
+    const ProcessResult r = p.RunWith({"--simulate", "2", "--sim-fault", "esc-sequence=2", "--sim-fault",
+                                       "sequence-gap=20", "apply", "plain", "--each"},
+                                      setup);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("ESC 1: already set\n"
+                         "ESC 1 answered again after a short silence with the same settings, so it is "
+                         "taken for the same ESC; if it is another one, unplug it for 2 s and plug it in "
+                         "again.\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("1 ESC: 0 written and checked, 1 already set"), std::string::npos) << r.out;
+}
+
 struct StopCase {
     int signal;
     int exitCode;

@@ -61,6 +61,7 @@ private slots:
     void applyWritesTheSet();
     void eachEscConnectedNextIsWrittenAndCounted();
     void eachNoticesAQuickSwapAndASilentReadBack();
+    void eachNamesAnEscThatCannotBeToldFromTheLast();
 
 private:
     QTemporaryDir data_;
@@ -201,6 +202,29 @@ void NamedSetsTest::eachNoticesAQuickSwapAndASilentReadBack() {
     QVERIFY(sets.Sequence().FirstFailure() != nullptr);
     QCOMPARE(sets.Sequence().FirstFailure()->number, 2);
     QVERIFY(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField)).startsWith("ESC 3: written"));
+    sets.EachAction()->trigger();
+}
+
+// The ESC connected at the start and the next one, plugged in within
+// 0.6 s, both hold the kind's defaults: the window cannot tell them apart.
+void NamedSetsTest::eachNamesAnEscThatCannotBeToldFromTheLast() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    QVERIFY(rig.ConnectEsc());
+    rig.dialog->View().ListSelect(ids::kBrakeList, 1);
+    rig.box.QueueEscs({sim::EscConfig{}});
+    rig.box.SetSequenceGapPolls(20);
+    app::NamedSetsMenu& sets = rig.dialog->NamedSets();
+    sets.EachAction()->trigger();
+    QVERIFY(TickUntil(rig, [&] {
+        return rig.box.EscsToCome() == 0 && rig.box.EscState().paramReads > 0 &&
+               rig.dialog->GetSession().State().exchangeStep == ExchangeStep::Polling;
+    }));
+    QCOMPARE(rig.box.EscState().versionQueries, 1);  // the next ESC was read
+    QVERIFY(sets.Sequence().Results().empty());
+    QVERIFY(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField))
+                .startsWith("An ESC answered after a short silence with the settings of the last one"));
     sets.EachAction()->trigger();
 }
 

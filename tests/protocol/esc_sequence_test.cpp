@@ -218,8 +218,18 @@ TEST(EscSequence, ALeadMovedQuickerThanTheEscCountsAsGoneIsWrittenAndListed) {
 TEST(EscSequence, AShortSilenceOfTheSameEscIsNoNewEsc) {
     SequenceFixture f;
     ASSERT_TRUE(f.h.Connect());
+    std::vector<int> same;
+    f.seq.SetSameEscListener([&](int number) { same.push_back(number); });
     f.seq.Start(ESC_CAR, f.PlanOf(f.CarTarget()), true);
     ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 1; }));
+    // A read the user asks for is no silence: nothing is said.
+    const int reads = f.h.box.EscState().paramReads;
+    f.h.session.ReadSetting();
+    ASSERT_TRUE(f.RunUntil([&] {
+        return f.h.box.EscState().paramReads > reads && f.h.State().exchangeStep == ExchangeStep::Polling;
+    }));
+    EXPECT_TRUE(same.empty());
+
     const int queries = f.h.box.EscState().versionQueries;
     f.h.box.SilentForPolls(20);
     ASSERT_TRUE(f.RunUntil([&] { return f.h.box.EscState().versionQueries > queries && f.h.State().paramsLoaded; }));
@@ -227,6 +237,8 @@ TEST(EscSequence, AShortSilenceOfTheSameEscIsNoNewEsc) {
     EXPECT_EQ(f.seq.Results().size(), 1u);
     EXPECT_EQ(f.ParamFramesSent(), 1);
     EXPECT_EQ(f.seq.CurrentPhase(), EscSequence::Phase::AwaitGone);
+    // It cannot be told from the first, and the user is told so.
+    EXPECT_EQ(same, std::vector<int>{1});
 }
 
 TEST(EscSequence, APlanThatRefusesSendsNothing) {
