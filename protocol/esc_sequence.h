@@ -80,8 +80,9 @@ public:
     // is no longer counted.
     void Stop();
     // Sends a write the last read decided on, and gives up a read-back whose
-    // ESC fell silent (Silent; the session polls for the next ESC).  Call it after every tick of the session: a
-    // write is never started inside the session's own events.
+    // ESC fell silent (Silent; the session polls for the next ESC).  Call it
+    // after every tick of the session: a write is never started inside the
+    // session's own events.
     void Pump();
     // Called with each ESC's result as it is known.
     void SetListener(Listener listener) { listener_ = std::move(listener); }

@@ -170,7 +170,8 @@ private:
     std::array<bool, 2> lampsTold_{};  // link ready, ESC connected as last told
 
     FrameBuffer request_;  // the frame a silent ParamRead tick repeats
-    std::uint8_t silentReads_ = 0;  // ticks since the read request, or its last reply, that brought nothing
+    // Ticks since the read request, or its last reply, that brought nothing.
+    std::uint8_t silentReads_ = 0;
     bool lastReadAfterSilence_ = false;
     bool lastReadFoundAnother_ = false;
     // After a failed or abandoned update the abandon is sent once more with

@@ -183,7 +183,8 @@ struct SimLinkBox::Impl {
             if (recording) received.push_back(data[i]);
             if (escAttached) esc->Receive(data[i], replies);
         }
-        if (leadMovesAfterWriteMs && esc->State().paramWrites.size() > writes && !sequence.empty() && !swap) {
+        const bool wrote = esc->State().paramWrites.size() > writes;
+        if (leadMovesAfterWriteMs && wrote && !sequence.empty() && !swap) {
             MoveOn(clock.NowMs() + *leadMovesAfterWriteMs);
             leadMovesAfterWriteMs.reset();
         }

@@ -146,6 +146,28 @@ TEST(EachCli, CtrlCDuringAWriteAwaitsItsReadBackAndEndsWith130) {
     EXPECT_EQ(r.out.find("ESC 2:"), std::string::npos) << r.out;
 }
 
+// Ctrl-C while ESC 1's read-back is awaited; ESC 1 left the lead with its
+// frame, and ESC 2 answers 2.5 s later, within the wait for the read-back.
+TEST(EachCli, AStopDuringASilentReadBackWritesNoFurtherEsc) {
+    CliProcess p;
+    SaveRace(p);
+    ProcessSetup setup;
+    setup.signalWhen = "-> F2 ";
+    setup.signal = SIGINT;
+    const ProcessResult r = p.RunWith({"--simulate", "2", "--trace", "--sim-fault", "hold-after-write",
+                                       "--sim-fault", "esc-sequence=2", "--sim-fault",
+                                       "lead-moves-after-write=2500", "apply", "race", "--each"},
+                                      setup);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 130) << r.out << r.err;
+    EXPECT_EQ(ParamFramesSent(r.err), 1);
+    EXPECT_NE(r.err.find("the ESC did not answer, so whether it stored them is not known"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("ESC 1: fell silent before the read-back"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("ESC 2:"), std::string::npos) << r.out;
+}
+
 TEST(EachCli, AFailureGivesItsCodeAndTheNextEscIsStillWritten) {
     CliProcess p;
     SaveRace(p);
