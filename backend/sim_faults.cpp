@@ -82,8 +82,13 @@ const std::vector<SimFaultSpec> kFaults = {
      [](SimLinkBox& box, int ms, int) { box.MoveLeadAfterWrite(static_cast<std::uint32_t>(ms)); },
      nullptr, false},
     {"unplug-after-reads", SimFaultArg::Count,
-     "the link box is unplugged, and stays out, at the first poll after N parameter replies",
+     "the link box is unplugged at the first poll after N parameter replies (and stays out but "
+     "for replug-after)",
      [](SimLinkBox& box, int replies, int) { box.UnplugAfterParamReplies(replies); }, nullptr, false},
+    {"replug-after", SimFaultArg::Count,
+     "a link box that unplug-after-blocks or unplug-after-reads pulled out is plugged in again N ms later",
+     [](SimLinkBox& box, int ms, int) { box.ReplugAfterFaultUnplug(static_cast<std::uint32_t>(ms)); },
+     nullptr, false},
 };
 
 // A whole decimal number in [first, last), >= 0.

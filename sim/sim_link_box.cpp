@@ -69,6 +69,8 @@ struct SimLinkBox::Impl {
     // Once: the ESC that takes a parameter frame leaves, the next answers this much later.
     std::optional<std::uint32_t> leadMovesAfterWriteMs;
     int unplugAfterParamReplies = -1;  // -1: the box stays plugged in
+    std::optional<std::uint32_t> replugAfterMs;  // after a fault's unplug
+    std::optional<std::uint32_t> replugAtMs;
     int paramReplies = 0;              // parameter replies of every ESC so far
 
     // The lead moves on once the current ESC was read and then polled a while.
@@ -205,6 +207,7 @@ struct SimLinkBox::Impl {
 
 SimLinkBox::SimLinkBox(Clock& clock, EscConfig esc) : impl_(std::make_unique<Impl>(clock, esc)) {
     impl_->present.fill(true);
+    notifier_.beforeTake = [this] { ReplugWhenDue(); };
 }
 
 SimLinkBox::~SimLinkBox() = default;
@@ -269,6 +272,19 @@ void SimLinkBox::SetSequenceGapPolls(int polls) { impl_->sequenceGapPolls = std:
 void SimLinkBox::MoveLeadAfterWrite(std::uint32_t ms) { impl_->leadMovesAfterWriteMs = ms; }
 void SimLinkBox::UnplugAfterParamReplies(int replies) {
     impl_->unplugAfterParamReplies = std::max(replies, 0);
+}
+void SimLinkBox::ReplugAfterFaultUnplug(std::uint32_t ms) { impl_->replugAfterMs = ms; }
+
+void SimLinkBox::FaultUnplug() {
+    Unplug(impl_->openBox);
+    if (impl_->replugAfterMs) impl_->replugAtMs = impl_->clock.NowMs() + *impl_->replugAfterMs;
+}
+
+void SimLinkBox::ReplugWhenDue() {
+    if (!impl_->replugAtMs || static_cast<std::int32_t>(impl_->clock.NowMs() - *impl_->replugAtMs) < 0)
+        return;
+    impl_->replugAtMs.reset();
+    Replug();
 }
 int SimLinkBox::EscsToCome() const {
     return static_cast<int>(impl_->sequence.size()) + (impl_->swap ? 1 : 0);
@@ -433,7 +449,7 @@ HidStatus SimLinkBox::SetOutputReportInterrupt(HidHandle handle, const std::uint
     const bool transferring = esc.inLoader && esc.announcedImageLength > 0;
     if (impl_->unplugAfterBlocks >= 0 && transferring && esc.blocksAcked >= impl_->unplugAfterBlocks) {
         impl_->unplugAfterBlocks = -1;
-        Unplug(impl_->openBox);
+        FaultUnplug();
         return kHidNotOpened;
     }
     if (impl_->recording) impl_->outputReports.emplace_back(buffer, buffer + length);
@@ -441,7 +457,7 @@ HidStatus SimLinkBox::SetOutputReportInterrupt(HidHandle handle, const std::uint
     // The box drops reports of another id or with a count it cannot hold.
     if (buffer[0] != kOutputReportId || n > kMaxReportData || n + 2 > length) return kHidSuccess;
     if (!impl_->PassToEsc(buffer + 2, n)) {
-        Unplug(impl_->openBox);
+        FaultUnplug();
         return kHidNotOpened;
     }
     return kHidSuccess;

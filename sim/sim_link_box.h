@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     void Unregister() override;
     std::vector<DeviceNotice> TakeNotices() override;
     void Post(DeviceNotice notice);
+    // Runs before the notices are taken: a box plugged back in at a time of
+    // its own posts its notice then.
+    std::function<void()> beforeTake;
     bool registered = false;
     bool failRegister = false;  // simulates a notice registration that cannot be made
 
@@ -101,6 +105,10 @@ public:
     // the ESCs gave replies parameter replies in all (its removal notice is
     // posted; the poll is lost).
     void UnplugAfterParamReplies(int replies);
+    // A box that a scripted fault pulled out (UnplugAfterBlocks,
+    // UnplugAfterParamReplies) is plugged in again ms later, its arrival
+    // posted when the notices are next taken.
+    void ReplugAfterFaultUnplug(std::uint32_t ms);
     // ESCs of QueueEscs still to come, the one about to answer included.
     int EscsToCome() const;
     // During the next update: after acknowledging n blocks the loader answers
@@ -213,6 +221,10 @@ public:
     bool LastOpenBusy() const override;
 
 private:
+    // Pulls the open box out for a scripted fault, and plans its return.
+    void FaultUnplug();
+    void ReplugWhenDue();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     SimNotifier notifier_;

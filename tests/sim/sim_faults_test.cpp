@@ -150,6 +150,27 @@ TEST(SimFaults, TheBoxIsPulledOutAtThePollAfterTheNthParameterReply) {
     EXPECT_EQ(notices[0].event, DeviceEvent::Removal);
 }
 
+TEST(SimFaults, ABoxAFaultPulledOutIsPluggedInAgainThatMuchLater) {
+    Wire wire;
+    wire.Open();
+    ASSERT_TRUE(wire.box.Notifier().Register());
+    wire.box.UnplugAfterParamReplies(1);
+    wire.box.ReplugAfterFaultUnplug(3000);
+    ASSERT_EQ(wire.Ask({0xE3}), kCarDefaults);
+    EXPECT_EQ(wire.Send({0xE1}), kHidNotOpened);
+    ASSERT_EQ(wire.box.Notifier().TakeNotices().size(), 1u);  // the removal
+    wire.clock.Advance(2999);
+    EXPECT_TRUE(wire.box.Notifier().TakeNotices().empty());
+    EXPECT_EQ(wire.box.GetNumHidDevices(kLinkVendorId, kLinkProductId), 0u);
+    wire.clock.Advance(1);
+    const std::vector<DeviceNotice> notices = wire.box.Notifier().TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, DeviceEvent::Arrival);
+    EXPECT_TRUE(wire.box.Notifier().TakeNotices().empty());
+    wire.Open();
+    EXPECT_EQ(wire.Ask({0xE1}), Bytes{0xE1});
+}
+
 TEST(SimPlugging, UnplugClosesTheLinkButKeepsItsPathAndNotifies) {
     Wire wire;
     ASSERT_TRUE(wire.box.Notifier().Register());
