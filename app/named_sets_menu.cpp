@@ -41,7 +41,7 @@ constexpr BuiltInText kTexts[] = {
     {"setUntouched", "ESC %1 is of kind %2: left untouched."},
     {"setAlready", "ESC %1 already holds the set."},
     {"setWritten", "ESC %1: written and checked."},
-    {"setSameEsc", "An ESC answered after a short silence with the settings of the last one, so it "
+    {"setSameEsc", "An ESC answered again with the settings of the last one, so it "
                    "is taken for the same ESC; if it is another one, unplug it for 2 s and plug it "
                    "in again."},
 };

@@ -164,7 +164,7 @@ int RunEach(const RunnerOptions& options, CliIo& io, int kind, std::vector<Assig
     seq.SetListener([&](const EscResult& r) { PrintResult(io, r); });
     seq.SetSameEscListener([&](int number) {
         io.out << (number > 0 ? "ESC " + std::to_string(number) : std::string("The first ESC"))
-               << " answered again after a short silence with the same settings, so it is taken for "
+               << " answered again with the same settings, so it is taken for "
                   "the same ESC; if it is another one, unplug it for 2 s and plug it in again.\n";
     });
     runner.SetTickHook([&] { seq.Pump(); });

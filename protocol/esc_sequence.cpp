@@ -32,6 +32,7 @@ EscSequence::~EscSequence() { session_.Unsubscribe(*this); }
 void EscSequence::Start(std::uint8_t kind, Plan plan, bool withConnected) {
     kind_ = kind;
     plan_ = std::move(plan);
+    twinOf_.reset();
     results_.clear();
     current_ = {};
     const EngineState& state = session_.State();
@@ -58,6 +59,7 @@ void EscSequence::Start(std::uint8_t kind, Plan plan, bool withConnected) {
 void EscSequence::Stop() {
     phase_ = Phase::Off;
     plan_ = nullptr;
+    twinOf_.reset();
 }
 
 int EscSequence::DoneCount() const {
@@ -73,6 +75,14 @@ const EscResult* EscSequence::FirstFailure() const {
 }
 
 void EscSequence::Meet(const ParamSet& read) {
+    if (twinOf_) {
+        const EscResult last = *std::exchange(twinOf_, std::nullopt);
+        if (Holds(last, read)) {
+            phase_ = Phase::AwaitGone;
+            if (sameEscListener_) sameEscListener_(last.number);
+            return;
+        }
+    }
     current_ = {};
     current_.number = static_cast<int>(results_.size()) + 1;
     current_.kind = read.kind;
@@ -128,8 +138,13 @@ void EscSequence::ConnectionChanged(bool linkReady, bool escConnected) {
     case Phase::Writing:
         Finish(linkReady ? EscOutcome::Silent : EscOutcome::LinkLost, {}, {}, Phase::AwaitEsc);
         return;
-    case Phase::WriteDue:  // gone before anything went out: nothing to count
     case Phase::AwaitGone:
+        // Behind a box pulled out nothing can be seen: the ESC read once it
+        // is back may be the one just done.
+        if (!linkReady && !results_.empty()) twinOf_ = results_.back();
+        phase_ = Phase::AwaitEsc;
+        return;
+    case Phase::WriteDue:  // gone before anything went out: nothing to count
         phase_ = Phase::AwaitEsc;
         return;
     case Phase::Off:
@@ -152,6 +167,12 @@ void EscSequence::ParamsRead(const ParamSet& set) {
         return;
     }
     if (sameEscListener_) sameEscListener_(results_.empty() ? 0 : results_.back().number);
+}
+
+bool EscSequence::Holds(const EscResult& last, const ParamSet& read) {
+    const bool checked = last.outcome == EscOutcome::Written || last.outcome == EscOutcome::NotStored;
+    const std::vector<std::uint8_t>& held = checked ? last.check.readBack : last.read.reply;
+    return read.kind == last.read.kind && read.escVersion == last.read.escVersion && read.reply == held;
 }
 
 void EscSequence::WriteChecked(const WriteCheck& check) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,10 @@ public:
     // with the set to send, false with a one-sentence reason.
     using Plan = std::function<bool(const ParamSet& read, ParamSet& toSend, std::string& reason)>;
     using Listener = std::function<void(const EscResult&)>;
-    // An ESC answered after a silence too short to count as gone with the
-    // kind, version and set of ESC number (0: the one connected at the
-    // start): it cannot be told from that ESC, so it is not counted.
+    // An ESC answered after a silence too short to count as gone, or once a
+    // link box pulled out is back, with the kind, version and set of ESC
+    // number (0: the one connected at the start): it cannot be told from
+    // that ESC, so it is not counted.
     using SameEscListener = std::function<void(int number)>;
 
     enum class Phase {
@@ -101,8 +103,11 @@ private:
     void ConnectionChanged(bool linkReady, bool escConnected) override;
     void ParamsRead(const ParamSet& set) override;
     void WriteChecked(const WriteCheck& check) override;
-    // An ESC was read: the next of the sequence.
+    // An ESC was read: the next of the sequence, unless it holds what the
+    // ESC before the box was pulled out was left holding.
     void Meet(const ParamSet& read);
+    // Whether read shows the kind, version and set last was left holding.
+    static bool Holds(const EscResult& last, const ParamSet& read);
     // Records the current ESC's result, moves on to next, tells the listener.
     void Finish(EscOutcome outcome, std::string reason = {}, WriteCheck check = {},
                 Phase next = Phase::AwaitGone);
@@ -116,6 +121,7 @@ private:
     SameEscListener sameEscListener_;
     std::vector<EscResult> results_;
     EscResult current_;
+    std::optional<EscResult> twinOf_;  // the ESC done before the box was pulled out
     ParamSet toSend_;
     std::uint32_t writeStartMs_ = 0;
 };

@@ -228,7 +228,7 @@ TEST(EachCli, AnEscThatCannotBeToldFromTheLastIsNamedAndNotCounted) {
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("ESC 1: already set\n"
-                         "ESC 1 answered again after a short silence with the same settings, so it is "
+                         "ESC 1 answered again with the same settings, so it is "
                          "taken for the same ESC; if it is another one, unplug it for 2 s and plug it in "
                          "again.\n"),
               std::string::npos)
@@ -299,6 +299,26 @@ TEST_P(EachUnplugged, SaysSoWaitsAndCtrlCEndsWithTheCountSoFar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CountOrNot, EachUnplugged, ::testing::Bool());
+
+// Plugged in again 3 s later with ESC 1 still behind it; ESC 2 follows.
+TEST(EachCli, ABoxPluggedInAgainGoesOnWithTheNextEsc) {
+    CliProcess p;
+    SaveRace(p);
+    const ProcessResult r = p.Run({"--simulate", "2", "--trace", "--sim-fault", "esc-sequence=2", "--sim-fault",
+                                   "unplug-after-reads=2", "--sim-fault", "replug-after=3000", "apply", "race",
+                                   "--each", "--count", "2"});
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("ESC 1: written and checked\n"
+                         "The link box was unplugged; waiting for it to be plugged in again (Ctrl-C ends).\n"
+                         "The link box is back; waiting for the next ESC.\n"
+                         "ESC 1 answered again with the same settings, so it is taken for the same ESC; "
+                         "if it is another one, unplug it for 2 s and plug it in again.\n"
+                         "ESC 2: written and checked\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(ParamFramesSent(r.err), 2);
+}
 
 TEST(EachCli, WriteFromADocumentToEachEsc) {
     CliProcess p;

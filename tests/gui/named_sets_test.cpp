@@ -224,7 +224,7 @@ void NamedSetsTest::eachNamesAnEscThatCannotBeToldFromTheLast() {
     QCOMPARE(rig.box.EscState().versionQueries, 1);  // the next ESC was read
     QVERIFY(sets.Sequence().Results().empty());
     QVERIFY(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField))
-                .startsWith("An ESC answered after a short silence with the settings of the last one"));
+                .startsWith("An ESC answered again with the settings of the last one"));
     sets.EachAction()->trigger();
 }
 

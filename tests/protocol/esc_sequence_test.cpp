@@ -241,6 +241,38 @@ TEST(EscSequence, AShortSilenceOfTheSameEscIsNoNewEsc) {
     EXPECT_EQ(same, std::vector<int>{1});
 }
 
+// Behind a box pulled out nothing can be seen; once it is back, the ESC that
+// holds what the last one was left holding is taken for it, another is new.
+TEST(EscSequence, AfterTheBoxIsBackOnlyAnotherSetIsANewEsc) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    std::vector<int> same;
+    f.seq.SetSameEscListener([&](int number) { same.push_back(number); });
+    f.seq.Start(ESC_CAR, f.PlanOf(f.CarTarget()), true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 1; }));
+    const auto replugged = [&] {
+        f.h.box.Unplug();
+        f.h.session.PumpDeviceNotices();
+        f.h.box.Replug();
+        f.h.session.PumpDeviceNotices();
+        const int reads = f.h.box.EscState().paramReads;
+        return f.RunUntil([&] {
+            return f.h.box.EscState().paramReads > reads && f.h.State().exchangeStep == ExchangeStep::Polling;
+        });
+    };
+    ASSERT_TRUE(replugged());
+    EXPECT_EQ(same, std::vector<int>{1});
+    EXPECT_EQ(f.seq.Results().size(), 1u);
+    EXPECT_EQ(f.seq.CurrentPhase(), EscSequence::Phase::AwaitGone);
+
+    f.h.box.LoadEscParams(f.DefaultCarReply());  // another ESC put behind the box meanwhile
+    ASSERT_TRUE(replugged());
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 2; }));
+    EXPECT_EQ(f.Outcomes(), (std::vector<EscOutcome>{EscOutcome::Written, EscOutcome::Written}));
+    EXPECT_EQ(same, std::vector<int>{1});
+    EXPECT_EQ(f.ParamFramesSent(), 2);
+}
+
 TEST(EscSequence, APlanThatRefusesSendsNothing) {
     SequenceFixture f;
     ASSERT_TRUE(f.h.Connect());
