@@ -41,6 +41,9 @@ constexpr BuiltInText kTexts[] = {
     {"setUntouched", "ESC %1 is of kind %2: left untouched."},
     {"setAlready", "ESC %1 already holds the set."},
     {"setWritten", "ESC %1: written and checked."},
+    {"setSameEsc", "An ESC answered again with the settings of the last one, so it "
+                   "is taken for the same ESC; if it is another one, unplug it for 2 s and plug it "
+                   "in again."},
 };
 
 std::vector<std::uint8_t> BytesOf(const ParamSet& set, std::int32_t gearingMax) {
@@ -82,6 +85,8 @@ NamedSetsMenu::NamedSetsMenu(QWidget* window, QMenu* fileMenu, Session& session,
     pump_.setInterval(kPumpPeriodMs);
     connect(&pump_, &QTimer::timeout, this, [this] { Pump(); });
     sequence_.SetListener([this](const EscResult& r) { Told(r); });
+    sequence_.SetSameEscListener(
+        [this](int) { view_.SetText(ids::kStatusField, Text("setSameEsc").toStdString()); });
     session_.Subscribe(*this);
     ApplyTexts();
 }

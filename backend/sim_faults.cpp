@@ -82,6 +82,23 @@ const std::vector<SimFaultSpec> kFaults = {
          }
          box.QueueEscs(next);
      }},
+    {"sequence-gap", SimFaultArg::Count,
+     "the ESCs of esc-sequence follow each other after N silent polls instead of 70 (fewer than "
+     "52: the lead moves quicker than the ESC counts as gone)",
+     [](SimLinkBox& box, int polls, int) { box.SetSequenceGapPolls(polls); }, nullptr, false},
+    {"lead-moves-after-write", SimFaultArg::Count,
+     "the first ESC that takes a parameter frame answers nothing more, and the next ESC of "
+     "esc-sequence answers N ms after the frame",
+     [](SimLinkBox& box, int ms, int) { box.MoveLeadAfterWrite(static_cast<std::uint32_t>(ms)); },
+     nullptr, false},
+    {"unplug-after-reads", SimFaultArg::Count,
+     "the link box is unplugged at the first poll after N parameter replies (and stays out but "
+     "for replug-after)",
+     [](SimLinkBox& box, int replies, int) { box.UnplugAfterParamReplies(replies); }, nullptr, false},
+    {"replug-after", SimFaultArg::Count,
+     "a link box that unplug-after-blocks or unplug-after-reads pulled out is plugged in again N ms later",
+     [](SimLinkBox& box, int ms, int) { box.ReplugAfterFaultUnplug(static_cast<std::uint32_t>(ms)); },
+     nullptr, false},
 };
 
 // A whole decimal number in [first, last), >= 0.

@@ -285,7 +285,8 @@ void AddEachOptions(CLI::App& command, Request& r) {
     command.add_flag("--each", r.each.each,
                      "Write to each ESC connected, one after another: one line per ESC; ends "
                      "after --count ESCs or at Ctrl-C (exit 0 when every ESC of the set's kind "
-                     "was written and checked or already held it)");
+                     "was written and checked or already held it; a stop before --count ESCs "
+                     "exits 130 or 143)");
     command.add_option("--count", r.each.count, "With --each: end after N ESCs")
         ->option_text("N")
         ->check(CLI::Range(1, 1000000));

@@ -108,6 +108,33 @@ int Summary(CliIo& io, const EscSequence& seq) {
     return failure ? ExitCodeOf(failure->outcome) : kExitOk;
 }
 
+// Says so when the link box goes, and when it is back, while ESC after ESC
+// waits for the next ESC.
+class LinkWatch final : private SessionEvents {
+public:
+    LinkWatch(Session& session, std::ostream& out) : session_(session), out_(out) {
+        session_.Subscribe(*this);
+    }
+    ~LinkWatch() override { session_.Unsubscribe(*this); }
+    LinkWatch(const LinkWatch&) = delete;
+    LinkWatch& operator=(const LinkWatch&) = delete;
+    bool Gone() const { return gone_; }
+
+private:
+    void ConnectionChanged(bool linkReady, bool) override {
+        if (!linkReady && !gone_)
+            out_ << "The link box was unplugged; waiting for it to be plugged in again "
+                    "(Ctrl-C ends).\n";
+        else if (linkReady && gone_)
+            out_ << "The link box is back; waiting for the next ESC.\n";
+        gone_ = !linkReady;
+    }
+
+    Session& session_;
+    std::ostream& out_;
+    bool gone_ = false;
+};
+
 // Writes the wanted values to ESC after ESC of kind until count ESCs were
 // met (0: until a stop request, the normal end).
 int RunEach(const RunnerOptions& options, CliIo& io, int kind, WriteRequest wanted,
@@ -115,33 +142,47 @@ int RunEach(const RunnerOptions& options, CliIo& io, int kind, WriteRequest want
     EngineRunner runner(options, io.err);
     if (const int code = runner.OpenLink(); code != kExitOk) return code;
     EscSequence seq(runner.session(), runner.clock());
+    const LinkWatch link(runner.session(), io.out);
     seq.SetListener([&](const EscResult& r) { PrintResult(io, r); });
+    seq.SetSameEscListener([&](int number) {
+        io.out << (number > 0 ? "ESC " + std::to_string(number) : std::string("The first ESC"))
+               << " answered again with the same settings, so it is taken for "
+                  "the same ESC; if it is another one, unplug it for 2 s and plug it in again.\n";
+    });
     runner.SetTickHook([&] { seq.Pump(); });
     io.out << "Writing " << what << " to each ESC of " << KindText(kind)
            << " connected; plug in one after another"
            << (count > 0 ? ", " + std::to_string(count) + " in all" : std::string(", Ctrl-C ends"))
            << ".\n";
     seq.Start(static_cast<std::uint8_t>(kind), PlanFor(std::move(wanted)), true);
-    const auto enough = [&] { return count > 0 && static_cast<int>(seq.Results().size()) >= count; };
+    const auto met = [&] { return static_cast<int>(seq.Results().size()); };
+    const auto enough = [&] { return count > 0 && met() >= count; };
     try {
         while (!enough()) {
-            const std::size_t before = seq.Results().size();
-            runner.RunUntil(enough, kEachSliceMs);
+            const int before = met();
+            const bool wasGone = link.Gone();
+            runner.RunUntil([&] { return enough() || link.Gone() != wasGone; }, kEachSliceMs);
             // In virtual time nothing more comes once the simulated ESCs are
-            // through and a whole slice passed quietly: only the user's stop
-            // is left to wait for, in real time.
+            // through, or the box is out, and a whole slice passed quietly:
+            // only the user's stop is left to wait for, in real time.
             const sim::SimLinkBox* simulated = runner.simulated();
             const EscSequence::Phase phase = seq.CurrentPhase();
-            if (!enough() && simulated && simulated->EscsToCome() == 0 && seq.Results().size() == before &&
-                phase != EscSequence::Phase::WriteDue && phase != EscSequence::Phase::Writing)
+            const bool quiet = met() == before && link.Gone() == wasGone &&
+                               phase != EscSequence::Phase::WriteDue &&
+                               phase != EscSequence::Phase::Writing;
+            if (!enough() && simulated && quiet && (link.Gone() || simulated->EscsToCome() == 0))
                 runner.IdleUntilStop();
         }
     } catch (const StopRequested& stop) {
-        // Between ESCs a stop is the normal end; in the middle of a write the
-        // rule of every write holds.
+        // Without a count, a stop between ESCs is the normal end; a stop
+        // before the count was met, or in the middle of a write, is not.
         seq.Stop();
-        if (runner.StoppedMidOperation()) {
+        const bool countUnmet = count > 0 && met() < count;
+        if (runner.StoppedMidOperation() || countUnmet) {
             Summary(io, seq);
+            if (countUnmet)
+                io.err << "quorvex-cli: Stopped after " << met() << " of the " << count
+                       << " ESCs asked for.\n";
             return stop.code;
         }
     }

@@ -160,10 +160,13 @@ void EngineRunner::Stop() {
         if (!backup.empty()) err_ << " The parameters saved before the update are in " << backup << ".";
         err_ << '\n';
     } else if (session_->WriteAwaitingReadBack()) {
-        // The frame is out: only its read-back tells whether it was stored.
+        // The frame is out: only its read-back tells whether it was stored,
+        // unless it was given up because the ESC fell silent.
         const int before = reported_.writeChecks;
-        timers_->RunUntil([this](int id) { OnTimer(id); },
-                          [&] { return reported_.writeChecks > before; }, kStopReadBackWaitMs);
+        const auto over = [&] {
+            return reported_.writeChecks > before || !session_->WriteAwaitingReadBack();
+        };
+        timers_->RunUntil([this](int id) { OnTimer(id); }, over, kStopReadBackWaitMs);
         err_ << by << " while the parameters sent were being read back; ";
         if (reported_.writeChecks == before)
             err_ << "the ESC did not answer, so whether it stored them is not known: run "

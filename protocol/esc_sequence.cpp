@@ -9,7 +9,8 @@ namespace quorvex {
 namespace {
 
 // 20 settle ticks of 30 ms, the 1,000 ms pause and the read-back, with room:
-// past this the read-back is not coming (the engine would ask on forever).
+// past this the read-back is not coming (the engine would ask on forever),
+// even from an ESC that answers every read with a reply of the wrong length.
 constexpr std::uint32_t kReadBackLimitMs = 6000;
 
 // The parameter bytes a write of set sends under gearingMax (lead and trailer dropped).
@@ -31,6 +32,7 @@ EscSequence::~EscSequence() { session_.Unsubscribe(*this); }
 void EscSequence::Start(std::uint8_t kind, Plan plan, bool withConnected) {
     kind_ = kind;
     plan_ = std::move(plan);
+    twinOf_.reset();
     results_.clear();
     current_ = {};
     const EngineState& state = session_.State();
@@ -57,6 +59,7 @@ void EscSequence::Start(std::uint8_t kind, Plan plan, bool withConnected) {
 void EscSequence::Stop() {
     phase_ = Phase::Off;
     plan_ = nullptr;
+    twinOf_.reset();
 }
 
 int EscSequence::DoneCount() const {
@@ -72,6 +75,14 @@ const EscResult* EscSequence::FirstFailure() const {
 }
 
 void EscSequence::Meet(const ParamSet& read) {
+    if (twinOf_) {
+        const EscResult last = *std::exchange(twinOf_, std::nullopt);
+        if (Holds(last, read)) {
+            phase_ = Phase::AwaitGone;
+            if (sameEscListener_) sameEscListener_(last.number);
+            return;
+        }
+    }
     current_ = {};
     current_.number = static_cast<int>(results_.size()) + 1;
     current_.kind = read.kind;
@@ -96,9 +107,12 @@ void EscSequence::Meet(const ParamSet& read) {
 }
 
 void EscSequence::Pump() {
-    if (phase_ == Phase::Writing && clock_.NowMs() - writeStartMs_ >= kReadBackLimitMs) {
-        // The ESC went before its read-back; the next one to answer is read anew.
-        Finish(EscOutcome::Silent, {}, {}, Phase::AwaitEsc);
+    if (phase_ == Phase::Writing &&
+        (session_.ParamReadSilent() || clock_.NowMs() - writeStartMs_ >= kReadBackLimitMs)) {
+        // The ESC went before its read-back: what answers the read now may be
+        // the next ESC on the lead, which is read anew instead.
+        session_.GiveUpReadBack();
+        if (phase_ == Phase::Writing) Finish(EscOutcome::Silent, {}, {}, Phase::AwaitEsc);
         return;
     }
     if (phase_ != Phase::WriteDue) return;
@@ -124,8 +138,13 @@ void EscSequence::ConnectionChanged(bool linkReady, bool escConnected) {
     case Phase::Writing:
         Finish(linkReady ? EscOutcome::Silent : EscOutcome::LinkLost, {}, {}, Phase::AwaitEsc);
         return;
-    case Phase::WriteDue:  // gone before anything went out: nothing to count
     case Phase::AwaitGone:
+        // Behind a box pulled out nothing can be seen: the ESC read once it
+        // is back may be the one just done.
+        if (!linkReady && !results_.empty()) twinOf_ = results_.back();
+        phase_ = Phase::AwaitEsc;
+        return;
+    case Phase::WriteDue:  // gone before anything went out: nothing to count
         phase_ = Phase::AwaitEsc;
         return;
     case Phase::Off:
@@ -136,7 +155,24 @@ void EscSequence::ConnectionChanged(bool linkReady, bool escConnected) {
 
 void EscSequence::ParamsRead(const ParamSet& set) {
     // The read-back of a write comes as a read too: WriteChecked follows it.
-    if (phase_ == Phase::AwaitEsc) Meet(set);
+    if (phase_ == Phase::AwaitEsc) {
+        Meet(set);
+        return;
+    }
+    // A lead moved quicker than the ESC counts as gone shows in the read
+    // after the silence, when it finds another set than the last ESC's.
+    if (phase_ != Phase::AwaitGone || !session_.LastReadAfterSilence()) return;
+    if (session_.LastReadFoundAnotherEsc()) {
+        Meet(set);
+        return;
+    }
+    if (sameEscListener_) sameEscListener_(results_.empty() ? 0 : results_.back().number);
+}
+
+bool EscSequence::Holds(const EscResult& last, const ParamSet& read) {
+    const bool checked = last.outcome == EscOutcome::Written || last.outcome == EscOutcome::NotStored;
+    const std::vector<std::uint8_t>& held = checked ? last.check.readBack : last.read.reply;
+    return read.kind == last.read.kind && read.escVersion == last.read.escVersion && read.reply == held;
 }
 
 void EscSequence::WriteChecked(const WriteCheck& check) {

@@ -1,12 +1,15 @@
 // One parameter set written to ESC after ESC on the same link box: each ESC
 // that answers after the previous one went silent long enough to count as
-// gone is read, compared with the set and, when it is of the set's kind and
-// holds other bytes, written and checked.  The window and the command line
+// gone, or that a shorter silence shows to hold another set, is read,
+// compared with the set and, when it is of the set's kind and holds other
+// bytes, written and checked.  A read-back left unanswered is given up, so
+// the next ESC's reply is never taken for it.  The window and the command line
 // drive the same sequence; it learns everything from the session's events.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,13 +54,18 @@ public:
     // with the set to send, false with a one-sentence reason.
     using Plan = std::function<bool(const ParamSet& read, ParamSet& toSend, std::string& reason)>;
     using Listener = std::function<void(const EscResult&)>;
+    // An ESC answered after a silence too short to count as gone, or once a
+    // link box pulled out is back, with the kind, version and set of ESC
+    // number (0: the one connected at the start): it cannot be told from
+    // that ESC, so it is not counted.
+    using SameEscListener = std::function<void(int number)>;
 
     enum class Phase {
         Off,
         AwaitEsc,   // the next ESC that is read is the next of the sequence
         WriteDue,   // decided to write; Pump sends it
         Writing,    // the write is out, its read-back awaited
-        AwaitGone,  // done with this ESC; waits until it is gone
+        AwaitGone,  // done with this ESC; waits until it is gone or another answers
     };
 
     // Follows session's events from now on; session and clock outlive it.
@@ -73,12 +81,14 @@ public:
     // Ends the sequence; a write already out still has its read-back, which
     // is no longer counted.
     void Stop();
-    // Sends a write the last read decided on, and gives up a read-back that
-    // did not come in time.  Call it after every tick of the session: a
-    // write is never started inside the session's own events.
+    // Sends a write the last read decided on, and gives up a read-back whose
+    // ESC fell silent (Silent; the session polls for the next ESC).  Call it
+    // after every tick of the session: a write is never started inside the
+    // session's own events.
     void Pump();
     // Called with each ESC's result as it is known.
     void SetListener(Listener listener) { listener_ = std::move(listener); }
+    void SetSameEscListener(SameEscListener listener) { sameEscListener_ = std::move(listener); }
 
     Phase CurrentPhase() const { return phase_; }
     bool Running() const { return phase_ != Phase::Off; }
@@ -93,8 +103,11 @@ private:
     void ConnectionChanged(bool linkReady, bool escConnected) override;
     void ParamsRead(const ParamSet& set) override;
     void WriteChecked(const WriteCheck& check) override;
-    // An ESC was read: the next of the sequence.
+    // An ESC was read: the next of the sequence, unless it holds what the
+    // ESC before the box was pulled out was left holding.
     void Meet(const ParamSet& read);
+    // Whether read shows the kind, version and set last was left holding.
+    static bool Holds(const EscResult& last, const ParamSet& read);
     // Records the current ESC's result, moves on to next, tells the listener.
     void Finish(EscOutcome outcome, std::string reason = {}, WriteCheck check = {},
                 Phase next = Phase::AwaitGone);
@@ -105,8 +118,10 @@ private:
     std::uint8_t kind_ = 0;
     Plan plan_;
     Listener listener_;
+    SameEscListener sameEscListener_;
     std::vector<EscResult> results_;
     EscResult current_;
+    std::optional<EscResult> twinOf_;  // the ESC done before the box was pulled out
     ParamSet toSend_;
     std::uint32_t writeStartMs_ = 0;
 };

@@ -12,6 +12,9 @@ constexpr std::uint32_t kEscGoneSilenceMs = 1560;
 // A lead moved to another ESC leaves the polls unanswered at least this long
 // (5 polls); the ESC that answers next is read anew before anything goes out.
 constexpr std::uint32_t kRereadSilenceMs = 150;
+// The same silence in a parameter read: this many requests unanswered in a
+// row (ticks are never early; one held up by a message counts once).
+constexpr std::uint8_t kRereadSilentReads = kRereadSilenceMs / kExchangePeriodMs;
 constexpr std::uint8_t kVersionRetries = 20;         // repeats after the first version query
 constexpr std::uint8_t kSettleTickCount = 20;        // ticks after a parameter write
 constexpr std::uint32_t kReadBackPauseMs = 1000;     // then this pause before the read-back
@@ -222,9 +225,11 @@ void ExchangeEngine::StepVersionQuery(const std::uint8_t* reply, std::uint32_t c
 
 void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t count) {
     if (count == 0) {
+        if (silentReads_ < 0xFF) ++silentReads_;
         ctx_.Send(request_);  // no limit on repeats
         return;
     }
+    silentReads_ = 0;
     const std::uint32_t expected = ParamReplyLengthFor(state_.kind);
     const bool accepted = expected == 0 || count == expected;  // unknown kinds: any reply
     if (!accepted) {
@@ -248,6 +253,8 @@ void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t coun
     const bool sameEsc = reread && reread_.kind == state_.kind && reread_.version == lastVersion_ &&
                          reread_.reply == lastReply_;
     reread_ = {};
+    lastReadAfterSilence_ = reread;
+    lastReadFoundAnother_ = reread && !sameEsc;
     if (!sameEsc) hooks_->ShowParamReply(reply);
     if (reread && !sameEsc) ctx_.Status(language_.MessageText("escChanged"));
     ctx_.SendCommand(CMD_POLL);
@@ -264,7 +271,12 @@ void ExchangeEngine::StepSettle() {
     pause_.then = AfterPause::ReadBack;
 }
 
+bool ExchangeEngine::ParamReadSilent() const {
+    return state_.exchangeStep == ExchangeStep::ParamRead && silentReads_ >= kRereadSilentReads;
+}
+
 void ExchangeEngine::SendReadRequest() {
+    silentReads_ = 0;
     request_ = {};
     request_.SetCommand(CMD_READ_PARAMS);
     ctx_.Send(request_);

@@ -60,6 +60,15 @@ public:
     ParamSet DecodeReply(const std::vector<std::uint8_t>& reply) const;
     // True while a firmware update holds the exchange.
     bool UpdateUnderWay() const { return state_.exchangeStep == ExchangeStep::Update; }
+    // True while a parameter read has gone unanswered as many ticks in a row
+    // as a lead moved to another ESC leaves the polls (5): whatever answers
+    // it may be another ESC.
+    bool ParamReadSilent() const;
+    // Whether the last accepted parameter reply came after a silence (the
+    // re-read of an ESC that may be another one), and whether it then showed
+    // another ESC than the one read before it (kind, version or set).
+    bool LastReadAfterSilence() const { return lastReadAfterSilence_; }
+    bool LastReadFoundAnotherEsc() const { return lastReadFoundAnother_; }
 
     // The start of every user command: the language file is read afresh (the
     // command's texts then come from memory), and the "linkNoEstablished"
@@ -161,6 +170,10 @@ private:
     std::array<bool, 2> lampsTold_{};  // link ready, ESC connected as last told
 
     FrameBuffer request_;  // the frame a silent ParamRead tick repeats
+    // Ticks since the read request, or its last reply, that brought nothing.
+    std::uint8_t silentReads_ = 0;
+    bool lastReadAfterSilence_ = false;
+    bool lastReadFoundAnother_ = false;
     // After a failed or abandoned update the abandon is sent once more with
     // the first poll the ESC answers while its parameters are known.
     bool pendingAbandon_ = false;

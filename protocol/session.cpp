@@ -44,6 +44,16 @@ void Session::ParamReplyDone() {
     if (restore_.OfferPending()) restore_.Offer();
 }
 
+bool Session::GiveUpReadBack() {
+    if (!params_.WritePending() || engine_.UpdateUnderWay()) return false;
+    params_.CancelWrite();
+    engine_.InterruptExchange();
+    engine_.ForgetParams();
+    engine_.ResumePolling();
+    engine_.EscSilent();
+    return true;
+}
+
 bool Session::Admit(UserCommand command) {
     SessionMode mode = Mode();
     // Without an ESC the command's own check explains, as it always did.

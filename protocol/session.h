@@ -199,6 +199,18 @@ public:
     bool UpdateUnderWay() const { return engine_.UpdateUnderWay(); }
     // True while a parameter write awaits its read-back.
     bool WriteAwaitingReadBack() const { return params_.WritePending(); }
+    // True while a parameter read has gone unanswered as many ticks as a lead
+    // moved to another ESC leaves the polls (see ExchangeEngine::ParamReadSilent).
+    bool ParamReadSilent() const { return engine_.ParamReadSilent(); }
+    // Whether the last parameter reply came after a silence, and whether it
+    // came from another ESC than the one read before it.
+    bool LastReadAfterSilence() const { return engine_.LastReadAfterSilence(); }
+    bool LastReadFoundAnotherEsc() const { return engine_.LastReadFoundAnotherEsc(); }
+    // Gives up the read-back of a write whose ESC fell silent: the write is
+    // left unchecked (no WriteChecked), the lower lamp goes dark and polling
+    // resumes, so that the ESC that answers next is read anew, never taken
+    // for the read-back.  False, changing nothing, when no write awaits one.
+    bool GiveUpReadBack();
     const UpdateState& Update() const { return update_.State(); }
     const std::string& LinkPath() const { return linkPath_; }
     // The key's text in the language the window shows ("" when the file lacks it).

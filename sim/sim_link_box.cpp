@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/frames.h"
 #include "sim/sim_esc.h"
 
 namespace quorvex::sim {
@@ -61,9 +62,18 @@ struct SimLinkBox::Impl {
         std::vector<std::uint8_t> params;
     };
     std::optional<Swap> swap;  // the ESC put in place once its silent polls are over
+    // With a swap: the time it happens instead, whatever the polls.
+    std::optional<std::uint32_t> swapAtMs;
     std::deque<EscConfig> sequence;  // ESCs that follow the one behind the box
     int sequenceReads = 0;           // parameter reads of the current ESC last seen
     int sequencePollsAtRead = 0;     // its polls at its last parameter read
+    int sequenceGapPolls = kSequenceGonePolls;
+    // Once: the ESC that takes a parameter frame leaves, the next answers this much later.
+    std::optional<std::uint32_t> leadMovesAfterWriteMs;
+    int unplugAfterParamReplies = -1;  // -1: the box stays plugged in
+    std::optional<std::uint32_t> replugAfterMs;  // after a fault's unplug
+    std::optional<std::uint32_t> replugAtMs;
+    int paramReplies = 0;              // parameter replies of every ESC so far
 
     int quickSwapPolls = -1;     // see QuickSwapAfterWrite; -1: none
     int quickSwapFrom = -1;      // the ESC's polls when it took its first parameter frame
@@ -89,11 +99,23 @@ struct SimLinkBox::Impl {
             return;
         }
         if (st.paramReads == 0 || st.polls - sequencePollsAtRead < kSequenceDwellPolls) return;
-        esc->silentPolls = kSequenceGonePolls;
+        esc->silentPolls = sequenceGapPolls;
+        MoveOn(std::nullopt);
+    }
+    // The next ESC of the sequence takes the lead: after the current one's
+    // silent polls, or at atMs with the current one silent until then.
+    void MoveOn(std::optional<std::uint32_t> atMs) {
         swap = Swap{sequence.front(), {}};
+        swapAtMs = atMs;
+        if (atMs) esc->silent = true;
         sequence.pop_front();
         sequenceReads = 0;
         sequencePollsAtRead = 0;
+    }
+    bool SwapDue() const {
+        if (!swap) return false;
+        if (swapAtMs) return static_cast<std::int32_t>(clock.NowMs() - *swapAtMs) >= 0;
+        return esc->silentPolls == 0;
     }
     int unplugAfterBlocks = -1;  // -1: the box stays plugged in
     bool connectFails = false;
@@ -158,20 +180,38 @@ struct SimLinkBox::Impl {
         }
     }
 
-    void PassToEsc(const std::uint8_t* data, std::uint32_t n) {
-        if (swap && esc->silentPolls == 0) {
+    // False when the box was pulled out before the bytes reached the ESC.
+    bool PassToEsc(const std::uint8_t* data, std::uint32_t n) {
+        if (SwapDue()) {
             esc = std::make_unique<SimEsc>(clock, swap->config);
             if (swap->params.size() == esc->State().params.size()) esc->State().params = swap->params;
             swap.reset();
+            swapAtMs.reset();
         }
         AdvanceSequence();
         AdvanceQuickSwap();
+        // Pulled out once the tool polls after the n-th parameter reply.
+        if (unplugAfterParamReplies >= 0 && paramReplies >= unplugAfterParamReplies &&
+            std::find(data, data + n, CMD_POLL) != data + n) {
+            unplugAfterParamReplies = -1;
+            return false;
+        }
+        const std::size_t writes = esc->State().paramWrites.size();
         std::vector<SimReply> replies;
         for (std::uint32_t i = 0; i < n; ++i) {
             if (recording) received.push_back(data[i]);
             if (escAttached) esc->Receive(data[i], replies);
         }
-        for (SimReply& reply : replies) QueueReply(std::move(reply));
+        const bool wrote = esc->State().paramWrites.size() > writes;
+        if (leadMovesAfterWriteMs && wrote && !sequence.empty() && !swap) {
+            MoveOn(clock.NowMs() + *leadMovesAfterWriteMs);
+            leadMovesAfterWriteMs.reset();
+        }
+        for (SimReply& reply : replies) {
+            if (reply.kind == ReplyKind::Params) ++paramReplies;
+            QueueReply(std::move(reply));
+        }
+        return true;
     }
 
     void CloseOpen() {
@@ -184,6 +224,7 @@ struct SimLinkBox::Impl {
 
 SimLinkBox::SimLinkBox(Clock& clock, EscConfig esc) : impl_(std::make_unique<Impl>(clock, esc)) {
     impl_->present.fill(true);
+    notifier_.beforeTake = [this] { ReplugWhenDue(); };
 }
 
 SimLinkBox::~SimLinkBox() = default;
@@ -247,6 +288,24 @@ void SimLinkBox::QueueEscs(const std::vector<EscConfig>& next) {
 void SimLinkBox::QuickSwapAfterWrite(int polls) {
     impl_->quickSwapPolls = std::max(polls, 0);
     impl_->quickSwapFrom = -1;
+}
+void SimLinkBox::SetSequenceGapPolls(int polls) { impl_->sequenceGapPolls = std::max(polls, 0); }
+void SimLinkBox::MoveLeadAfterWrite(std::uint32_t ms) { impl_->leadMovesAfterWriteMs = ms; }
+void SimLinkBox::UnplugAfterParamReplies(int replies) {
+    impl_->unplugAfterParamReplies = std::max(replies, 0);
+}
+void SimLinkBox::ReplugAfterFaultUnplug(std::uint32_t ms) { impl_->replugAfterMs = ms; }
+
+void SimLinkBox::FaultUnplug() {
+    Unplug(impl_->openBox);
+    if (impl_->replugAfterMs) impl_->replugAtMs = impl_->clock.NowMs() + *impl_->replugAfterMs;
+}
+
+void SimLinkBox::ReplugWhenDue() {
+    if (!impl_->replugAtMs || static_cast<std::int32_t>(impl_->clock.NowMs() - *impl_->replugAtMs) < 0)
+        return;
+    impl_->replugAtMs.reset();
+    Replug();
 }
 int SimLinkBox::EscsToCome() const {
     return static_cast<int>(impl_->sequence.size()) + (impl_->swap ? 1 : 0);
@@ -417,14 +476,17 @@ HidStatus SimLinkBox::SetOutputReportInterrupt(HidHandle handle, const std::uint
     const bool transferring = esc.inLoader && esc.announcedImageLength > 0;
     if (impl_->unplugAfterBlocks >= 0 && transferring && esc.blocksAcked >= impl_->unplugAfterBlocks) {
         impl_->unplugAfterBlocks = -1;
-        Unplug(impl_->openBox);
+        FaultUnplug();
         return kHidNotOpened;
     }
     if (impl_->recording) impl_->outputReports.emplace_back(buffer, buffer + length);
     const std::uint32_t n = buffer[1];
     // The box drops reports of another id or with a count it cannot hold.
     if (buffer[0] != kOutputReportId || n > kMaxReportData || n + 2 > length) return kHidSuccess;
-    impl_->PassToEsc(buffer + 2, n);
+    if (!impl_->PassToEsc(buffer + 2, n)) {
+        FaultUnplug();
+        return kHidNotOpened;
+    }
     return kHidSuccess;
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     void Unregister() override;
     std::vector<DeviceNotice> TakeNotices() override;
     void Post(DeviceNotice notice);
+    // Runs before the notices are taken: a box plugged back in at a time of
+    // its own posts its notice then.
+    std::function<void()> beforeTake;
     bool registered = false;
     bool failRegister = false;  // simulates a notice registration that cannot be made
 
@@ -93,6 +97,23 @@ public:
     // polls more polls, the lead moves to another ESC of its kind holding its
     // kind's defaults, within 10 silent polls: far less than "gone" (once).
     void QuickSwapAfterWrite(int polls);
+    // The silent polls between two ESCs of QueueEscs (default
+    // kSequenceGonePolls); fewer than the engine's 52 make a swap quicker
+    // than the ESC counts as gone.
+    void SetSequenceGapPolls(int polls);
+    // Once: the first ESC that takes a parameter frame afterwards (storing
+    // it) answers nothing more, as a lead moved on at once, and the next ESC
+    // of QueueEscs answers from ms after the frame.  Nothing happens while
+    // none is queued.
+    void MoveLeadAfterWrite(std::uint32_t ms);
+    // The box is pulled out, and stays out, when the tool sends a poll after
+    // the ESCs gave replies parameter replies in all (its removal notice is
+    // posted; the poll is lost).
+    void UnplugAfterParamReplies(int replies);
+    // A box that a scripted fault pulled out (UnplugAfterBlocks,
+    // UnplugAfterParamReplies) is plugged in again ms later, its arrival
+    // posted when the notices are next taken.
+    void ReplugAfterFaultUnplug(std::uint32_t ms);
     // ESCs of QueueEscs still to come, the one about to answer included.
     int EscsToCome() const;
     // During the next update: after acknowledging n blocks the loader answers
@@ -210,6 +231,10 @@ public:
     bool LastOpenBusy() const override;
 
 private:
+    // Pulls the open box out for a scripted fault, and plans its return.
+    void FaultUnplug();
+    void ReplugWhenDue();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     SimNotifier notifier_;

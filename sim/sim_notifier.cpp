@@ -15,6 +15,7 @@ void SimNotifier::Unregister() {
 }
 
 std::vector<DeviceNotice> SimNotifier::TakeNotices() {
+    if (beforeTake) beforeTake();
     std::vector<DeviceNotice> taken;
     taken.swap(pending_);
     return taken;

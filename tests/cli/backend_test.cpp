@@ -64,6 +64,9 @@ TEST(SimFaults, NamesAndArgumentsAreCheckedAgainstTheTable) {
         {"kind-after-update=256", false}, {"kind-after-update", false},
         {"quick-swap-after-write=0", true}, {"quick-swap-after-write=40", true},
         {"quick-swap-after-write", false}, {"quick-swap-after-write=-1", false},
+        {"sequence-gap=20", true}, {"sequence-gap", false}, {"sequence-gap=-1", false},
+        {"lead-moves-after-write=2500", true}, {"lead-moves-after-write", false},
+        {"unplug-after-reads=2", true}, {"unplug-after-reads=", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

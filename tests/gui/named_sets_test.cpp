@@ -16,6 +16,7 @@
 #include "params/control_ids.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
+#include "sim/sim_esc.h"
 #include "support/gui_rig.h"
 
 using namespace quorvex;
@@ -62,6 +63,8 @@ private slots:
     void applyWritesTheSet();
     void anEditedSetIsWrittenAsEveryPathWritesIt();
     void eachEscConnectedNextIsWrittenAndCounted();
+    void eachNoticesAQuickSwapAndASilentReadBack();
+    void eachNamesAnEscThatCannotBeToldFromTheLast();
 
 private:
     QTemporaryDir data_;
@@ -210,6 +213,57 @@ void NamedSetsTest::eachEscConnectedNextIsWrittenAndCounted() {
     QVERIFY(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField)).startsWith("ESC 2: written"));
     sets.EachAction()->trigger();
     QVERIFY(!sets.Sequence().Running());
+}
+
+// The lead moves within 0.6 s, quicker than an ESC counts as gone, and the
+// first car ESC written leaves at once, the next answering 2.5 s later.
+void NamedSetsTest::eachNoticesAQuickSwapAndASilentReadBack() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    QVERIFY(rig.ConnectEsc());
+    rig.dialog->View().ListSelect(ids::kBrakeList, 1);
+    sim::EscConfig turbo, car;
+    turbo.kind = 3;
+    rig.box.QueueEscs({turbo, car, car});
+    rig.box.SetSequenceGapPolls(20);
+    rig.box.MoveLeadAfterWrite(2500);
+    app::NamedSetsMenu& sets = rig.dialog->NamedSets();
+    sets.EachAction()->trigger();
+    QVERIFY(TickUntil(rig, [&] { return sets.Sequence().Results().size() == 3; }));
+    QCOMPARE(int(sets.Sequence().Results()[0].outcome), int(EscOutcome::OtherKind));
+    QCOMPARE(int(sets.Sequence().Results()[1].outcome), int(EscOutcome::Silent));
+    QCOMPARE(int(sets.Sequence().Results()[2].outcome), int(EscOutcome::Written));
+    QVERIFY(sets.Sequence().Results()[2].read.reply == sim::DefaultParamsFor(ESC_CAR));
+    QCOMPARE(int(rig.box.EscState().params[kBrakeByte]), 1);
+    QCOMPARE(sets.Sequence().DoneCount(), 1);
+    QVERIFY(sets.Sequence().FirstFailure() != nullptr);
+    QCOMPARE(sets.Sequence().FirstFailure()->number, 2);
+    QVERIFY(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField)).startsWith("ESC 3: written"));
+    sets.EachAction()->trigger();
+}
+
+// The ESC connected at the start and the next one, plugged in within
+// 0.6 s, both hold the kind's defaults: the window cannot tell them apart.
+void NamedSetsTest::eachNamesAnEscThatCannotBeToldFromTheLast() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    QVERIFY(rig.ConnectEsc());
+    rig.dialog->View().ListSelect(ids::kBrakeList, 1);
+    rig.box.QueueEscs({sim::EscConfig{}});
+    rig.box.SetSequenceGapPolls(20);
+    app::NamedSetsMenu& sets = rig.dialog->NamedSets();
+    sets.EachAction()->trigger();
+    QVERIFY(TickUntil(rig, [&] {
+        return rig.box.EscsToCome() == 0 && rig.box.EscState().paramReads > 0 &&
+               rig.dialog->GetSession().State().exchangeStep == ExchangeStep::Polling;
+    }));
+    QCOMPARE(rig.box.EscState().versionQueries, 1);  // the next ESC was read
+    QVERIFY(sets.Sequence().Results().empty());
+    QVERIFY(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField))
+                .startsWith("An ESC answered again with the settings of the last one"));
+    sets.EachAction()->trigger();
 }
 
 QTEST_MAIN(NamedSetsTest)

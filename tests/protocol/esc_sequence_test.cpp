@@ -130,6 +130,149 @@ TEST(EscSequence, AnEscThatFallsSilentDuringItsWriteIsReported) {
     EXPECT_EQ(f.seq.CurrentPhase(), EscSequence::Phase::AwaitEsc);
 }
 
+// The lead moves on as soon as the ESC took its frame; the next ESC answers
+// after the read-back began, and is read as an ESC of its own.
+TEST(EscSequence, AnEscThatLeavesAfterItsWriteIsSilentAndTheNextIsReadAnew) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    f.h.box.QueueEscs({EscWithKind(ESC_CAR), EscWithKind(ESC_CAR)});
+    f.h.box.MoveLeadAfterWrite(2500);
+    const std::vector<std::uint8_t> target = f.CarTarget();
+    int versionQueriesOfSecond = -1;
+    f.seq.SetListener([&](const EscResult& r) {
+        if (r.number == 2) versionQueriesOfSecond = f.h.box.EscState().versionQueries;
+    });
+    f.seq.Start(ESC_CAR, f.PlanOf(target), true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 3; }));
+
+    EXPECT_EQ(f.Outcomes(), (std::vector<EscOutcome>{EscOutcome::Silent, EscOutcome::Written,
+                                                     EscOutcome::Written}));
+    EXPECT_EQ(f.ParamFramesSent(), 3);
+    // The second was asked for its version and kind before its parameters.
+    EXPECT_EQ(versionQueriesOfSecond, 1);
+    EXPECT_EQ(f.seq.Results()[1].read.reply, f.DefaultCarReply());
+    EXPECT_EQ(f.seq.Results()[1].check.readBack, target);
+    ASSERT_NE(f.seq.FirstFailure(), nullptr);
+    EXPECT_EQ(f.seq.FirstFailure()->number, 1);
+}
+
+// Once the read-back is given up the engine polls: no further read request
+// goes out until an ESC answers a poll and its version was asked for.
+TEST(EscSequence, AGivenUpReadBackLeavesTheEnginePolling) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    f.h.box.QueueEscs({EscWithKind(ESC_CAR)});
+    f.h.box.MoveLeadAfterWrite(2500);
+    f.seq.Start(ESC_CAR, f.PlanOf(f.CarTarget()), true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 1; }));
+    EXPECT_EQ(f.Outcomes(), std::vector<EscOutcome>{EscOutcome::Silent});
+    EXPECT_FALSE(f.h.session.WriteAwaitingReadBack());
+    EXPECT_FALSE(f.h.State().escConnected);
+    f.h.ClearSent();
+    ASSERT_TRUE(f.RunUntil([&] { return f.h.State().exchangeStep == ExchangeStep::VersionQuery; }));
+    ASSERT_GE(f.h.sent.size(), 2u);
+    EXPECT_EQ(f.h.sent.back().bytes, std::vector<std::uint8_t>{CMD_GET_VERSION});
+    for (std::size_t i = 0; i + 1 < f.h.sent.size(); ++i)
+        EXPECT_EQ(f.h.sent[i].bytes, std::vector<std::uint8_t>{CMD_POLL}) << i;
+}
+
+// A read-back held up without ticks (a message shown stops them) is no
+// silence of the ESC: only requests that went unanswered count.
+TEST(EscSequence, AReadBackHeldUpWithoutTicksIsNotGivenUp) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    f.seq.Start(ESC_CAR, f.PlanOf(f.CarTarget()), true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.h.State().exchangeStep == ExchangeStep::Settle; }));
+    f.h.box.SetSilent(true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.h.State().exchangeStep == ExchangeStep::ParamRead; }));
+    f.h.clock.Advance(400);
+    ASSERT_EQ(f.h.RunTicks(1), 1);
+    f.seq.Pump();
+    EXPECT_EQ(f.seq.CurrentPhase(), EscSequence::Phase::Writing);
+    f.h.box.SetSilent(false);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 1; }));
+    EXPECT_EQ(f.Outcomes(), std::vector<EscOutcome>{EscOutcome::Written});
+}
+
+TEST(EscSequence, ALeadMovedQuickerThanTheEscCountsAsGoneIsWrittenAndListed) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    f.h.box.SetSequenceGapPolls(20);  // 600 ms: the lower lamp stays on
+    f.h.box.QueueEscs({EscWithKind(ESC_CAR), EscWithKind(ESC_CAR)});
+    bool everDark = false;
+    f.seq.Start(ESC_CAR, f.PlanOf(f.CarTarget()), true);
+    ASSERT_TRUE(f.RunUntil([&] {
+        everDark = everDark || !f.h.State().escConnected;
+        return f.seq.Results().size() == 3;
+    }));
+    EXPECT_FALSE(everDark);
+    EXPECT_EQ(f.Outcomes(), (std::vector<EscOutcome>{EscOutcome::Written, EscOutcome::Written,
+                                                     EscOutcome::Written}));
+    EXPECT_EQ(f.ParamFramesSent(), 3);
+    EXPECT_EQ(f.h.box.EscState().params, f.CarTarget());
+}
+
+// ESCs carry no serial number: after a short silence an ESC that answers
+// with the kind, version and set just checked cannot be told from the same
+// one, and is not counted again.
+TEST(EscSequence, AShortSilenceOfTheSameEscIsNoNewEsc) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    std::vector<int> same;
+    f.seq.SetSameEscListener([&](int number) { same.push_back(number); });
+    f.seq.Start(ESC_CAR, f.PlanOf(f.CarTarget()), true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 1; }));
+    // A read the user asks for is no silence: nothing is said.
+    const int reads = f.h.box.EscState().paramReads;
+    f.h.session.ReadSetting();
+    ASSERT_TRUE(f.RunUntil([&] {
+        return f.h.box.EscState().paramReads > reads && f.h.State().exchangeStep == ExchangeStep::Polling;
+    }));
+    EXPECT_TRUE(same.empty());
+
+    const int queries = f.h.box.EscState().versionQueries;
+    f.h.box.SilentForPolls(20);
+    ASSERT_TRUE(f.RunUntil([&] { return f.h.box.EscState().versionQueries > queries && f.h.State().paramsLoaded; }));
+    f.RunUntil([] { return false; }, 100);
+    EXPECT_EQ(f.seq.Results().size(), 1u);
+    EXPECT_EQ(f.ParamFramesSent(), 1);
+    EXPECT_EQ(f.seq.CurrentPhase(), EscSequence::Phase::AwaitGone);
+    // It cannot be told from the first, and the user is told so.
+    EXPECT_EQ(same, std::vector<int>{1});
+}
+
+// Behind a box pulled out nothing can be seen; once it is back, the ESC that
+// holds what the last one was left holding is taken for it, another is new.
+TEST(EscSequence, AfterTheBoxIsBackOnlyAnotherSetIsANewEsc) {
+    SequenceFixture f;
+    ASSERT_TRUE(f.h.Connect());
+    std::vector<int> same;
+    f.seq.SetSameEscListener([&](int number) { same.push_back(number); });
+    f.seq.Start(ESC_CAR, f.PlanOf(f.CarTarget()), true);
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 1; }));
+    const auto replugged = [&] {
+        f.h.box.Unplug();
+        f.h.session.PumpDeviceNotices();
+        f.h.box.Replug();
+        f.h.session.PumpDeviceNotices();
+        const int reads = f.h.box.EscState().paramReads;
+        return f.RunUntil([&] {
+            return f.h.box.EscState().paramReads > reads && f.h.State().exchangeStep == ExchangeStep::Polling;
+        });
+    };
+    ASSERT_TRUE(replugged());
+    EXPECT_EQ(same, std::vector<int>{1});
+    EXPECT_EQ(f.seq.Results().size(), 1u);
+    EXPECT_EQ(f.seq.CurrentPhase(), EscSequence::Phase::AwaitGone);
+
+    f.h.box.LoadEscParams(f.DefaultCarReply());  // another ESC put behind the box meanwhile
+    ASSERT_TRUE(replugged());
+    ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 2; }));
+    EXPECT_EQ(f.Outcomes(), (std::vector<EscOutcome>{EscOutcome::Written, EscOutcome::Written}));
+    EXPECT_EQ(same, std::vector<int>{1});
+    EXPECT_EQ(f.ParamFramesSent(), 2);
+}
+
 TEST(EscSequence, APlanThatRefusesSendsNothing) {
     SequenceFixture f;
     ASSERT_TRUE(f.h.Connect());

@@ -96,6 +96,81 @@ TEST(SimFaults, ConnectAndOpenCanBeMadeToFail) {
     EXPECT_EQ(wire.Read().data.front(), 0xD7);
 }
 
+// A car parameter frame with brake 1 (lead, the eleven bytes, trailer).
+const Bytes kCarFrame{0xF2, 0x03, 0x02, 0x01, 0x01, 0x00, 0x02, 0x04, 0x01, 0x00, 0x02, 0x01, 0xD1};
+const Bytes kCarDefaults{0x03, 0x02, 0x01, 0x04, 0x00, 0x02, 0x04, 0x01, 0x00, 0x02, 0x01};
+
+TEST(SimFaults, TheLeadMovesOnAfterAWriteAndTheNextEscAnswersThatMuchLater) {
+    Wire wire;
+    wire.Open();
+    EscConfig next;
+    next.kind = 3;
+    wire.box.QueueEscs({next});
+    wire.box.MoveLeadAfterWrite(2500);
+    ASSERT_EQ(wire.Ask({0xE1}), Bytes{0xE1});
+    ASSERT_EQ(wire.Send(kCarFrame), kHidSuccess);
+    EXPECT_EQ(wire.box.EscState().params[3], 0x01);  // stored before it left
+    wire.clock.Advance(2499);
+    EXPECT_TRUE(wire.Ask({0xE3}).empty());
+    EXPECT_TRUE(wire.Ask({0xE1}).empty());
+    EXPECT_EQ(wire.box.EscsToCome(), 1);
+    wire.clock.Advance(1);
+    EXPECT_EQ(wire.Ask({0xE2}), (Bytes{0xE2, 3, 1, 5, 12, 3, 9}));
+    EXPECT_EQ(wire.box.EscsToCome(), 0);
+    // Once only: the next ESC keeps answering after its own write.
+    ASSERT_EQ(wire.Send({0xF2, 6, 2, 1, 1, 0, 2, 4, 1, 0, 2, 1, 4, 5, 4, 0xD1}), kHidSuccess);
+    EXPECT_EQ(wire.Ask({0xE1}), Bytes{0xE1});
+}
+
+TEST(SimFaults, TheGapBetweenEscsOfASequenceIsItsNumberOfSilentPolls) {
+    Wire wire;
+    wire.Open();
+    wire.box.SetSequenceGapPolls(3);
+    wire.box.QueueEscs({EscConfig{}});
+    ASSERT_EQ(wire.Send(kCarFrame), kHidSuccess);
+    ASSERT_EQ(wire.Ask({0xE3})[3], 0x01);
+    for (int i = 0; i < kSequenceDwellPolls; ++i) ASSERT_EQ(wire.Ask({0xE1}), Bytes{0xE1}) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(wire.Ask({0xE1}).empty()) << i;
+    EXPECT_EQ(wire.Ask({0xE1}), Bytes{0xE1});
+    EXPECT_EQ(wire.Ask({0xE3}), kCarDefaults);  // the next ESC
+}
+
+TEST(SimFaults, TheBoxIsPulledOutAtThePollAfterTheNthParameterReply) {
+    Wire wire;
+    wire.Open();
+    ASSERT_TRUE(wire.box.Notifier().Register());
+    wire.box.UnplugAfterParamReplies(2);
+    ASSERT_EQ(wire.Ask({0xE3}), kCarDefaults);
+    ASSERT_EQ(wire.Ask({0xE1}), Bytes{0xE1});
+    ASSERT_EQ(wire.Ask({0xE3}), kCarDefaults);
+    EXPECT_EQ(wire.Send({0xE1}), kHidNotOpened);
+    EXPECT_FALSE(wire.box.IsOpened(wire.handle));
+    const std::vector<DeviceNotice> notices = wire.box.Notifier().TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, DeviceEvent::Removal);
+}
+
+TEST(SimFaults, ABoxAFaultPulledOutIsPluggedInAgainThatMuchLater) {
+    Wire wire;
+    wire.Open();
+    ASSERT_TRUE(wire.box.Notifier().Register());
+    wire.box.UnplugAfterParamReplies(1);
+    wire.box.ReplugAfterFaultUnplug(3000);
+    ASSERT_EQ(wire.Ask({0xE3}), kCarDefaults);
+    EXPECT_EQ(wire.Send({0xE1}), kHidNotOpened);
+    ASSERT_EQ(wire.box.Notifier().TakeNotices().size(), 1u);  // the removal
+    wire.clock.Advance(2999);
+    EXPECT_TRUE(wire.box.Notifier().TakeNotices().empty());
+    EXPECT_EQ(wire.box.GetNumHidDevices(kLinkVendorId, kLinkProductId), 0u);
+    wire.clock.Advance(1);
+    const std::vector<DeviceNotice> notices = wire.box.Notifier().TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].event, DeviceEvent::Arrival);
+    EXPECT_TRUE(wire.box.Notifier().TakeNotices().empty());
+    wire.Open();
+    EXPECT_EQ(wire.Ask({0xE1}), Bytes{0xE1});
+}
+
 TEST(SimPlugging, UnplugClosesTheLinkButKeepsItsPathAndNotifies) {
     Wire wire;
     ASSERT_TRUE(wire.box.Notifier().Register());
