@@ -205,6 +205,12 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash
     io.out << "The ESC now reports firmware " << after.escVersion << " (kind " << int(after.kind)
            << ", " << EscKindName(after.kind) << ").\n";
     if (!flash.restoreFrom.empty()) {
+        if (const int lost = runner.ReportLinkLost(
+                "after the update, before the saved parameters could be written back; they are in " +
+                flash.restoreFrom + ": plug it in again and write them with quorvex-cli write --from " +
+                flash.restoreFrom + ".");
+            lost != kExitOk)
+            return lost;
         runner.host().SetQuiet(false);  // a refusal is the core's to explain
         const CommandResult result = session.RestoreFromBackup(flash.restoreFrom);
         if (result == CommandResult::HistoryRefused) {
@@ -358,6 +364,10 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
 
     EngineRunner runner(options, io.err);
     int code = runner.Connect(false);
+    if (code == kExitOk)
+        code = runner.ReportLinkLost(
+            "after the ESC was read, before the update began, so nothing was sent and the ESC "
+            "keeps its firmware; plug it in again and run flash again.");
     if (code == kExitOk) code = CheckBackupPossible(runner, io, flash);
     if (code == kExitOk) code = CheckRestoreProof(runner, io, flash);
     if (code != kExitOk) return code;

@@ -92,6 +92,7 @@ int CmdUndo(const RunnerOptions& options, CliIo& io, bool force) {
     const ParamSet current = runner.Current();
     Session& session = runner.session();
     PrintEscHeader(io.out, current);
+    if (const int lost = ReportLinkLostBeforeWrite(runner); lost != kExitOk) return lost;
     const WriteBackProof proof = session.ProveUndoNow();
     if (ReportUnproven(io, proof, force)) return kExitFailure;
     if (proof.verdict == WriteBackProof::Verdict::AlreadyHeld) {
@@ -129,6 +130,7 @@ int CmdWriteEntry(const RunnerOptions& options, CliIo& io, const std::string& re
     if (code != kExitOk) return code;
     Session& session = runner.session();
     PrintEscHeader(io.out, runner.Current());
+    if (const int lost = ReportLinkLostBeforeWrite(runner); lost != kExitOk) return lost;
     const WriteBackProof proof = session.ProveWriteBackNow(path);
     if (ReportUnproven(io, proof, force))
         return proof.verdict == WriteBackProof::Verdict::Impossible ? kExitBadInput : kExitFailure;
