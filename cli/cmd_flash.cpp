@@ -178,6 +178,8 @@ struct Before {
 // Waits for the read-back of settings written back and shows it.
 int ShowWriteBack(EngineRunner& runner, CliIo& io, int writesBefore, const std::string& from) {
     if (!runner.WaitForWriteCheck(writesBefore, kReadBackWaitMs)) {
+        const std::string kept = " The parameters written back are in " + from + ".";
+        if (const int lost = ReportLinkLostBeforeReadBack(runner, kept); lost != kExitOk) return lost;
         io.err << "quorvex-cli: The ESC stopped answering before the parameters written back "
                   "could be read back; they are in " << from << ".\n";
         return kExitEscSilent;

@@ -309,6 +309,9 @@ int CmdApply(const RunnerOptions& options, CliIo& io, const std::string& name, c
     case EscOutcome::Refused:
         io.err << "quorvex-cli: " << r.reason << " Nothing was sent.\n";
         return ExitCodeOf(r.outcome);
+    case EscOutcome::LinkLost:
+        if (const int lost = ReportLinkLostBeforeReadBack(runner); lost != kExitOk) return lost;
+        [[fallthrough]];
     default:
         io.err << "quorvex-cli: The ESC stopped answering before the parameters could be read "
                   "back, so what it stored is unknown; check its battery and lead, then read it "

@@ -108,6 +108,10 @@ void EngineRunner::OnTimer(int id) {
         faults_.holdAtBlock = -1;
         HoldForStop();
     }
+    if (faults_.unplugAfterWrite && !esc.paramWrites.empty()) {
+        faults_.unplugAfterWrite = false;
+        backend_.sim->Unplug();
+    }
     if (faults_.holdAfterWrite && !esc.paramWrites.empty()) {
         faults_.holdAfterWrite = false;
         HoldForStop();

@@ -73,6 +73,9 @@ const FaultRow kRows[] = {
     // read, before the settings named could go back.
     {"UnplugAfterReads2", "unplug-after-reads=2", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3},
      "before the saved parameters could be written back"},
+    // Pulled out once the frame went to the ESC: what it stored is unknown.
+    {"UnplugAfterWrite", "unplug-after-write", {0, 0, 3, 3, 0, 3, 0, 0, 3, 3, 3, 3},
+     "before the parameters sent could be read back"},
 };
 
 struct Cell {
