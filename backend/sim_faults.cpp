@@ -95,6 +95,9 @@ const std::vector<SimFaultSpec> kFaults = {
      "the link box is unplugged at the first poll after N parameter replies (and stays out but "
      "for replug-after)",
      [](SimLinkBox& box, int replies, int) { box.UnplugAfterParamReplies(replies); }, nullptr, false},
+    {"unplug-after-write", SimFaultArg::None,
+     "the link box is unplugged once the ESC took a parameter frame, before its read-back",
+     nullptr, [](SimFaultEffects& effects, int, int) { effects.unplugAfterWrite = true; }, true},
     {"replug-after", SimFaultArg::Count,
      "a link box that unplug-after-blocks or unplug-after-reads pulled out is plugged in again N ms later",
      [](SimLinkBox& box, int ms, int) { box.ReplugAfterFaultUnplug(static_cast<std::uint32_t>(ms)); },

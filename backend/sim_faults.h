@@ -18,6 +18,7 @@ struct SimFaultEffects {
     bool silentAfterRead = false;  // the ESC falls silent once connected
     int holdAtBlock = -1;          // wait for a stop request once this many blocks are acked
     bool holdAfterWrite = false;   // wait for a stop request once the ESC took a parameter frame
+    bool unplugAfterWrite = false; // the box is pulled out once the ESC took a parameter frame
     int growImageBy = 0;           // bytes appended to the image file once it was read
 };
 

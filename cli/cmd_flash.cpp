@@ -178,6 +178,8 @@ struct Before {
 // Waits for the read-back of settings written back and shows it.
 int ShowWriteBack(EngineRunner& runner, CliIo& io, int writesBefore, const std::string& from) {
     if (!runner.WaitForWriteCheck(writesBefore, kReadBackWaitMs)) {
+        const std::string kept = " The parameters written back are in " + from + ".";
+        if (const int lost = ReportLinkLostBeforeReadBack(runner, kept); lost != kExitOk) return lost;
         io.err << "quorvex-cli: The ESC stopped answering before the parameters written back "
                   "could be read back; they are in " << from << ".\n";
         return kExitEscSilent;
@@ -205,6 +207,12 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash
     io.out << "The ESC now reports firmware " << after.escVersion << " (kind " << int(after.kind)
            << ", " << EscKindName(after.kind) << ").\n";
     if (!flash.restoreFrom.empty()) {
+        if (const int lost = runner.ReportLinkLost(
+                "after the update, before the saved parameters could be written back; they are in " +
+                flash.restoreFrom + ": plug it in again and write them with quorvex-cli write --from " +
+                flash.restoreFrom + ".");
+            lost != kExitOk)
+            return lost;
         runner.host().SetQuiet(false);  // a refusal is the core's to explain
         const CommandResult result = session.RestoreFromBackup(flash.restoreFrom);
         if (result == CommandResult::HistoryRefused) {
@@ -358,6 +366,10 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
 
     EngineRunner runner(options, io.err);
     int code = runner.Connect(false);
+    if (code == kExitOk)
+        code = runner.ReportLinkLost(
+            "after the ESC was read, before the update began, so nothing was sent and the ESC "
+            "keeps its firmware; plug it in again and run flash again.");
     if (code == kExitOk) code = CheckBackupPossible(runner, io, flash);
     if (code == kExitOk) code = CheckRestoreProof(runner, io, flash);
     if (code != kExitOk) return code;

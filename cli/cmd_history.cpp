@@ -92,6 +92,7 @@ int CmdUndo(const RunnerOptions& options, CliIo& io, bool force) {
     const ParamSet current = runner.Current();
     Session& session = runner.session();
     PrintEscHeader(io.out, current);
+    if (const int lost = ReportLinkLostBeforeWrite(runner); lost != kExitOk) return lost;
     const WriteBackProof proof = session.ProveUndoNow();
     if (ReportUnproven(io, proof, force)) return kExitFailure;
     if (proof.verdict == WriteBackProof::Verdict::AlreadyHeld) {
@@ -112,9 +113,11 @@ int CmdUndo(const RunnerOptions& options, CliIo& io, bool force) {
     }
     if (result != CommandResult::Started) return kExitFailure;
     if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {
+        const std::string kept = " The settings written back are in " + entry.path + ".";
+        if (const int lost = ReportLinkLostBeforeReadBack(runner, kept); lost != kExitOk) return lost;
         io.err << "quorvex-cli: The ESC stopped answering before the settings written back could "
                   "be read back; they are in " << entry.path << ".\n";
-        return session.State().linkReady ? kExitEscSilent : kExitNoLinkBox;
+        return kExitEscSilent;
     }
     const ParamSet after = runner.Current();
     io.out << "Read back:\n";
@@ -129,6 +132,7 @@ int CmdWriteEntry(const RunnerOptions& options, CliIo& io, const std::string& re
     if (code != kExitOk) return code;
     Session& session = runner.session();
     PrintEscHeader(io.out, runner.Current());
+    if (const int lost = ReportLinkLostBeforeWrite(runner); lost != kExitOk) return lost;
     const WriteBackProof proof = session.ProveWriteBackNow(path);
     if (ReportUnproven(io, proof, force))
         return proof.verdict == WriteBackProof::Verdict::Impossible ? kExitBadInput : kExitFailure;
@@ -147,10 +151,12 @@ int CmdWriteEntry(const RunnerOptions& options, CliIo& io, const std::string& re
     }
     if (result != CommandResult::Started) return kExitFailure;
     if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {
+        const std::string kept = " " + ref + " still names the same entry.";
+        if (const int lost = ReportLinkLostBeforeReadBack(runner, kept); lost != kExitOk) return lost;
         io.err << "quorvex-cli: The ESC stopped answering before the settings written back could "
                   "be read back, so what it stored is unknown; " << ref
                << " still names the same entry.\n";
-        return session.State().linkReady ? kExitEscSilent : kExitNoLinkBox;
+        return kExitEscSilent;
     }
     const ParamSet after = runner.Current();
     io.out << "Read back:\n";

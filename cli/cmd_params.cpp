@@ -127,8 +127,20 @@ void ReportHistoryRefused(EngineRunner& runner, CliIo& io) {
               "without keeping the ESC's settings.\n";
 }
 
+int ReportLinkLostBeforeWrite(EngineRunner& runner) {
+    return runner.ReportLinkLost(
+        "after the ESC's parameters were read, so nothing was sent; plug it in again and try again.");
+}
+
+int ReportLinkLostBeforeReadBack(EngineRunner& runner, const std::string& note) {
+    return runner.ReportLinkLost(
+        "before the parameters sent could be read back, so what the ESC stored is unknown; plug "
+        "it in again and read it." + note);
+}
+
 int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set, const std::string& command) {
     Session& session = runner.session();
+    if (const int code = ReportLinkLostBeforeWrite(runner); code != kExitOk) return code;
     const int before = runner.reported().writeChecks;
     const CommandResult result =
         set ? session.SendParamSet(*set, command) : session.RestoreDefaults(command);
@@ -159,11 +171,7 @@ int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set, const st
         return kExitFailure;
     }
     if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {
-        if (!session.State().linkReady) {
-            io.err << "quorvex-cli: The link box was unplugged before the parameters could be read "
-                      "back, so what the ESC stored is unknown; plug it in and read it again.\n";
-            return kExitNoLinkBox;
-        }
+        if (const int code = ReportLinkLostBeforeReadBack(runner); code != kExitOk) return code;
         io.err << "quorvex-cli: The ESC stopped answering before the parameters could be read "
                   "back, so what it stored is unknown; check its battery and lead, then read it "
                   "again.\n";

@@ -274,6 +274,7 @@ int CmdApply(const RunnerOptions& options, CliIo& io, const std::string& name, c
     if (const int code = runner.Connect(); code != kExitOk) return code;
     const ParamSet before = runner.Current();
     PrintEscHeader(io.out, before);
+    if (const int lost = ReportLinkLostBeforeWrite(runner); lost != kExitOk) return lost;
     if (before.kind != kind) {
         io.err << "quorvex-cli: Set " << Quoted(name) << " is for ESC kind " << kind
                << "; the connected ESC is kind " << int(before.kind) << "; nothing was sent.\n";
@@ -285,6 +286,7 @@ int CmdApply(const RunnerOptions& options, CliIo& io, const std::string& name, c
     runner.RunUntil([&] { return !seq.Results().empty(); }, kApplyWaitMs);
     seq.Stop();
     if (seq.Results().empty()) {
+        if (const int lost = ReportLinkLostBeforeReadBack(runner); lost != kExitOk) return lost;
         io.err << "quorvex-cli: The ESC stopped answering before the parameters could be read "
                   "back, so what it stored is unknown; check its battery and lead, then read it "
                   "again.\n";
@@ -307,6 +309,9 @@ int CmdApply(const RunnerOptions& options, CliIo& io, const std::string& name, c
     case EscOutcome::Refused:
         io.err << "quorvex-cli: " << r.reason << " Nothing was sent.\n";
         return ExitCodeOf(r.outcome);
+    case EscOutcome::LinkLost:
+        if (const int lost = ReportLinkLostBeforeReadBack(runner); lost != kExitOk) return lost;
+        [[fallthrough]];
     default:
         io.err << "quorvex-cli: The ESC stopped answering before the parameters could be read "
                   "back, so what it stored is unknown; check its battery and lead, then read it "

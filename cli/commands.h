@@ -89,6 +89,12 @@ int CmdWriteEach(const RunnerOptions& options, CliIo& io, const std::vector<std:
 void PrintParamTable(std::ostream& out, const ParamSet& snapshot);
 // "ESC kind 3 (turbo car), firmware V1.05_120309; link box V2.01_ 5039".
 void PrintEscHeader(std::ostream& out, const ParamSet& snapshot);
+// Before a write: kExitNoLinkBox, said so, when the link box went after the
+// ESC was read (nothing is sent then), else kExitOk.
+int ReportLinkLostBeforeWrite(EngineRunner& runner);
+// After a read-back that did not come: kExitNoLinkBox, said so with note
+// (where the settings are, "" for none), when the link box went meanwhile.
+int ReportLinkLostBeforeReadBack(EngineRunner& runner, const std::string& note = "");
 // Sends set (or, without one, Restore Default Data), waits for the
 // read-back, prints it and reports every byte not stored as sent.
 // command names the write in the history of writes.

@@ -108,6 +108,10 @@ void EngineRunner::OnTimer(int id) {
         faults_.holdAtBlock = -1;
         HoldForStop();
     }
+    if (faults_.unplugAfterWrite && !esc.paramWrites.empty()) {
+        faults_.unplugAfterWrite = false;
+        backend_.sim->Unplug();
+    }
     if (faults_.holdAfterWrite && !esc.paramWrites.empty()) {
         faults_.holdAfterWrite = false;
         HoldForStop();
@@ -189,6 +193,9 @@ int EngineRunner::Connect(bool requireParams) {
         if (backend_.sim && faults_.silentAfterRead) backend_.sim->SetSilent(true);
         return kExitOk;
     }
+    // A failed poll of a box pulled out also leaves a send failure behind.
+    if (linkLost_ && boxUnplugged_)
+        return ReportLinkLost("before the ESC's parameters were read; plug it in again and try again.");
     if (!st.escConnected && session_->LinkFailure() != Link::Failure::None) {
         err_ << "quorvex-cli: "
              << (session_->LinkFailure() == Link::Failure::Read ? ReadsFailText() : SendsFailText())
@@ -234,6 +241,8 @@ int EngineRunner::OpenLink() {
     Start();
     const EngineState& st = session_->State();
     if (!RunUntil([&] { return st.linkReady; }, kLinkWaitMs)) {
+        if (linkLost_ && boxUnplugged_)
+            return ReportLinkLost("as it answered, before the ESC was read; plug it in again and try again.");
         if (hid.LastOpenBusy()) {
             err_ << "quorvex-cli: The link box cannot be opened: " << hid.LastOpenError()
                  << ". Only one program at a time may use it; close the other one or wait "
@@ -266,6 +275,26 @@ bool EngineRunner::WaitForParamRead(int before, std::uint32_t timeoutMs) {
 bool EngineRunner::AnsweredYes(Question question) const {
     return std::any_of(reported_.answers.begin(), reported_.answers.end(),
                        [&](const auto& answer) { return answer.first == question && answer.second; });
+}
+
+int EngineRunner::ReportLinkLost(const std::string& when) {
+    if (!linkLost_) return kExitOk;
+    if (boxUnplugged_)
+        err_ << "quorvex-cli: The link box was unplugged " << when << '\n';
+    else
+        err_ << "quorvex-cli: "
+             << (session_->LinkFailure() == Link::Failure::Read ? ReadsFailText() : SendsFailText())
+             << '\n';
+    return kExitNoLinkBox;
+}
+
+void EngineRunner::ConnectionChanged(bool linkReady, bool) {
+    if (linkWasReady_ && !linkReady && !linkLost_) {
+        linkLost_ = true;
+        HidLibrary& hid = chosen_ ? *chosen_ : *backend_.hid;
+        boxUnplugged_ = hid.GetNumHidDevices(kLinkVendorId, kLinkProductId) == 0;
+    }
+    linkWasReady_ = linkReady;
 }
 
 void EngineRunner::ParamsRead(const ParamSet& set) {

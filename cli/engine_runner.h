@@ -96,6 +96,14 @@ public:
     bool WaitForWriteCheck(int before, std::uint32_t timeoutMs);
     bool WaitForParamRead(int before, std::uint32_t timeoutMs);
     const Reported& reported() const { return reported_; }
+    // Whether the link, once the box had answered, went down during the run
+    // (and stays counted so when a box comes back: what was read before may
+    // no longer be the ESC behind it).
+    bool LinkLost() const { return linkLost_; }
+    // After a lost link: one line, "The link box was unplugged " + when for a
+    // box gone from the system (else the way it failed), and kExitNoLinkBox;
+    // kExitOk while the link stayed.
+    int ReportLinkLost(const std::string& when);
     // Whether the engine reported that question answered Yes.
     bool AnsweredYes(Question question) const;
 
@@ -118,6 +126,7 @@ private:
     // still, until a stop is requested (at most half a minute).
     void HoldForStop();
     // SessionEvents.
+    void ConnectionChanged(bool linkReady, bool escConnected) override;
     void ParamsRead(const ParamSet& set) override;
     void WriteChecked(const WriteCheck& check) override;
     void UpdateProgress(int percent) override;
@@ -140,6 +149,9 @@ private:
     Reported reported_;
     SimFaultEffects faults_;        // what the simulated box's faults ask of the run; hold-at-block
                                     // and hold-after-write are cleared once they held
+    bool linkWasReady_ = false;
+    bool linkLost_ = false;
+    bool boxUnplugged_ = false;  // when the link went down, no box was attached
     bool stopping_ = false;
     bool stoppedMidOperation_ = false;
     std::function<void()> tickHook_;
