@@ -133,8 +133,8 @@ int CmdWriteEntry(const RunnerOptions& options, CliIo& io, const std::string& re
     if (ReportUnproven(io, proof, force))
         return proof.verdict == WriteBackProof::Verdict::Impossible ? kExitBadInput : kExitFailure;
     if (proof.verdict == WriteBackProof::Verdict::AlreadyHeld) {
-        io.out << "The ESC already holds the settings of " << ref << " (" << path
-               << "); nothing was sent.\n";
+        io.out << "The ESC already holds the settings of " << EntryLine(proof.entry) << ", " << path
+               << "; nothing was sent.\n";
         return kExitOk;
     }
     io.out << "Writing back " << EntryLine(proof.entry) << ", " << path << ".\n";
@@ -148,7 +148,7 @@ int CmdWriteEntry(const RunnerOptions& options, CliIo& io, const std::string& re
     if (result != CommandResult::Started) return kExitFailure;
     if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {
         io.err << "quorvex-cli: The ESC stopped answering before the settings written back could "
-                  "be read back, so what it stored is unknown; " << ref
+                  "be read back, so what it stored is unknown; write --from " << ref
                << " still names the same entry.\n";
         return session.State().linkReady ? kExitEscSilent : kExitNoLinkBox;
     }
