@@ -6,6 +6,7 @@
 
 #include "cli/engine_runner.h"
 #include "cli/exit_codes.h"
+#include "cli/platform_texts.h"
 
 namespace quorvex::cli {
 namespace {
@@ -46,14 +47,15 @@ TEST(EngineRunnerLinkTexts, EachWayTheBoxFailsIsNamed) {
     struct Case {
         const char* fault;
         int exit;
-        const char* says;
+        std::string says;
         const char* never;
     };
     const Case cases[] = {
         {"reads-fail", kExitNoLinkBox, "reading its answer fails", "udev"},
         {"sends-fail", kExitNoLinkBox, "sending to it fails", "no ESC"},
-        {"open-fails", kExitNoLinkBox, "cannot be opened (permission denied (simulated)); install "
-                                       "the udev rule", "reading"},
+        // The platform's own advice: the udev rule on Linux.
+        {"open-fails", kExitNoLinkBox, "cannot be opened (permission denied (simulated)); " + OpenFailureHint(),
+         "reading"},
         {"no-esc", kExitNoEsc, "answers, but no ESC does", "fails"},
     };
     for (const Case& c : cases) {
