@@ -266,8 +266,9 @@ void AddFileCommands(CLI::App& app, Request& r, CliIo& io) {
     flash->add_flag("--yes,-y", r.flash.yes, "Do not ask for confirmation");
     flash->add_flag("--restore", r.flash.restore,
                     "Write the saved parameters back after the update (same ESC kind only); for "
-                    "an ESC that held only its loader, those of the newest backup of an update "
-                    "that did not complete");
+                    "an ESC that held only its loader, those of the one backup of an update that "
+                    "did not complete and was not written back (with several, they are listed "
+                    "and --restore-from names one)");
     flash->add_option("--restore-from", r.flash.restoreFrom,
                       "Write the parameters of this backup back after the update (same ESC kind "
                       "only)")

@@ -87,7 +87,9 @@ int ResolveDocument(CliIo& io, const LanguageFile& texts, Side& side, const Para
     const ParamDocument& doc = side.doc;
     std::vector<std::uint8_t> whole;
     ParamSet base = DefaultSet(texts, doc.kind);
-    if (esc != nullptr && esc->kind == doc.kind)
+    // A kind without known parameters has only its bytes to compare: the
+    // document's own, whatever the ESC holds.
+    if (esc != nullptr && esc->kind == doc.kind && !base.values.empty())
         base = *esc;
     else if (DocumentReply(doc, whole))
         base = DecodeParamSet(texts, doc.kind, whole, base.gearingMax);

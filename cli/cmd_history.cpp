@@ -137,8 +137,8 @@ int CmdWriteEntry(const RunnerOptions& options, CliIo& io, const std::string& re
     if (ReportUnproven(io, proof, force))
         return proof.verdict == WriteBackProof::Verdict::Impossible ? kExitBadInput : kExitFailure;
     if (proof.verdict == WriteBackProof::Verdict::AlreadyHeld) {
-        io.out << "The ESC already holds the settings of " << ref << " (" << path
-               << "); nothing was sent.\n";
+        io.out << "The ESC already holds the settings of " << EntryLine(proof.entry) << ", " << path
+               << "; nothing was sent.\n";
         return kExitOk;
     }
     io.out << "Writing back " << EntryLine(proof.entry) << ", " << path << ".\n";
@@ -154,7 +154,7 @@ int CmdWriteEntry(const RunnerOptions& options, CliIo& io, const std::string& re
         const std::string kept = " " + ref + " still names the same entry.";
         if (const int lost = ReportLinkLostBeforeReadBack(runner, kept); lost != kExitOk) return lost;
         io.err << "quorvex-cli: The ESC stopped answering before the settings written back could "
-                  "be read back, so what it stored is unknown; " << ref
+                  "be read back, so what it stored is unknown; write --from " << ref
                << " still names the same entry.\n";
         return kExitEscSilent;
     }

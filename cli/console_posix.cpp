@@ -32,6 +32,9 @@ void InstallStopHandlers() {
     action.sa_flags = 0;  // no restart: a read of the confirmation returns at once
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    // A pipe whose reader is gone would end the run in the middle of a write
+    // or an update; the failed output is reported at the end instead.
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 int StopSignal() { return stopSignal; }

@@ -47,8 +47,9 @@ public:
     BackupStep PollBackup();
     // The update was confirmed: the backup says so, and the saved settings
     // are offered after the next read.  An ESC that held only its loader lost
-    // its settings earlier: the newest backup of an update that did not
-    // complete is offered instead.
+    // its settings earlier: the backup of an update that did not complete,
+    // not yet written back, is offered instead; several are listed, and the
+    // user picks one.
     void UpdateConfirmed();
     bool OfferPending() const { return saved_.offerPending; }
     // After the first parameter reply of the new firmware.

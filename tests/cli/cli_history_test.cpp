@@ -266,7 +266,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"other.json", R"({"format":"quorvex-params","version":1,"esc_kind":9,
                           "parameters":[],"reply":[9,9,9,9,9,9,9,9,9,9,9]})"}},
                       {"diff", "{dir}/read.json", "{dir}/other.json"}, 1,
-                      "parameter bytes differ"}),
+                      "parameter bytes differ"},
+        NamedDiffCase{"UnknownKindEscAndAnotherDocumentDiffer", "9", {},
+                      {{"other.json", R"({"format":"quorvex-params","version":1,"esc_kind":9,
+                          "parameters":[],"reply":[9,9,9,9,9,9,9,9,9,9,9]})"}},
+                      {"diff", "esc", "{dir}/other.json"}, 1, "parameter bytes differ"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(CliDiff, HelpNamesTheExitCodes) {

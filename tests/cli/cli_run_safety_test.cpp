@@ -72,6 +72,33 @@ const OutputCase kOutputCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cli, OutputFailure, ::testing::ValuesIn(kOutputCases),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// The reader of a pipe went away: what the command does to the ESC still
+// happens in whole, and the run ends with exit 1 instead of dying on the
+// first line it prints.
+TEST(OutputFailure, AGoneReaderEndsNoWriteOrUpdateHalfway) {
+    CliProcess p;
+    p.Write("fw.bin", Image(1500));
+    ProcessSetup setup;
+    setup.readerGone = true;
+    const std::vector<std::string> esc{"--simulate", "2", "--sim-state", "{dir}/esc.json"};
+    auto on = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), esc.begin(), esc.end());
+        return args;
+    };
+    const ProcessResult write = p.RunWith(on({"write", "brakeitems=1"}), setup);
+    ASSERT_FALSE(write.timedOut);
+    EXPECT_EQ(write.exitCode, 1) << write.err;
+    EXPECT_NE(write.err.find("Writing to standard output failed"), std::string::npos) << write.err;
+    const Json state = Json::parse(p.Read("esc.json"), nullptr, false);
+    ASSERT_TRUE(state.is_object()) << "the simulated ESC was not kept";
+    EXPECT_EQ(state["params"][3], 1);
+    const ProcessResult flash = p.RunWith(on({"flash", "--yes", "{dir}/fw.bin"}), setup);
+    ASSERT_FALSE(flash.timedOut);
+    EXPECT_EQ(flash.exitCode, 1) << flash.err;
+    const ProcessResult info = p.Run(on({"info"}));
+    EXPECT_NE(info.out.find("V1.06"), std::string::npos) << info.out << info.err;
+}
+
 // --- The image is read once.
 
 // A file still being copied grows after flash looked at it: what flash read

@@ -215,6 +215,16 @@ TEST(CliWriteBack, ARetriedWriteFromNMeansTheSameEntry) {
     EXPECT_EQ(Bytes(p, "a"), kept);
 }
 
+TEST(CliWriteBack, AnEntryTheEscHoldsIsNamedAndNothingSent) {
+    CliProcess p;
+    ASSERT_EQ(p.Run(On("a", {"write", "brake=1"})).exitCode, 0);
+    ASSERT_EQ(p.Run(On("a", {"write", "brake=4"})).exitCode, 0);  // back to what entry 1 kept
+    const ProcessResult again = p.Run(On("a", {"write", "--from", "1"}));
+    ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+    EXPECT_NE(again.out.find("already holds the settings of entry 1 ("), std::string::npos) << again.out;
+    EXPECT_EQ(Entries(p.Run({"history"}).out).size(), 2u) << "a write that sent nothing was kept";
+}
+
 TEST(CliWriteBack, AnUnreadableNewestEntryIsListedAndNotPassedOver) {
     CliProcess p;
     ASSERT_EQ(p.Run(On("a", {"write", "brake=1"})).exitCode, 0);

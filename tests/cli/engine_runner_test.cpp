@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli/engine_runner.h"
-#include "cli/platform_texts.h"
 #include "cli/exit_codes.h"
+#include "cli/platform_texts.h"
 
 namespace quorvex::cli {
 namespace {
@@ -53,7 +53,7 @@ TEST(EngineRunnerLinkTexts, EachWayTheBoxFailsIsNamed) {
     const Case cases[] = {
         {"reads-fail", kExitNoLinkBox, "reading its answer fails", "udev"},
         {"sends-fail", kExitNoLinkBox, "sending to it fails", "no ESC"},
-        // The advice after a refused open is the platform's own.
+        // The platform's own advice: the udev rule on Linux.
         {"open-fails", kExitNoLinkBox, "cannot be opened (permission denied (simulated)); " + OpenFailureHint(),
          "reading"},
         {"no-esc", kExitNoEsc, "answers, but no ESC does", "fails"},

@@ -29,6 +29,13 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         dup2(inPipe[0], STDIN_FILENO);
         if (setup.closeStdout) {
             close(STDOUT_FILENO);
+        } else if (setup.readerGone) {
+            int gone[2];
+            if (pipe(gone) != 0) _exit(126);
+            close(gone[0]);
+            dup2(gone[1], STDOUT_FILENO);
+            close(gone[1]);
+            std::signal(SIGPIPE, SIG_DFL);
         } else if (!setup.stdoutFile.empty()) {
             const int fd = ::open(setup.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd < 0) _exit(126);

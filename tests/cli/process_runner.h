@@ -20,6 +20,9 @@ struct ProcessResult {
 struct ProcessSetup {
     std::string stdoutFile;      // "" a pipe read into out; else this file (e.g. /dev/full)
     bool closeStdout = false;    // standard output closed in the child
+    // Standard output a pipe whose reader is gone (`| head -1` once head
+    // ended), with SIGPIPE as a shell leaves it.
+    bool readerGone = false;
     std::string signalWhen;      // "" never; else the text that triggers the signal
     int signal = 0;
 };
