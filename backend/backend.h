@@ -1,6 +1,7 @@
-// The HID backend a program runs against: the real link box (hidapi, with
-// the platform's device notices) or the simulated box with an ESC.  The
-// window and the command line both make theirs here, by the same rule.
+// The HID backend a program runs against: the real link box (hidapi on Linux,
+// SetupAPI and hid.dll on Windows, with the platform's device notices) or the
+// simulated box with an ESC.  The window and the command line both make
+// theirs here, by the same rule.
 #pragma once
 
 #include <cstdint>
@@ -35,11 +36,11 @@ std::optional<std::uint8_t> SimulatedKind(const std::string& text);
 Backend MakeBackend(Clock& clock, std::optional<std::uint8_t> simulateKind);
 
 constexpr const char* kNoRealLinkReason =
-    "this build has the simulated link box only (it was built without hidapi); use --simulate KIND";
-// Whether this build can reach a real link box (it was built with hidapi).
+    "this build has the simulated link box only (it has no real link backend for this system); use --simulate KIND";
+// Whether this build can reach a real link box (Linux and Windows builds can).
 bool RealLinkAvailable();
-// The real link box through hidapi, with the platform's device notices; in a
-// build without hidapi a library that lists no box.
+// The real link box with the platform's device notices; in a build without a
+// real link backend a library that lists no box.
 Backend MakeRealBackend();
 
 }  // namespace quorvex

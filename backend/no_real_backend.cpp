@@ -1,4 +1,4 @@
-// A build without hidapi (the Windows cross build): the simulated box only.
+// A build for a system without a real link backend: the simulated box only.
 // The programs refuse real-box commands before they get here; should one
 // slip through, the library below lists no box.
 #include "backend/backend.h"

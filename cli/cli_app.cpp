@@ -127,7 +127,7 @@ void AddDeviceCommands(CLI::App& app, Request& r, CliIo& io) {
             r.run = [&] { return CmdList(r.options, io); };
         });
     app.add_subcommand("udev-rule",
-                       "Print the udev rule that lets the logged-in user open the link box")
+                       "Print the udev rule that lets the logged-in user open the link box (Linux)")
         ->callback([&] {
             r.needsLanguage = false;
             r.needsLink = false;

@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/platform_texts.h"
 #include "cli/udev_rule.h"
 #include "link/link.h"
 #include "base/frames.h"
@@ -10,6 +11,7 @@
 namespace quorvex::cli {
 
 int CmdUdevRule(CliIo& io) {
+    io.err << UdevRuleNote();
     io.out << kUdevRuleText;
     return kExitOk;
 }
@@ -43,7 +45,7 @@ int CmdList(const RunnerOptions& options, CliIo& io) {
         }
         io.out << path << "  link box 10c4:8468  cannot be opened (" << reason << ")\n";
         io.err << "quorvex-cli: The link box at " << path << " cannot be opened (" << reason
-               << "); " << UdevFixHint() << ".\n";
+               << "); " << OpenFailureHint() << ".\n";
     }
     return usable > 0 ? kExitOk : kExitNoLinkBox;
 }

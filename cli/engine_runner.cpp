@@ -11,7 +11,7 @@
 #include "cli/console.h"
 #include "cli/exit_codes.h"
 #include "base/frames.h"
-#include "cli/udev_rule.h"
+#include "cli/platform_texts.h"
 
 namespace quorvex::cli {
 namespace {
@@ -230,7 +230,7 @@ int EngineRunner::OpenLink() {
         } else if (!session_->LinkOpen()) {
             const std::string reason = hid.LastOpenError();
             err_ << "quorvex-cli: The link box cannot be opened"
-                 << (reason.empty() ? std::string() : " (" + reason + ")") << "; " << UdevFixHint()
+                 << (reason.empty() ? std::string() : " (" + reason + ")") << "; " << OpenFailureHint()
                  << "\n";
         } else {
             err_ << "quorvex-cli: The link box is open but did not answer with its version; "

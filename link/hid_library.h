@@ -1,7 +1,8 @@
 // The vendor HID library calls that the tool relies on, as one interface.
-// Two implementations: the hidapi backend (link/hidapi_library.h) for a real
-// link box and the simulated link box with ESC (sim/).  Callers never see
-// hidapi types.
+// Implementations: for a real link box the hidapi backend
+// (link/platform/hidapi_library.h) or, on Windows, the SetupAPI and hid.dll
+// one (link/platform/win_hid_library.h); the simulated link box with ESC
+// (sim/).  Callers never see the system's types.
 #pragma once
 
 #include <array>
@@ -32,7 +33,8 @@ enum HidStatus : std::uint8_t {
     kHidUnknownError = 0xFF,
 };
 
-// String type that names the device path (hidraw node on Linux).
+// String type that names the device path (hidraw node on Linux, HID interface
+// path on Windows).
 constexpr std::uint8_t kHidPathString = 3;
 
 // Device-interface class identifier of HID devices (used to filter notices).

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# CI stage: cross-builds the core, the simulator, quorvex-cli and their tests
-# for 64-bit Windows with mingw-w64, then runs the tests and the CLI's file
-# commands against the simulated box under wine.  Installs what it needs
-# (Debian 12 packages, only those missing).
+# CI stage: cross-builds the core, the simulator, the real link box's backend
+# (SetupAPI and hid.dll), quorvex-cli and their tests for 64-bit Windows with
+# mingw-w64, then runs the tests and the CLI's file commands against the
+# simulated box under wine, and makes and checks the zip for Windows users.
+# Installs what it needs (Debian 12 packages, only those missing).
 #   scripts/windows_check.sh            build into build-windows/ and check
 #   scripts/windows_check.sh --build-only   only the build (the kernel check's wine cases use it)
 set -euo pipefail
@@ -43,6 +44,7 @@ fi
 ctest --test-dir "$build" --output-on-failure -j 2 -E '^layers$'
 
 scripts/windows_cli_check.sh "$wine" "$build/cli/quorvex-cli.exe" "$build/cli-check" build/cli/quorvex-cli
+scripts/windows_zip_check.sh "$wine" "$build"
 done_at=$(date +%s)
 echo "Windows stage: build $((built - started)) s, tests under wine $((done_at - built)) s," \
      "$((done_at - started)) s in all"

@@ -46,6 +46,13 @@ std::wstring MutexName(const std::string& path) {
     return name;
 }
 
+// Windows compares interface paths ignoring case (a notice may spell the
+// path otherwise than SetupAPI does): so do the mutex and holder file names.
+std::string LowerAscii(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 }  // namespace
 
 std::string BoxLockFolder() {
@@ -71,8 +78,9 @@ BoxLock::~BoxLock() {
 
 bool BoxLock::Held() const { return state_->mutex != nullptr; }
 
-bool BoxLock::Acquire(const std::string& path, std::string& busy) {
+bool BoxLock::Acquire(const std::string& spelledPath, std::string& busy) {
     busy.clear();
+    const std::string path = LowerAscii(spelledPath);
     if (state_->mutex != nullptr) return true;
     HANDLE mutex = ::CreateMutexW(nullptr, FALSE, MutexName(path).c_str());
     if (mutex == nullptr) return true;  // no mutex: nothing to guard with

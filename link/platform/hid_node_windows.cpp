@@ -4,8 +4,7 @@
 // HidD_SetNumInputBuffers.  hidapi reads on a handle of its own, whose
 // buffer count hidapi chooses (64); the engine drains it every tick.
 #include <windows.h>
-#include <hidsdi.h>
-#include <hidpi.h>
+#include "link/platform/hid_sdk.h"
 
 #include <vector>
 

@@ -28,12 +28,11 @@
 #include <vector>
 
 #include "link/hid_library.h"
+#include "link/platform/report_lengths.h"
 
 namespace quorvex {
 
-constexpr std::uint16_t kFallbackReportLength = 65;  // report id + 64 bytes, the box's usual size
 constexpr std::uint32_t kMaxReportRequest = 64;  // at least what hidraw queues per reader (63)
-constexpr std::uint32_t kMaxReportBytes = 4096;   // hidraw's largest report (the kernel's HID buffer)
 
 class HidapiLibrary final : public HidLibrary {
 public:

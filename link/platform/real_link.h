@@ -1,6 +1,6 @@
 // The real link box's library and device notices of this platform: hidapi
-// with libudev notices on Linux, hidapi with the system's device-interface
-// notices on Windows.
+// with libudev notices on Linux, SetupAPI and hid.dll (or, built so, hidapi)
+// with the system's device-interface notices on Windows.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,11 @@
+// Windows sends the arrival and removal of HID interfaces to a message-only
+// window registered for the class; wine's plugplay service does so for the
+// devices of its HID bus as well.  A notice's path may be spelled in other
+// letter case than SetupAPI's listing (Windows capitalises it), so paths are
+// compared ignoring case wherever a notice meets an open box.
 #include <windows.h>
 #include <dbt.h>
-#include <hidsdi.h>
+#include "link/platform/hid_sdk.h"
 
 #include "link/platform/device_change.h"
 #include "link/platform/windows_notifier.h"

@@ -1,0 +1,89 @@
+// The Windows backend without a box: what it answers when nothing is there.
+// A box attached (the kernel check's virtual one under wine) is driven by
+// the kernel check's cases.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/file_path.h"
+
+#include "link/link.h"
+#include "link/platform/win_hid_library.h"
+#include "support/test_platform.h"
+
+namespace quorvex {
+namespace {
+
+// No HID device has these ids.
+constexpr std::uint16_t kNoVendor = 0x0000;
+constexpr std::uint16_t kNoProduct = 0x0000;
+
+TEST(WinHidLibrary, NoDeviceOfTheseIdsIsListedOrOpened) {
+    WinHidLibrary hid;
+    EXPECT_EQ(hid.GetNumHidDevices(kNoVendor, kNoProduct), 0u);
+    std::string path = "unchanged";
+    EXPECT_EQ(hid.GetHidString(0, kNoVendor, kNoProduct, kHidPathString, path), kHidNotFound);
+    EXPECT_EQ(path, "unchanged");
+    HidHandle handle = 77;
+    EXPECT_EQ(hid.Open(handle, 0, kNoVendor, kNoProduct, kInputReportBuffers), kHidNotFound);
+    EXPECT_EQ(handle, 0u);
+    EXPECT_FALSE(hid.IsOpened(handle));
+    EXPECT_EQ(hid.LastOpenError(), "no device at index 0");
+    EXPECT_FALSE(hid.LastOpenBusy());
+}
+
+TEST(WinHidLibrary, CallsOnAHandleNotOpenAnswerSo) {
+    WinHidLibrary hid;
+    const HidHandle stale = 5;
+    std::uint8_t report[65] = {0x02};
+    std::uint32_t bytes = 9;
+    EXPECT_EQ(hid.GetOutputReportBufferLength(stale), 0u);
+    EXPECT_EQ(hid.GetMaxReportRequest(stale), 0u);
+    EXPECT_EQ(hid.SetOutputReportInterrupt(stale, report, sizeof report), kHidInvalidHandle);
+    EXPECT_EQ(hid.SetOutputReportControl(stale, report, sizeof report), kHidInvalidHandle);
+    EXPECT_EQ(hid.GetInputReportInterrupt(stale, report, sizeof report, 1, bytes), kHidInvalidHandle);
+    EXPECT_EQ(bytes, 0u);
+    std::string path;
+    EXPECT_EQ(hid.GetString(stale, kHidPathString, path), kHidInvalidHandle);
+    EXPECT_EQ(hid.Close(stale), kHidInvalidHandle);
+}
+
+TEST(WinHidLibrary, AnInterfaceThatCannotBeOpenedIsToldInTheSystemsWords) {
+    const std::string path =
+        "\\\\?\\hid#vid_10c4&pid_8468#0&0&0&gone#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+    for (const bool overlapped : {true, false}) {
+        std::string reason = "unchanged";
+        EXPECT_EQ(OpenHidInterface(path, overlapped, reason), nullptr);
+        EXPECT_FALSE(reason.empty());
+        // The system's text, not a bare number.
+        EXPECT_EQ(reason.find("Windows error"), std::string::npos) << reason;
+        EXPECT_NE(reason.back(), '.') << reason;  // it goes inside a sentence
+        EXPECT_NE(reason.back(), '\n') << reason;
+    }
+}
+
+TEST(WinHidLibrary, AnOpenableFileGivesAHandleAndNoReason) {
+    const std::string file = test::MakeTempFolder("quorvex-open") + "/interface";
+    std::ofstream(PathFromUtf8(file)) << "x";
+    std::string reason = "unchanged";
+    void* handle = OpenHidInterface(file, true, reason);
+    ASSERT_NE(handle, nullptr) << reason;
+    EXPECT_TRUE(reason.empty());
+    ::CloseHandle(static_cast<HANDLE>(handle));
+    std::error_code ec;
+    std::filesystem::remove_all(PathFromUtf8(file).parent_path(), ec);
+}
+
+TEST(WinHidLibrary, TheHidClassIdentifier) {
+    WinHidLibrary hid;
+    // {4D1E55B2-F16F-11CF-88CB-001111000030}: the same bytes the hidapi
+    // backend hands out, so that notices are filtered alike.
+    const HidGuid expected = {0xB2, 0x55, 0x1E, 0x4D, 0x6F, 0xF1, 0xCF, 0x11,
+                              0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30};
+    EXPECT_EQ(hid.GetHidGuid(), expected);
+}
+
+}  // namespace
+}  // namespace quorvex
