@@ -4,13 +4,13 @@
 // HidD_SetNumInputBuffers.  hidapi reads on a handle of its own, whose
 // buffer count hidapi chooses (64); the engine drains it every tick.
 #include <windows.h>
-#include "link/platform/hid_sdk.h"
 
 #include <vector>
 
 #include "base/file_path.h"
 #include "base/windows_error.h"
 #include "link/platform/hid_node.h"
+#include "link/platform/hid_sdk.h"
 
 namespace quorvex {
 namespace {

@@ -5,6 +5,6 @@
 #include <windows.h>
 
 extern "C" {
+// hidsdi.h brings hidpi.h after the types that one needs.
 #include <hidsdi.h>
-#include <hidpi.h>
 }

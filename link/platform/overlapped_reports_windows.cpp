@@ -24,7 +24,7 @@ struct OverlappedReports::State {
     HANDLE handle = INVALID_HANDLE_VALUE;
     std::uint32_t readLength = 1;
     std::size_t capacity = 1;
-    HANDLE stop = nullptr;       // set: the thread ends
+    HANDLE stop = nullptr;  // set: the thread ends
     HANDLE readDone = nullptr;
     HANDLE writeDone = nullptr;
     std::thread reader;

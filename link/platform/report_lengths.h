@@ -7,7 +7,7 @@
 namespace quorvex {
 
 constexpr std::uint16_t kFallbackReportLength = 65;  // report id + 64 bytes, the box's usual size
-constexpr std::uint32_t kMaxReportBytes = 4096;       // the largest report either system carries
+constexpr std::uint32_t kMaxReportBytes = 4096;      // the largest report either system carries
 
 struct InterfaceLengths {
     std::uint16_t report = kFallbackReportLength;  // L: every slot and every output report

@@ -45,7 +45,8 @@ public:
                    std::uint32_t inputReportBuffers) override;
     bool IsOpened(HidHandle handle) override;
     HidStatus Close(HidHandle handle) override;
-    void SetTimeouts(HidHandle handle, std::uint32_t getReportMs, std::uint32_t setReportMs) override;
+    void SetTimeouts(HidHandle handle, std::uint32_t getReportMs,
+                     std::uint32_t setReportMs) override;
     std::uint16_t GetOutputReportBufferLength(HidHandle handle) override;
     // The reports the reading thread keeps (the buffers asked for at open),
     // 0 when not open.
@@ -61,7 +62,8 @@ public:
     // HidD_GetHidGuid's identifier in its memory layout.
     HidGuid GetHidGuid() override;
     // This program's version: the layer is its own.
-    HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) override;
+    HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor,
+                                   bool& release) override;
     // Why the last Open failed: the path and the system's text for its error.
     std::string LastOpenError() const override { return lastOpenError_; }
     bool LastOpenBusy() const override { return lastOpenBusy_; }

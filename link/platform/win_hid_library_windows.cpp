@@ -1,6 +1,6 @@
 #include <windows.h>
+// setupapi.h needs windows.h before it.
 #include <setupapi.h>
-#include "link/platform/hid_sdk.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +10,7 @@
 #include "base/file_path.h"
 #include "base/windows_error.h"
 #include "link/platform/box_lock.h"
+#include "link/platform/hid_sdk.h"
 #include "link/platform/overlapped_reports.h"
 #include "link/platform/report_lengths.h"
 #include "link/platform/report_slots.h"
@@ -73,14 +74,16 @@ std::vector<std::string> ListHidInterfaces(std::uint16_t vid, std::uint16_t pid)
     if (set == INVALID_HANDLE_VALUE) return paths;
     SP_DEVICE_INTERFACE_DATA interfaceData{};
     interfaceData.cbSize = sizeof interfaceData;
-    for (DWORD i = 0; ::SetupDiEnumDeviceInterfaces(set, nullptr, &hidClass, i, &interfaceData); ++i) {
+    for (DWORD i = 0; ::SetupDiEnumDeviceInterfaces(set, nullptr, &hidClass, i, &interfaceData);
+         ++i) {
         DWORD needed = 0;
         ::SetupDiGetDeviceInterfaceDetailW(set, &interfaceData, nullptr, 0, &needed, nullptr);
         if (needed < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W)) continue;
         std::vector<std::uint8_t> storage(needed);
         auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(storage.data());
         detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
-        if (!::SetupDiGetDeviceInterfaceDetailW(set, &interfaceData, detail, needed, nullptr, nullptr))
+        if (!::SetupDiGetDeviceInterfaceDetailW(set, &interfaceData, detail, needed, nullptr,
+                                                nullptr))
             continue;
         const std::wstring path = detail->DevicePath;
         const std::optional<HIDD_ATTRIBUTES> attributes = Attributes(path);
@@ -101,13 +104,13 @@ void* OpenHidInterface(const std::string& path, bool overlapped, std::string& re
 }
 
 struct WinHidLibrary::Device {
-    std::string path;              // kept: still readable after an unplug
-    BoxLock lock;                  // held as long as the box is open
-    OwnedHandle io;                // overlapped: reads and interrupt writes
-    OwnedHandle control;           // ordinary: hid.dll's calls
+    std::string path;     // kept: still readable after an unplug
+    BoxLock lock;         // held as long as the box is open
+    OwnedHandle io;       // overlapped: reads and interrupt writes
+    OwnedHandle control;  // ordinary: hid.dll's calls
     std::unique_ptr<OverlappedReports> reports;
     InterfaceLengths lengths;
-    std::uint32_t queued = 0;      // reports the reading thread keeps
+    std::uint32_t queued = 0;  // reports the reading thread keeps
     std::uint32_t getReportMs = 0;
     std::uint32_t setReportMs = 1000;
 
@@ -168,12 +171,18 @@ HidStatus WinHidLibrary::Open(HidHandle& handle, std::uint32_t index, std::uint1
     // one hidraw hands out, as the Linux backend does: both give the largest
     // output report and its id byte, so L is the same on all three.
     if (const std::optional<HIDP_CAPS> caps = Caps(device->control.value))
-        device->lengths = LengthsFromCaps(caps->OutputReportByteLength, caps->InputReportByteLength);
+        device->lengths =
+            LengthsFromCaps(caps->OutputReportByteLength, caps->InputReportByteLength);
     // The system's own buffers hold what arrives while the reading thread is
     // between two reads.  Windows takes 2 to 512 and drops the oldest report
-    // when they are full; a count it refuses leaves its default (32).
+    // when they are full; a count it refuses leaves its default (32).  Asked
+    // before the thread starts, while nothing is pending on the handle:
+    // hid.dll's calls take no OVERLAPPED, and Windows documents them for no
+    // overlapped handle with a request under way (wine's hid.dll passes an
+    // OVERLAPPED of its own and would not mind).
     device->queued = inputReportBuffers > 0 ? inputReportBuffers : kDefaultQueuedReports;
-    ::HidD_SetNumInputBuffers(device->io.value, std::clamp<ULONG>(device->queued, 2, kMaxSystemBuffers));
+    ::HidD_SetNumInputBuffers(device->io.value,
+                              std::clamp<ULONG>(device->queued, 2, kMaxSystemBuffers));
     device->reports =
         std::make_unique<OverlappedReports>(device->io.value, device->lengths.read, device->queued);
 
@@ -225,7 +234,8 @@ HidStatus WinHidLibrary::SetOutputReportControl(HidHandle handle, const std::uin
     // bus on hidraw sends it as WriteFile's are sent, with a hidraw write,
     // which takes the interrupt-out endpoint when the box has one.
     std::vector<std::uint8_t> copy(buffer, buffer + length);  // the call takes a writable buffer
-    return ::HidD_SetOutputReport(device->control.value, copy.data(), static_cast<ULONG>(copy.size()))
+    return ::HidD_SetOutputReport(device->control.value, copy.data(),
+                                  static_cast<ULONG>(copy.size()))
                ? kHidSuccess
                : kHidTransferFailed;
 }
@@ -270,7 +280,8 @@ HidStatus WinHidLibrary::GetHidLibraryVersion(std::uint8_t& major, std::uint8_t&
     const std::string_view version = QUORVEX_VERSION;
     unsigned first = 0, second = 0;
     const auto [dot, ec] = std::from_chars(version.data(), version.data() + version.size(), first);
-    if (ec != std::errc() || dot == version.data() + version.size() || *dot != '.') return kHidUnknownError;
+    if (ec != std::errc() || dot == version.data() + version.size() || *dot != '.')
+        return kHidUnknownError;
     std::from_chars(dot + 1, version.data() + version.size(), second);
     major = static_cast<std::uint8_t>(first);
     minor = static_cast<std::uint8_t>(second);

@@ -5,9 +5,9 @@
 // compared ignoring case wherever a notice meets an open box.
 #include <windows.h>
 #include <dbt.h>
-#include "link/platform/hid_sdk.h"
 
 #include "link/platform/device_change.h"
+#include "link/platform/hid_sdk.h"
 #include "link/platform/windows_notifier.h"
 
 namespace quorvex {

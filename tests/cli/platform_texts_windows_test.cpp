@@ -19,7 +19,8 @@ Output RunInProcess(std::vector<std::string> args) {
     std::ostringstream out, err;
     std::istringstream in;
     CliIo io{out, err, in, false};
-    args.insert(args.begin(), {"--language-file", std::string(QUORVEX_SOURCE_DIR) + "/language.ini"});
+    args.insert(args.begin(),
+                {"--language-file", std::string(QUORVEX_SOURCE_DIR) + "/language.ini"});
     const int code = RunCli(args, io);
     return {code, out.str(), err.str()};
 }

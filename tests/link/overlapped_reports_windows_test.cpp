@@ -23,8 +23,9 @@ constexpr std::uint32_t kPatientMs = 3000;
 class PipeBox : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::wstring name = L"\\\\.\\pipe\\quorvex-reports-" + std::to_wstring(::GetCurrentProcessId()) +
-                                  L"-" + std::to_wstring(++counter_);
+        const std::wstring name = L"\\\\.\\pipe\\quorvex-reports-" +
+                                  std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(++counter_);
         host_ = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
                                    PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 8192,
                                    8192, 0, nullptr);
@@ -53,7 +54,8 @@ protected:
     std::vector<std::uint8_t> Receive() {
         std::vector<std::uint8_t> report(8192);
         DWORD got = 0;
-        if (!::ReadFile(box_, report.data(), static_cast<DWORD>(report.size()), &got, nullptr)) return {};
+        if (!::ReadFile(box_, report.data(), static_cast<DWORD>(report.size()), &got, nullptr))
+            return {};
         report.resize(got);
         return report;
     }
@@ -65,9 +67,9 @@ protected:
                    std::uint32_t waitMs = 0) {
         buffer.assign(reports * kLength, 0xEE);
         OverlappedReports& r = *reports_;
-        return ReadReportSlots([&r](std::uint8_t* slot, std::uint32_t length, int ms) {
-            return r.ReadOne(slot, length, ms);
-        }, buffer.data(), kLength, reports, waitMs, bytes);
+        return ReadReportSlots([&r](std::uint8_t* slot, std::uint32_t length,
+                                    int ms) { return r.ReadOne(slot, length, ms); },
+                               buffer.data(), kLength, reports, waitMs, bytes);
     }
 
     static inline int counter_ = 0;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "base/file_path.h"
 
@@ -43,7 +44,8 @@ TEST(WinHidLibrary, CallsOnAHandleNotOpenAnswerSo) {
     EXPECT_EQ(hid.GetMaxReportRequest(stale), 0u);
     EXPECT_EQ(hid.SetOutputReportInterrupt(stale, report, sizeof report), kHidInvalidHandle);
     EXPECT_EQ(hid.SetOutputReportControl(stale, report, sizeof report), kHidInvalidHandle);
-    EXPECT_EQ(hid.GetInputReportInterrupt(stale, report, sizeof report, 1, bytes), kHidInvalidHandle);
+    EXPECT_EQ(hid.GetInputReportInterrupt(stale, report, sizeof report, 1, bytes),
+              kHidInvalidHandle);
     EXPECT_EQ(bytes, 0u);
     std::string path;
     EXPECT_EQ(hid.GetString(stale, kHidPathString, path), kHidInvalidHandle);
@@ -74,6 +76,79 @@ TEST(WinHidLibrary, AnOpenableFileGivesAHandleAndNoReason) {
     ::CloseHandle(static_cast<HANDLE>(handle));
     std::error_code ec;
     std::filesystem::remove_all(PathFromUtf8(file).parent_path(), ec);
+}
+
+// wine's own HID mouse (vendor 845e, product 0001: input reports only),
+// which wine lets any program open for reading and writing; Windows does
+// not hand out its mice so, and there the cases below are skipped.
+constexpr std::uint16_t kWineVendor = 0x845E;
+constexpr std::uint16_t kWineMouse = 0x0001;
+
+class WineMouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (hid_.GetNumHidDevices(kWineVendor, kWineMouse) != 1)
+            GTEST_SKIP() << "no HID mouse of wine's own";
+        ASSERT_EQ(hid_.GetHidString(0, kWineVendor, kWineMouse, kHidPathString, path_),
+                  kHidSuccess);
+        hid_.Open(handle_, 0, kWineVendor, kWineMouse, kInputReportBuffers);
+        ASSERT_TRUE(hid_.IsOpened(handle_)) << hid_.LastOpenError();
+        hid_.SetTimeouts(handle_, kGetReportTimeoutMs, kSetReportTimeoutMs);
+    }
+    void TearDown() override {
+        if (handle_ != 0) hid_.Close(handle_);
+    }
+    WinHidLibrary hid_;
+    std::string path_;
+    HidHandle handle_ = 0;
+};
+
+TEST_F(WineMouse, ListedByItsInterfacePath) {
+    EXPECT_EQ(path_.rfind("\\\\?\\hid#vid_845e&pid_0001", 0), 0u) << path_;
+    std::string open;
+    ASSERT_EQ(hid_.GetString(handle_, kHidPathString, open), kHidSuccess);
+    EXPECT_EQ(open, path_);
+}
+
+TEST_F(WineMouse, AReadWithNothingWaitingIsTheTimeOut) {
+    // Nobody moves wine's mouse: every read finds nothing.
+    const std::uint32_t length = hid_.GetOutputReportBufferLength(handle_);
+    ASSERT_GT(length, 0u);
+    std::vector<std::uint8_t> buffer(3 * length);
+    for (int read = 0; read < 3; ++read) {
+        std::uint32_t bytes = 99;
+        EXPECT_EQ(hid_.GetInputReportInterrupt(handle_, buffer.data(),
+                                               static_cast<std::uint32_t>(buffer.size()), 3, bytes),
+                  kHidTimeout);
+        EXPECT_EQ(bytes, 0u);
+    }
+    EXPECT_EQ(hid_.GetMaxReportRequest(handle_), kInputReportBuffers);
+}
+
+TEST_F(WineMouse, NoOutputReportsMeansTheFallbackLengthAndARefusedReport) {
+    // The mouse has no output report: L falls back to the box's usual 65,
+    // and a report it has no room for is refused, not taken as sent.
+    EXPECT_EQ(hid_.GetOutputReportBufferLength(handle_), 65u);
+    std::vector<std::uint8_t> report(65, 0);
+    report[0] = 0xFD;
+    EXPECT_EQ(hid_.SetOutputReportControl(handle_, report.data(), 65), kHidTransferFailed);
+    report[0] = 0x02;
+    EXPECT_EQ(hid_.SetOutputReportInterrupt(handle_, report.data(), 65), kHidTransferFailed);
+}
+
+TEST_F(WineMouse, ASecondOpenIsToldWhoHoldsIt) {
+    HidHandle second = 0;
+    EXPECT_EQ(hid_.Open(second, 0, kWineVendor, kWineMouse, kInputReportBuffers), kHidNotOpened);
+    EXPECT_EQ(second, 0u);
+    EXPECT_TRUE(hid_.LastOpenBusy());
+    EXPECT_EQ(hid_.LastOpenError(), path_ + ": in use by test_link (PID " +
+                                        std::to_string(::GetCurrentProcessId()) + ")");
+    hid_.Close(handle_);
+    handle_ = 0;
+    EXPECT_EQ(hid_.Open(second, 0, kWineVendor, kWineMouse, kInputReportBuffers), kHidSuccess);
+    EXPECT_TRUE(hid_.IsOpened(second));
+    EXPECT_TRUE(hid_.LastOpenError().empty());
+    handle_ = second;
 }
 
 TEST(WinHidLibrary, TheHidClassIdentifier) {
