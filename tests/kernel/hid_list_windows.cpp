@@ -4,8 +4,11 @@
 //   \\?\hid#...  vid 10c4 pid 8468 usage ff00:0001 in 65 out 65 feature 0
 // With --connect, each link box (10c4:8468) also gets the connect report
 // through HidD_SetOutputReport and the first input report read after it is
-// shown, from an overlapped ReadFile given two seconds:
-//   ...  reply 65 bytes: 02 08 D7 02 00 01 00 05 03 09
+// shown, from an overlapped ReadFile given two seconds; then nine data
+// reports of 59 zero bytes go out back to back with overlapped WriteFile
+// calls (as a firmware block does), each given two seconds, with the bytes
+// the last one counted as written:
+//   ...  reply 65 bytes: 02 08 D7 02 00 01 00 05 03 09  writes 9 of 9, 64 bytes counted
 // Exit code 0 when it could enumerate, 1 when SetupAPI failed.
 #include <windows.h>
 #include <setupapi.h>
@@ -59,6 +62,40 @@ void Connect(HANDLE h, const HIDP_CAPS& caps) {
         std::printf("  reply %lu bytes:", got);
         for (DWORD i = 0; i < got && i < 10; ++i) std::printf(" %02X", reply[i]);
     }
+    // Nine reports in a row, each waited for before the next.
+    std::vector<unsigned char> data(caps.OutputReportByteLength, 0);
+    data[0] = 0x02;
+    data[1] = 59;
+    int written = 0;
+    DWORD counted = 0;
+    for (; written < 9; ++written) {
+        OVERLAPPED write{};
+        write.hEvent = read.hEvent;
+        ::ResetEvent(read.hEvent);
+        DWORD done = 0;
+        if (!::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), nullptr, &write) &&
+            ::GetLastError() != ERROR_IO_PENDING) {
+            std::printf("  write failed: error %lu", ::GetLastError());
+            break;
+        }
+        if (::WaitForSingleObject(write.hEvent, 2000) != WAIT_OBJECT_0) {
+            ::CancelIoEx(h, &write);
+            ::GetOverlappedResult(h, &write, &done, TRUE);
+            std::printf("  write %d pending after 2 s", written + 1);
+            break;
+        }
+        // Windows counts the report id byte as written; wine 8 does not.
+        if (!::GetOverlappedResult(h, &write, &done, FALSE)) {
+            std::printf("  write %d: error %lu", written + 1, ::GetLastError());
+            break;
+        }
+        counted = done;
+        if (done + 1 < data.size() || done > data.size()) {
+            std::printf("  write %d: %lu bytes counted", written + 1, done);
+            break;
+        }
+    }
+    std::printf("  writes %d of 9, %lu bytes counted", written, counted);
     ::CloseHandle(read.hEvent);
 }
 

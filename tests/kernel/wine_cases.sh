@@ -41,10 +41,12 @@ wine_up() {  # once: the host's root, the prefix, wine's server and services
       mkdir -p "$WROOT/$d" && mount --bind "/host/$d" "$WROOT/$d" || { wine_broken; return 1; }
     fi
   done
+  # Shared memory, and terminals for the console case.
+  mkdir -p /dev/shm /dev/pts
+  mount -t tmpfs tmpfs /dev/shm && mount -t devpts devpts /dev/pts || { wine_broken; return 1; }
   for d in dev proc sys run tmp host; do
     mkdir -p "$WROOT/$d" && mount --rbind "/$d" "$WROOT/$d" || { wine_broken; return 1; }
   done
-  mkdir -p /dev/shm && mount -t tmpfs tmpfs /dev/shm
   WINE_BROKEN="wine did not start"
   # One server for every program below, wine's services (the HID bus among
   # them) started once.
@@ -121,12 +123,25 @@ case_wine_hid_bus() {  # wine's own HID path, without quorvex-cli.exe: L, a conn
     in_wroot "$WINELOADER" "$WINE_HID_LIST" --connect </dev/null 2>/dev/null | tr -d '\r' |
       grep 'vid 10c4 pid 8468' >/tmp/hid-connect
     echo "KNOTE hid-list.exe --connect with L=$L: $(cat /tmp/hid-connect)"
-    grep -q " in $L out $L feature 0  reply $L bytes: 02 08 D7 02 00 01 00 05 03 09\$" /tmp/hid-connect ||
+    # wine 8 counts a write's bytes without the report id, Windows with it.
+    grep -qE " in $L out $L feature 0  reply $L bytes: 02 08 D7 02 00 01 00 05 03 09  writes 9 of 9, ($((L - 1))|$L) bytes counted\$" \
+      /tmp/hid-connect ||
       fail "wine's HID path with L=$L: $(cat /tmp/hid-connect)"
     [ "$(grep -c "^connect length=$L bytes=FD 43 4F 4E 4E" /tmp/A.log)" = 1 ] ||
       fail "box A did not get one connect report of $L bytes: $(grep '^connect' /tmp/A.log | tr '\n' ' ')"
+    [ "$(grep -c "^data length=$L id=02 count=59 bytes=00 00 00" /tmp/A.log)" = 9 ] ||
+      fail "box A did not get the nine data reports of $L bytes: $(grep -c '^data' /tmp/A.log)"
     box_stop_all
   done
+  # Two boxes: each interface reaches its own box.
+  box_start A --uhid --serial A
+  box_start B --uhid --serial B
+  in_wroot "$WINELOADER" "$WINE_HID_LIST" --connect </dev/null 2>/dev/null | tr -d '\r' |
+    grep 'vid 10c4 pid 8468' >/tmp/hid-connect
+  echo "KNOTE hid-list.exe --connect with two boxes: $(cat /tmp/hid-connect)"
+  [ "$(grep -c ' reply 65 bytes: 02 08 D7 ' /tmp/hid-connect)" = 2 ] || fail "not both boxes replied to wine"
+  [ "$(grep -c '^connect ' /tmp/A.log) $(grep -c '^connect ' /tmp/B.log)" = "1 1" ] ||
+    fail "wine's connect reports went to boxes A and B as $(grep -c '^connect ' /tmp/A.log) and $(grep -c '^connect ' /tmp/B.log)"
 }
 
 case_wine_discovery() {  # L from the descriptor as wine's HID bus hands it on
@@ -171,8 +186,10 @@ case_wine_unplug_mid_update() {  # exit 3 within seconds
 }
 
 case_wine_two_boxes() {  # none chosen without --device; with it, only that box hears
-  box_start A --uhid
-  box_start B --uhid
+  # Serial numbers of their own: wine 8 names two boxes without one alike
+  # and mixes them up (Windows tells them apart by their USB port).
+  box_start A --uhid --serial A
+  box_start B --uhid --serial B
   run_cli list
   expect_code 0 "list"
   [ "$(grep -c 'link box 10c4:8468  ready' /tmp/out)" = 2 ] || fail "list does not show both boxes: $(cat /tmp/out)"
@@ -205,8 +222,14 @@ case_wine_two_boxes() {  # none chosen without --device; with it, only that box 
 case_wine_lock() {  # the named mutex refuses a second program; Ctrl-C abandons the update
   box_start A --uhid
   head -c 65535 /dev/urandom >/tmp/fw.hgm
-  in_wroot "$WINELOADER" "$WINE_EXE" flash --yes Z:/tmp/fw.hgm </dev/null >/tmp/flash.out 2>/tmp/flash.crlf &
+  # In a terminal of its own, where Ctrl-C is typed: wine's console turns
+  # it into CTRL_C_EVENT (a SIGINT to a wine program without a console
+  # reaches no handler).
+  rm -f /tmp/keys
+  mkfifo /tmp/keys
+  in_wroot script -qefc "$WINELOADER $WINE_EXE flash --yes Z:/tmp/fw.hgm" /dev/null </tmp/keys >/tmp/flash.crlf 2>&1 &
   flasher=$!
+  exec 4>/tmp/keys
   i=0
   n=0
   while [ $i -lt 600 ]; do
@@ -221,16 +244,19 @@ case_wine_lock() {  # the named mutex refuses a second program; Ctrl-C abandons 
   expect_code 3 "info on a box in use"
   expect_in /tmp/err "in use by quorvex-cli (PID "
   [ "$(grep -c '^connect ' /tmp/A.log)" = "$connects" ] || fail "the refused info sent a connect report"
-  # SIGINT becomes wine's CTRL_C_EVENT for the console control handler.
-  kill -INT "$flasher"
+  printf '\003' >&4
   i=0
   while kill -0 "$flasher" 2>/dev/null && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
   kill -0 "$flasher" 2>/dev/null && { fail "flash did not stop at Ctrl-C"; kill -KILL "$flasher"; }
   wait "$flasher"
   CODE=$?
-  tr -d '\r' </tmp/flash.crlf >/tmp/flash.err
+  exec 4>&-
+  # The console's output without its terminal sequences, line breaks and
+  # spaces (wine's console moves the cursor over many of them).
+  esc=$(printf '\033')
+  sed "s/$esc\[[0-9;?]*[A-Za-z]//g" /tmp/flash.crlf | tr -d '\r\n ' >/tmp/flash.err
   expect_code 130 "flash stopped by Ctrl-C"
-  expect_in /tmp/flash.err "during the firmware update"
+  expect_in /tmp/flash.err "(Ctrl-C)duringthefirmwareupdate"
   grep -q '^data .* count=1 bytes=D4$' /tmp/A.log || fail "box A got no abandon frame"
   grep -q '^update-abandoned' /tmp/A.log || fail "the ESC behind box A did not take the abandon frame"
   grep -q '^loader-left image=65535 ' /tmp/A.log && fail "the whole image went out despite the stop"
