@@ -84,7 +84,7 @@ box_stop_all() {
   BOXES=""
   udevadm settle -t 5
   # wine may miss a box plugged in before it has let go of the last one.
-  if [ -n "$WINE_READY" ]; then wine_wait_boxes 0; fi
+  if [ -n "$WINE_READY" ]; then wine_let_go; fi
 }
 mark() { wc -l <"/tmp/$1.log"; }  # log lines so far, to look at what came after
 since() { sed -n "$(($2 + 1)),\$p" "/tmp/$1.log"; }  # box mark

@@ -8,6 +8,7 @@
 WROOT=/wroot
 WINE_READY=""
 WINE_BROKEN=""
+WINE_MOUNTED=""
 export WINEPREFIX=/tmp/wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
   WINELOADER=/usr/lib/wine/wine64
 
@@ -19,17 +20,17 @@ in_wroot() {
 }
 
 wine_broken() { fail "wine is not up: $WINE_BROKEN"; return 1; }
-wine_up() {  # once: the host's root, the prefix, wine's server and services
-  [ -n "$WINE_READY" ] && return 0
-  [ -n "$WINE_BROKEN" ] && { wine_broken; return 1; }
-  t0=$(cut -d' ' -f1 /proc/uptime)
+
+# Once: the host's root, the prefix's overlay and the root for wine.
+wine_mounts() {
+  [ -n "$WINE_MOUNTED" ] && return 0
   WINE_BROKEN="cannot mount the host's root"
   mkdir -p /host "$WROOT"
-  mount -t 9p -o ro,trans=virtio,version=9p2000.L,msize=512000,cache=loose hostroot /host || { wine_broken; return 1; }
+  mount -t 9p -o ro,trans=virtio,version=9p2000.L,msize=512000,cache=loose hostroot /host || return 1
   WINE_BROKEN="cannot lay the prefix's overlay"
   mkdir -p /tmp/wine/upper /tmp/wine/work /tmp/wine/prefix /tmp/wine/home /tmp/wcwd
   mount -t overlay overlay \
-    -o "lowerdir=$WINE_PREFIX_LOWER,upperdir=/tmp/wine/upper,workdir=/tmp/wine/work" /tmp/wine/prefix || { wine_broken; return 1; }
+    -o "lowerdir=$WINE_PREFIX_LOWER,upperdir=/tmp/wine/upper,workdir=/tmp/wine/work" /tmp/wine/prefix || return 1
   # wine runs only in a prefix its user owns.
   [ "$(stat -c %u /tmp/wine/prefix)" = 0 ] || chown 0:0 /tmp/wine/prefix
   cp /work/language.ini /tmp/wcwd/
@@ -38,15 +39,23 @@ wine_up() {  # once: the host's root, the prefix, wine's server and services
     if [ -L "/host/$d" ]; then
       ln -s "$(readlink "/host/$d")" "$WROOT/$d"
     elif [ -d "/host/$d" ]; then
-      mkdir -p "$WROOT/$d" && mount --bind "/host/$d" "$WROOT/$d" || { wine_broken; return 1; }
+      mkdir -p "$WROOT/$d" && mount --bind "/host/$d" "$WROOT/$d" || return 1
     fi
   done
   # Shared memory, and terminals for the console case.
   mkdir -p /dev/shm /dev/pts
-  mount -t tmpfs tmpfs /dev/shm && mount -t devpts devpts /dev/pts || { wine_broken; return 1; }
+  mount -t tmpfs tmpfs /dev/shm && mount -t devpts devpts /dev/pts || return 1
   for d in dev proc sys run tmp host; do
-    mkdir -p "$WROOT/$d" && mount --rbind "/$d" "$WROOT/$d" || { wine_broken; return 1; }
+    mkdir -p "$WROOT/$d" && mount --rbind "/$d" "$WROOT/$d" || return 1
   done
+  WINE_MOUNTED=1
+}
+
+wine_up() {  # wine's server and services, once and after wine_down
+  [ -n "$WINE_READY" ] && return 0
+  [ -n "$WINE_BROKEN" ] && { wine_broken; return 1; }
+  t0=$(cut -d' ' -f1 /proc/uptime)
+  wine_mounts || { wine_broken; return 1; }
   WINE_BROKEN="wine did not start"
   # One server for every program below, wine's services (the HID bus among
   # them) started once.
@@ -102,6 +111,20 @@ wine_wait_boxes() {  # count: until wine lists that many link boxes
   done
   fail "wine lists $(grep -c . /tmp/wine-boxes) link boxes, not $1: $(tr '\n' ' ' </tmp/wine-boxes)"
   return 1
+}
+# Until wine lists no box.  wine 8 now and then keeps listing the second of
+# two boxes after both left; its services start afresh then, so that the
+# cases after it meet a clean bus.
+wine_let_go() {
+  i=0
+  while [ $i -lt 20 ]; do
+    [ -z "$(wine_boxes)" ] && return 0
+    sleep 0.5
+    i=$((i + 1))
+  done
+  echo "KNOTE wine kept a box that left: $(wine_boxes | tr '\n' ' '); wine starts afresh"
+  wine_down
+  wine_up
 }
 # The boxes quorvex-cli.exe lists, their paths only.
 listed_paths() { grep 'link box 10c4:8468' /tmp/out | awk '{print $1}'; }
