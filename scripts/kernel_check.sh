@@ -2,18 +2,25 @@
 # The kernel check: boots Debian's current kernel under QEMU (TCG, no KVM
 # needed) with a small busybox initramfs holding quorvex-cli, the virtual
 # link box, the device tests and udev, runs tests/kernel/cases.sh inside and
-# reads its verdicts from the serial console.  Fails on any failed case, a
-# missing verdict or the time limit.
-#   scripts/kernel_check.sh            # everything (builds what it needs into build/)
+# reads its verdicts from the serial console.  The same guest then runs the
+# Windows build's quorvex-cli.exe under wine against the same boxes: the
+# host's root file system, read-only over 9p, gives it wine, and a wine
+# prefix prepared here before the boot lies under an overlay.  Fails on any
+# failed case, a missing verdict or the time limit.
+#   scripts/kernel_check.sh            # everything (builds what it needs into build/, build-windows/)
 #   QUORVEX_KERNEL_CASES="info flash" scripts/kernel_check.sh   # only cases whose name has one of these words
-# Work files (kernel package, initramfs, console log) go to build/kernel-check/.
+#   QUORVEX_KERNEL_CASES=wine scripts/kernel_check.sh          # only the cases under wine
+# Work files (kernel package, wine prefix, initramfs, console log) go to build/kernel-check/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root_dir=$PWD
 
 build_dir="${QUORVEX_BUILD_DIR:-build}"
 work="$root_dir/$build_dir/kernel-check"
-limit_s="${QUORVEX_KERNEL_TIMEOUT:-600}"  # the whole boot, every case included
+limit_s="${QUORVEX_KERNEL_TIMEOUT:-900}"  # the whole boot, every case included
+windows_build="${QUORVEX_WINDOWS_BUILD_DIR:-build-windows}"
+# QUORVEX_KERNEL_WINE=0 leaves wine and the Windows build out of the guest.
+wine_cases="${QUORVEX_KERNEL_WINE:-1}"
 
 started=$SECONDS
 scripts/ensure_packages.sh qemu-system-x86 busybox-static cpio kmod udev
@@ -23,6 +30,14 @@ if [ ! -f "$build_dir/build.ninja" ]; then
   QUORVEX_BUILD_DIR="$build_dir" scripts/setup.sh --target quorvex-cli quorvex-virtual-box test_link
 else
   cmake --build "$build_dir" -j "$(nproc)" --target quorvex-cli quorvex-virtual-box test_link
+fi
+if [ "$wine_cases" = 1 ]; then
+  scripts/ensure_packages.sh wine64 wine
+  if [ ! -f "$windows_build/build.ninja" ]; then
+    scripts/windows_check.sh --build-only
+  else
+    cmake --build "$windows_build" -j "$(nproc)" --target quorvex-cli hid-list
+  fi
 fi
 
 # The kernel that linux-image-amd64 depends on today (its ABI number moves
@@ -36,19 +51,24 @@ kpkg=$(apt-cache depends linux-image-amd64 | awk '/Depends: linux-image-[0-9]/ {
 [ -n "$kpkg" ] || { echo "kernel check: no kernel package behind linux-image-amd64" >&2; exit 1; }
 kver=${kpkg#linux-image-}
 kroot="$work/kernel-$kver"
-if [ ! -f "$kroot/done" ]; then
+# Only the kernel and the module folders the check can need.
+folders=(drivers/hid drivers/usb fs/configfs drivers/virtio net/9p fs/9p fs/netfs fs/fscache fs/overlayfs)
+if [ "$(cat "$kroot/done" 2>/dev/null)" != "${folders[*]}" ]; then
   rm -rf "$kroot" "$work"/linux-image-*.deb
   (cd "$work" && apt-get download "$kpkg" 2>&1 | grep -v "^W: Download is performed unsandboxed" || true)
   deb=$(ls "$work"/"$kpkg"_*.deb)
   mkdir -p "$kroot"
-  # Only the kernel and the module folders the check can need.
+  # A module built into the kernel has no folder.
+  listing=$(dpkg-deb -c "$deb")
+  present=()
+  for f in "${folders[@]}"; do
+    grep -q " \./lib/modules/$kver/kernel/$f/\$" <<<"$listing" && present+=("./lib/modules/$kver/kernel/$f")
+  done
   dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$kroot" --wildcards \
-    "./boot/vmlinuz-$kver" "./lib/modules/$kver/modules.*" \
-    "./lib/modules/$kver/kernel/drivers/hid" "./lib/modules/$kver/kernel/drivers/usb" \
-    "./lib/modules/$kver/kernel/fs/configfs"
+    "./boot/vmlinuz-$kver" "./lib/modules/$kver/modules.*" "${present[@]}"
   depmod -b "$kroot" "$kver"
   rm -f "$deb"
-  touch "$kroot/done"
+  echo "${folders[*]}" >"$kroot/done"
 fi
 echo "kernel check: kernel $kver ($kpkg)"
 
@@ -79,6 +99,8 @@ add_module_file() {
   load_order+=("$file")
 }
 for m in hid uhid hid-generic usbhid configfs dummy_hcd libcomposite usb_f_hid; do add_module "$m"; done
+# The host's root over virtio 9p and an overlay for the wine prefix.
+[ "$wine_cases" = 1 ] && for m in virtio_pci 9pnet_virtio 9p overlay; do add_module "$m"; done
 
 # The initramfs: busybox, the programs with their shared libraries, udev.
 img="$work/initramfs"
@@ -113,6 +135,36 @@ cp tests/kernel/init "$img/init"
 cp tests/kernel/cases.sh "$img/bin/cases.sh"
 chmod 0755 "$img/init" "$img/bin/cases.sh"
 echo "${QUORVEX_KERNEL_CASES:-}" > "$img/work/only"
+echo $((limit_s > 60 ? limit_s - 30 : limit_s)) >"$img/work/cases-limit"  # a verdict before the hard stop
+if [ "$wine_cases" = 1 ]; then
+  # A prefix made once per wine version: a fresh one costs minutes under
+  # TCG.  wine's HID bus reads hidraw only with its SDL bus off.
+  prefix="$work/wine-prefix"
+  wine64=/usr/lib/wine/wine64
+  wine_version=$("$wine64" --version)
+  if [ "$(cat "$prefix.done" 2>/dev/null)" != "$wine_version" ]; then
+    rm -rf "$prefix" "$prefix.done"
+    mkdir -p "$prefix"
+    (
+      export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINELOADER="$wine64"
+      unset DISPLAY WAYLAND_DISPLAY
+      "$wine64" wineboot --init
+      "$wine64" reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f
+      wineserver -w
+    ) </dev/null >/dev/null 2>&1
+    grep -q '^"Enable SDL"=dword:00000000' "$prefix/system.reg" ||
+      { echo "kernel check: the wine prefix did not take the winebus key" >&2; exit 1; }
+    echo "$wine_version" >"$prefix.done"
+  fi
+  cp tests/kernel/wine_cases.sh "$img/bin/wine_cases.sh"
+  {
+    echo "WINE_PREFIX_LOWER=/host$(realpath "$prefix")"
+    echo "WINE_EXE=/host$(realpath "$windows_build/cli/quorvex-cli.exe")"
+    echo "WINE_HID_LIST=/host$(realpath "$windows_build/tests/hid-list.exe")"
+    echo "WINE_VERSION='$wine_version'"
+  } >"$img/work/wine.env"
+  echo "kernel check: $wine_version, prefix $(du -sh "$prefix" | cut -f1)"
+fi
 echo "root:x:0:0:root:/root:/bin/sh" > "$img/etc/passwd"
 echo "user:x:1000:1000:user:/tmp/user:/bin/sh" >> "$img/etc/passwd"
 printf 'root:x:0:\nuser:x:1000:\n' > "$img/etc/group"
@@ -124,8 +176,15 @@ echo "kernel check: initramfs $(du -h "$work/initramfs.cpio.gz" | cut -f1), read
 console="$work/console.log"
 boot_start=$SECONDS
 set +e
-timeout --kill-after=10 "$limit_s" qemu-system-x86_64 -machine q35 -accel tcg,thread=multi -cpu max \
-  -smp 2 -m 1024 -no-reboot -nodefaults -serial stdio -display none \
+# The host's root goes in read-only for wine; multidevs=remap keeps the
+# inode numbers of its several file systems apart (else the guest's /proc
+# and /sys alias each other).  Without LA57, PKU and SMAP: with them the
+# guest kernel oopsed in every wine process under TCG.
+virtfs=()
+[ "$wine_cases" = 1 ] &&
+  virtfs=(-virtfs "local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap")
+timeout --kill-after=10 "$limit_s" qemu-system-x86_64 -machine q35 -accel tcg,thread=multi \
+  -cpu max,-la57,-pku,-smap -smp 2 -m 2048 -no-reboot -nodefaults -serial stdio -display none "${virtfs[@]}" \
   -kernel "$kroot/boot/vmlinuz-$kver" -initrd "$work/initramfs.cpio.gz" \
   -append "console=ttyS0 panic=-1 loglevel=4 rdinit=/init" </dev/null 2>&1 | sed -u 's/\r$//' | tee "$console"
 qemu_status=${PIPESTATUS[0]}

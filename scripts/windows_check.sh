@@ -5,6 +5,7 @@
 # simulated box under wine, and makes and checks the zip for Windows users.
 # Installs what it needs (Debian 12 packages, only those missing).
 #   scripts/windows_check.sh            build into build-windows/ and check
+#   scripts/windows_check.sh --build-only   only the build (the kernel check's wine cases use it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
@@ -21,6 +22,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cm
   -DQUORVEX_BUILD_WINDOW=OFF -DQUORVEX_BUILD_BENCH=OFF -DQUORVEX_WERROR="$werror" >/dev/null
 cmake --build "$build" -j 2
 built=$(date +%s)
+[ "${1:-}" = "--build-only" ] && exit 0
 
 # A wine of its own, without a display or questions: mono and gecko are
 # not wanted, and the prefix lives in the build folder.

@@ -133,7 +133,9 @@ HidStatus OverlappedReports::Write(const std::uint8_t* report, std::uint32_t len
     }
     DWORD written = 0;
     if (!::GetOverlappedResult(s.handle, &request, &written, FALSE)) return kHidTransferFailed;
-    return written == length ? kHidSuccess : kHidTransferFailed;
+    // Windows counts the report id byte among the bytes written; wine 8's
+    // HID class leaves it out and counts length - 1 for a whole report.
+    return written == length || written + 1 == length ? kHidSuccess : kHidTransferFailed;
 }
 
 }  // namespace quorvex

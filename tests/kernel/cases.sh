@@ -2,7 +2,8 @@
 # The cases of the kernel check, run by the guest's init (tests/kernel/init)
 # as root under a real kernel: quorvex-cli against the virtual link box over
 # /dev/uhid and as a USB gadget on dummy_hcd, each case checked against what
-# the box logged on its side.  Prints "KCASE name ok" or "KCASE name FAIL:
+# the box logged on its side; then the Windows build under wine against the
+# same boxes (wine_cases.sh).  Prints "KCASE name ok" or "KCASE name FAIL:
 # why" per case and "KCHECK N passed, M failed" at the end.
 cd /work || exit 1
 export HOME=/tmp/home LANG=C
@@ -21,7 +22,12 @@ fail() {
 }
 
 # run_cli ARGS...: the CLI with a hard limit; CODE, /tmp/out, /tmp/err.
+# With ON_WINE set, the Windows build under wine.
 run_cli() {
+  if [ -n "$ON_WINE" ]; then
+    wine_cli "$@"
+    return
+  fi
   timeout 120 "$CLI" "$@" >/tmp/out 2>/tmp/err
   CODE=$?
 }
@@ -68,6 +74,7 @@ box_start() {  # name args...
   echo $! >"/tmp/$b.pid"
   BOXES="$BOXES $b"
   wait_node "$b" || fail "box $b: no hidraw node appeared ($(cat "/tmp/$b.log" 2>/dev/null | tr '\n' ' '))"
+  if [ -n "$ON_WINE" ]; then wine_wait_boxes "$(echo $BOXES | wc -w)"; fi
 }
 box_stop_all() {
   for b in $BOXES; do
@@ -76,6 +83,8 @@ box_stop_all() {
   done
   BOXES=""
   udevadm settle -t 5
+  # wine may miss a box plugged in before it has let go of the last one.
+  if [ -n "$WINE_READY" ]; then wine_let_go; fi
 }
 mark() { wc -l <"/tmp/$1.log"; }  # log lines so far, to look at what came after
 since() { sed -n "$(($2 + 1)),\$p" "/tmp/$1.log"; }  # box mark
@@ -103,7 +112,7 @@ sim_frame() {  # kind args...
 }
 last_param_write() { grep '^param-write ' "/tmp/$1.log" | tail -1 | sed 's/^param-write //'; }
 
-run_case() {  # name function
+run_case() {  # name command
   CASE=$1
   if [ -n "$ONLY" ]; then
     hit=""
@@ -112,7 +121,7 @@ run_case() {  # name function
   fi
   CASE_FAILED=0
   case_start=$(cut -d' ' -f1 /proc/uptime)
-  "$2"
+  $2
   box_stop_all
   case_end=$(cut -d' ' -f1 /proc/uptime)
   if [ "$CASE_FAILED" = 0 ]; then
@@ -529,5 +538,9 @@ run_case gadget case_gadget
 run_case gadget-unplug case_gadget_unplug
 run_case gadget-length case_gadget_two_lengths
 run_case gadget-silent-unplug case_gadget_silent_unplug
+if [ -f /bin/wine_cases.sh ]; then
+  . /bin/wine_cases.sh
+  run_wine_cases
+fi
 
 echo "KCHECK $PASSED passed, $FAILED_CASES failed"

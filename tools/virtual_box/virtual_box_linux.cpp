@@ -79,6 +79,7 @@ struct Options {
     std::string image;       // the last update's image, written at each loader exit
     std::string name = "Quorvex virtual link box";
     int instance = 0;        // gadget: which controller and gadget directory
+    std::string serial;      // the serial number; uhid: none, gadget: "VB" and the instance
     int replugOnConnectMs = -1;
     bool shortInput = false; // input reports end after their data bytes
     int floodReports = 0;    // after the version reply and at SIGHUP: this many reports at once
@@ -147,6 +148,8 @@ public:
                       options_.name.c_str());
         std::snprintf(reinterpret_cast<char*>(ev.u.create2.phys), sizeof ev.u.create2.phys,
                       "quorvex-virtual-box/%d", options_.instance);
+        std::snprintf(reinterpret_cast<char*>(ev.u.create2.uniq), sizeof ev.u.create2.uniq, "%s",
+                      options_.serial.c_str());
         const std::vector<std::uint8_t> rd = ReportDescriptor(static_cast<std::uint16_t>(options_.reportLength));
         ev.u.create2.rd_size = static_cast<std::uint16_t>(rd.size());
         std::memcpy(ev.u.create2.rd_data, rd.data(), rd.size());
@@ -326,7 +329,8 @@ private:
         ok = ok && WriteText(dir_ / "idProduct", id);
         ok = ok && WriteText(dir_ / "strings/0x409/manufacturer", "Quorvex");
         ok = ok && WriteText(dir_ / "strings/0x409/product", options_.name);
-        ok = ok && WriteText(dir_ / "strings/0x409/serialnumber", "VB" + std::to_string(options_.instance));
+        ok = ok && WriteText(dir_ / "strings/0x409/serialnumber",
+                               options_.serial.empty() ? "VB" + std::to_string(options_.instance) : options_.serial);
         ok = ok && WriteText(dir_ / "configs/c.1/strings/0x409/configuration", "link");
         const fs::path function = dir_ / "functions" / Function();
         ok = ok && WriteText(function / "protocol", "0") && WriteText(function / "subclass", "0");
@@ -505,6 +509,7 @@ int main(int argc, char** argv) {
     app.add_option("--log", o.log, "file the events are appended to (default: standard error)");
     app.add_option("--image", o.image, "file the last firmware image is written to, as its file held it");
     app.add_option("--name", o.name, "the device's name");
+    app.add_option("--serial", o.serial, "the device's serial number");
     app.add_option("--instance", o.instance, "gadget: controller and gadget number (0, 1, ...)")
         ->check(CLI::Range(0, 15));
     app.add_option("--replug-on-connect", o.replugOnConnectMs,
