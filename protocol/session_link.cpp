@@ -31,6 +31,13 @@ void Session::OpenLinkTick() {
         }
         return;
     }
+    // The list may have changed between finding the box and opening it: a
+    // box that is not the one looked for never gets the connect report.
+    std::string openPath;
+    if (link_.OpenDevicePath(openPath) && !SamePath(openPath, linkPath_)) {
+        link_.Close();
+        return;  // the next tick looks again
+    }
     if (!link_.SendConnect()) return;  // link stays open; the next tick starts over
     link_.SetTimeouts();
     ctx_.timers.StopTimer(TIMER_LINK);

@@ -91,6 +91,10 @@ std::vector<std::string> ListHidInterfaces(std::uint16_t vid, std::uint16_t pid)
             paths.push_back(Utf8FromPath(std::filesystem::path(path)));
     }
     ::SetupDiDestroyDeviceInfoList(set);
+    // An index means a box only while every listing gives the same order;
+    // SetupAPI promises none (wine's differs between two calls with two
+    // boxes), so the list is sorted by path.
+    std::sort(paths.begin(), paths.end());
     return paths;
 }
 

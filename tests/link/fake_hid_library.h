@@ -28,6 +28,9 @@ public:
     std::optional<std::uint32_t> bytesReturnedLie;  // reported byte count regardless of what was copied
     std::uint32_t maxReportRequest = 64;
     std::deque<std::vector<std::uint8_t>> input;  // queued input reports (padded to L when read)
+    // The list Open indexes, when it is not boxes: the boxes listed in
+    // another order between finding one and opening it.
+    std::vector<std::string> openListing;
 
     // Record.
     std::vector<std::vector<std::uint8_t>> interruptReports;  // every attempt, failed ones too
@@ -70,7 +73,7 @@ public:
         }
         open = true;
         openIndex = index;
-        openPath = boxes[index].value_or("");
+        openPath = index < openListing.size() ? openListing[index] : boxes[index].value_or("");
         handle = kHandle;
         return kHidSuccess;
     }

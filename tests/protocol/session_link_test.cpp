@@ -44,6 +44,25 @@ struct Rig {
     }
 };
 
+// The boxes listed in another order between finding the box and opening
+// it: the box opened by mistake never hears the connect report, and the
+// next tick opens the one looked for.
+TEST(OpenLinkTick, ABoxOpenedByMistakeGetsNoConnectReport) {
+    Rig rig({"/dev/hidraw4", "/dev/hidraw9"});
+    rig.hid.openListing = {"/dev/hidraw9", "/dev/hidraw4"};
+    rig.StartAndOpen();
+    EXPECT_EQ(rig.session.LinkPath(), "/dev/hidraw9");
+    EXPECT_TRUE(rig.hid.controlReports.empty());
+    EXPECT_FALSE(rig.session.LinkOpen());
+    EXPECT_TRUE(rig.timers.IsRunning(TIMER_LINK));
+
+    rig.hid.openListing.clear();
+    rig.session.OnTimer(TIMER_LINK);
+    EXPECT_TRUE(rig.Connected());
+    ASSERT_EQ(rig.hid.controlReports.size(), 1u);
+    EXPECT_EQ(rig.hid.openPath, "/dev/hidraw9");
+}
+
 TEST(StartLinkDetection, RemembersTheLastBoxAndStartsTheLinkTimer) {
     struct Case {
         const char* name;
