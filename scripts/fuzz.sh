@@ -24,7 +24,8 @@ fi
 scripts/ensure_packages.sh scripts/packages.txt clang-14 libclang-rt-14-dev llvm-14
 # -O1 keeps the fuzzer fast and the reports readable; assertions stay on.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUORVEX_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUORVEX_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/cached_compile.sh" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"

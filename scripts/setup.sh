@@ -21,6 +21,7 @@ build_type="${QUORVEX_BUILD_TYPE:-$default_type}"
 werror=OFF
 [ "${CI:-}" = "true" ] && [ "$sanitize" != "ON" ] && werror=ON
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DQUORVEX_WERROR="$werror" \
-  -DQUORVEX_SANITIZE="$sanitize" >/dev/null
+  -DQUORVEX_SANITIZE="$sanitize" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/cached_compile.sh" >/dev/null
 # One compile job per core: sanitized compiles are large.
 cmake --build "$build_dir" -j "$(nproc)" "$@"
