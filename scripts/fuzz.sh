@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang into build-fuzz/ and runs
-# each (or only TARGET) for SECONDS (default 30, or QUORVEX_FUZZ_SECONDS).
+# each (or only TARGET) for SECONDS (default 30, or QUORVEX_FUZZ_SECONDS),
+# two at a time (QUORVEX_FUZZ_JOBS).
 #
 #     scripts/fuzz.sh [TARGET|all] [SECONDS]
 #
@@ -24,23 +25,45 @@ fi
 scripts/ensure_packages.sh scripts/packages.txt clang-14 libclang-rt-14-dev llvm-14
 # -O1 keeps the fuzzer fast and the reports readable; assertions stay on.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUORVEX_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUORVEX_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/cached_compile.sh" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+# Two targets at a time, each for the same seconds: one core each on a
+# two-core machine.
+jobs="${QUORVEX_FUZZ_JOBS:-2}"
+fuzz_one() {
+  local t="$1"
+  local corpus="$build_dir/corpus/$t" artifacts="$build_dir/artifacts/$t" log="$build_dir/logs/$t.log"
+  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+  local dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
+  echo "== fuzz_$t for ${seconds} s (log: $log)"
+  local status=0
+  "$build_dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "${dict[@]}" "$corpus" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+  echo "$status" >"$build_dir/logs/$t.status"
+}
+running=0
+for t in "${targets[@]}"; do
+  rm -f "$build_dir/logs/$t.status"
+  if ((running >= jobs)); then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz_one "$t" &
+  running=$((running + 1))
+done
+wait
+
 failed=()
 summary=()
 for t in "${targets[@]}"; do
-  corpus="$build_dir/corpus/$t" artifacts="$build_dir/artifacts/$t" log="$build_dir/logs/$t.log"
-  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
-  dict=()
-  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
-  echo "== fuzz_$t for ${seconds} s (log: $log)"
-  status=0
-  "$build_dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "${dict[@]}" "$corpus" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+  log="$build_dir/logs/$t.log" artifacts="$build_dir/artifacts/$t"
+  status="$(cat "$build_dir/logs/$t.status" 2>/dev/null || echo 1)"
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
   # libFuzzer's own figure: inputs run per second over the whole run.
   rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"

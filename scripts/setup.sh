@@ -20,7 +20,11 @@ build_type="${QUORVEX_BUILD_TYPE:-$default_type}"
 # Warnings fail CI's plain build; GCC's sanitizer builds warn falsely (inside <regex>).
 werror=OFF
 [ "${CI:-}" = "true" ] && [ "$sanitize" != "ON" ] && werror=ON
+# The benchmarks measure the plain build; the sanitized one leaves them out.
+bench=ON
+[ "$sanitize" = "ON" ] && bench=OFF
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DQUORVEX_WERROR="$werror" \
-  -DQUORVEX_SANITIZE="$sanitize" >/dev/null
+  -DQUORVEX_SANITIZE="$sanitize" -DQUORVEX_BUILD_BENCH="$bench" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/cached_compile.sh" >/dev/null
 # One compile job per core: sanitized compiles are large.
 cmake --build "$build_dir" -j "$(nproc)" "$@"

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 
-scripts/ensure_packages.sh cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
+scripts/ensure_packages.sh cmake ninja-build ccache g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
   wine64 wine libgtest-dev nlohmann-json3-dev libcli11-dev libhidapi-dev
 
 build=build-windows
@@ -19,7 +19,8 @@ werror=OFF
 # -O2: GCC 12's -O3 raises a false -Wrestrict inside libstdc++ here.
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DQUORVEX_BUILD_WINDOW=OFF -DQUORVEX_BUILD_BENCH=OFF -DQUORVEX_WERROR="$werror" >/dev/null
+  -DQUORVEX_BUILD_WINDOW=OFF -DQUORVEX_BUILD_BENCH=OFF -DQUORVEX_WERROR="$werror" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/cached_compile.sh" >/dev/null
 cmake --build "$build" -j 2
 built=$(date +%s)
 [ "${1:-}" = "--build-only" ] && exit 0

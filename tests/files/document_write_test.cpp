@@ -2,6 +2,9 @@
 // when malformed, and what it writes to an ESC by the rule of every write.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "files/document_write.h"
@@ -191,36 +194,56 @@ ParamSet WithoutTexts(ParamSet set) {
     return set;
 }
 
-// Every byte value of every parameter of every kind, read: a write that
+// Every byte value of every parameter of one kind, read: a write that
 // starts from the values read sends them back as read, and the document of
 // the read, written onto an ESC holding its defaults, sends exactly those
-// bytes too.  Both with the language file's texts and without them (the
-// document then holds only bytes for the lists).
-TEST(ParamDocument, EveryByteReadGoesBackByWriteAndByDocument) {
+// bytes too.  With the language file's texts and without them (the document
+// then holds only bytes for the lists).  One case per kind and way, so that
+// they run side by side.
+struct EveryByteCase {
+    std::uint8_t kind;
+    bool texts;
+};
+
+class EveryByteOfAKind : public ::testing::TestWithParam<EveryByteCase> {};
+
+TEST_P(EveryByteOfAKind, ReadGoesBackByWriteAndByDocument) {
+    const auto [kind, texts] = GetParam();
     LanguageFile language;
     language.SetBaseFolder(QUORVEX_SOURCE_DIR);
-    for (bool texts : {true, false}) {
-        for (std::uint8_t kind = 1; kind <= 5; ++kind) {
-            const Bytes defaults = DefaultReply(kind);
-            for (std::size_t at = 0; at < defaults.size(); ++at) {
-                for (int value = 0; value <= 255; ++value) {
-                    Bytes held = defaults;
-                    held[at] = static_cast<std::uint8_t>(value);
-                    ParamSet read = DecodeParamSet(language, kind, held, 4160);
-                    ASSERT_FALSE(read.values.front().items.empty());
-                    if (!texts) read = WithoutTexts(read);
-                    ASSERT_EQ(SentBytes(read), held)
-                        << "kind " << int(kind) << " byte " << at << " holding " << value;
-                    ParamSet target = DecodeParamSet(language, kind, defaults, 4160);
-                    std::string error;
-                    ASSERT_TRUE(ApplyDocument(ParamDocumentText(read), target, error)) << error;
-                    ASSERT_EQ(SentBytes(target), held)
-                        << "document of kind " << int(kind) << " byte " << at << " holding " << value;
-                }
-            }
+    const Bytes defaults = DefaultReply(kind);
+    for (std::size_t at = 0; at < defaults.size(); ++at) {
+        for (int value = 0; value <= 255; ++value) {
+            Bytes held = defaults;
+            held[at] = static_cast<std::uint8_t>(value);
+            ParamSet read = DecodeParamSet(language, kind, held, 4160);
+            ASSERT_FALSE(read.values.front().items.empty());
+            if (!texts) read = WithoutTexts(read);
+            ASSERT_EQ(SentBytes(read), held)
+                << "kind " << int(kind) << " byte " << at << " holding " << value;
+            ParamSet target = DecodeParamSet(language, kind, defaults, 4160);
+            std::string error;
+            ASSERT_TRUE(ApplyDocument(ParamDocumentText(read), target, error)) << error;
+            ASSERT_EQ(SentBytes(target), held)
+                << "document of kind " << int(kind) << " byte " << at << " holding " << value;
         }
     }
 }
+
+std::vector<EveryByteCase> EveryKindBothWays() {
+    std::vector<EveryByteCase> cases;
+    for (bool texts : {true, false}) {
+        for (std::uint8_t kind = 1; kind <= 5; ++kind) cases.push_back({kind, texts});
+    }
+    return cases;
+}
+
+std::string EveryByteCaseName(const ::testing::TestParamInfo<EveryByteCase>& c) {
+    return "Kind" + std::to_string(c.param.kind) + (c.param.texts ? "WithTexts" : "WithoutTexts");
+}
+
+INSTANTIATE_TEST_SUITE_P(ParamDocument, EveryByteOfAKind, ::testing::ValuesIn(EveryKindBothWays()),
+                         EveryByteCaseName);
 
 struct DocumentCase {
     const char* name;
