@@ -5,41 +5,20 @@
 #include <cctype>
 #include <charconv>
 
+#include "base/plain_text.h"
 #include "i18n/language_file.h"
 #include "params/param_codec.h"
 
 namespace quorvex::cli {
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
-
 // "4.Percentage Braking " -> "percentage braking".
 std::string NormalName(const std::string& s) {
-    std::string t = Trim(s);
+    std::string t = TrimBlanks(s);
     std::size_t i = 0;
     while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
-    if (i > 0 && i < t.size() && t[i] == '.') t = Trim(t.substr(i + 1));
-    return Lower(t);
-}
-
-// The whole text as a decimal integer, nothing else.
-std::optional<int> ParseInt(const std::string& text) {
-    const std::string t = Trim(text);
-    int v = 0;
-    const char* end = t.data() + t.size();
-    auto [ptr, ec] = std::from_chars(t.data(), end, v);
-    if (t.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-    return v;
+    if (i > 0 && i < t.size() && t[i] == '.') t = TrimBlanks(t.substr(i + 1));
+    return LowerAscii(t);
 }
 
 }  // namespace
@@ -48,9 +27,9 @@ const ParamValue* FindParam(const ParamSet& snapshot, const std::string& name) {
     const std::string wanted = NormalName(name);
     if (wanted.empty()) return nullptr;
     for (const ParamValue& v : snapshot.values) {
-        if (wanted == Lower(v.spec->name) || wanted == Lower(v.key) ||
-            wanted == Lower(v.spec->key) ||
-            (v.spec->turboKey && wanted == Lower(v.spec->turboKey)))
+        if (wanted == LowerAscii(v.spec->name) || wanted == LowerAscii(v.key) ||
+            wanted == LowerAscii(v.spec->key) ||
+            (v.spec->turboKey && wanted == LowerAscii(v.spec->turboKey)))
             return &v;
     }
     for (const ParamValue& v : snapshot.values) {
@@ -71,7 +50,7 @@ std::optional<int> ItemPosition(const std::vector<std::string>& items, const std
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i] == text) return static_cast<int>(i);
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (Lower(Trim(items[i])) == Lower(Trim(text))) return static_cast<int>(i);
+        if (LowerAscii(TrimBlanks(items[i])) == LowerAscii(TrimBlanks(text))) return static_cast<int>(i);
     return std::nullopt;
 }
 
@@ -81,7 +60,7 @@ bool ResolveList(const ParamValue& param, const Assignment& a, Change& change, s
     std::optional<int> index = a.index;
     if (!index && !a.text.empty()) {
         index = ItemPosition(items, a.text);
-        if (!index) index = ParseInt(a.text);
+        if (!index) index = WholeInt(a.text);
     }
     if (!index || *index < 0 || *index >= count) {
         std::string itemList;
@@ -97,7 +76,7 @@ bool ResolveList(const ParamValue& param, const Assignment& a, Change& change, s
 bool ResolveField(const ParamSet& snapshot, const ParamValue& param, const Assignment& a,
                   Change& change, std::string& error) {
     const ParamSpec& spec = *param.spec;
-    const std::optional<int> number = a.index ? a.index : ParseInt(a.text);
+    const std::optional<int> number = a.index ? a.index : WholeInt(a.text);
     const ParamRange range = RangeOf(spec, snapshot.gearingMax);
     if (!number || *number < range.low || *number > range.high ||
         (*number - range.low) % range.step != 0) {

@@ -7,32 +7,11 @@
 #include <optional>
 
 #include "base/frames.h"
+#include "base/plain_text.h"
 #include "params/param_codec.h"
 
 namespace quorvex {
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
-
-// The whole text as a decimal integer, nothing else.
-std::optional<int> ParseInt(const std::string& text) {
-    const std::string t = Trim(text);
-    int v = 0;
-    const char* end = t.data() + t.size();
-    auto [ptr, ec] = std::from_chars(t.data(), end, v);
-    if (t.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-    return v;
-}
 
 // A list's position from its item text (exact, then ignoring case and blanks
 // around it), or none.
@@ -40,19 +19,19 @@ std::optional<int> ItemPosition(const std::vector<std::string>& items, const std
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i] == text) return static_cast<int>(i);
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (Lower(Trim(items[i])) == Lower(Trim(text))) return static_cast<int>(i);
+        if (LowerAscii(TrimBlanks(items[i])) == LowerAscii(TrimBlanks(text))) return static_cast<int>(i);
     return std::nullopt;
 }
 
 // The value of held an entry names: a list by its items key (plain or
 // Turbo) or stable name, a field by its member name.
 const ParamValue* Named(const ParamSet& held, const DocumentEntry& e) {
-    const std::string wanted = Lower(Trim(e.key));
+    const std::string wanted = LowerAscii(TrimBlanks(e.key));
     for (const ParamValue& v : held.values) {
         const ParamSpec& spec = *v.spec;
         if ((spec.form != ParamForm::List) != e.field) continue;
-        if (wanted == Lower(spec.key) || wanted == Lower(spec.name) ||
-            (spec.turboKey && wanted == Lower(spec.turboKey)))
+        if (wanted == LowerAscii(spec.key) || wanted == LowerAscii(spec.name) ||
+            (spec.turboKey && wanted == LowerAscii(spec.turboKey)))
             return &v;
     }
     return nullptr;
@@ -88,7 +67,7 @@ bool ResolveList(const ParamSet& held, const ParamValue& param, const DocumentEn
         if (e.index && named && *e.index != *named) {
             const bool sameText =
                 *e.index >= 0 && *e.index < count &&
-                Lower(Trim(items[static_cast<std::size_t>(*e.index)])) == Lower(Trim(*e.text));
+                LowerAscii(TrimBlanks(items[static_cast<std::size_t>(*e.index)])) == LowerAscii(TrimBlanks(*e.text));
             if (!sameText) {
                 error = "The index " + std::to_string(*e.index) + " of " + e.key +
                         " disagrees with its value \"" + *e.text + "\", which is item " +
@@ -96,7 +75,7 @@ bool ResolveList(const ParamSet& held, const ParamValue& param, const DocumentEn
                 return false;
             }
         }
-        if (!e.index) position = named.value_or(ParseInt(*e.text).value_or(kUnknownText));
+        if (!e.index) position = named.value_or(WholeInt(*e.text).value_or(kUnknownText));
     }
     if (!bytes.empty()) {
         const std::optional<std::int32_t> stored =

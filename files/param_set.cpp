@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "base/plain_text.h"
 #include "params/control_ids.h"
 #include "params/gearing.h"
 #include "params/panel_model.h"
@@ -13,13 +14,6 @@ namespace quorvex {
 namespace {
 
 using namespace ids;
-
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
 
 // A set of kind for reply, without values yet.
 ParamSet SetFor(std::uint8_t kind, const std::vector<std::uint8_t>& reply, std::int32_t gearingMax) {
@@ -55,7 +49,7 @@ ParamSet ReadParamSet(const ControlView& view, std::uint8_t kind,
     s.linkVersion = view.Text(kLinkVersionField);
     for (const ParamSpec& spec : ParamsOfKind(kind)) {
         ParamValue v = ValueFor(spec, s);
-        v.label = Trim(view.Text(spec.label));
+        v.label = TrimBlanks(view.Text(spec.label));
         if (v.label.empty()) v.label = v.key;
         if (spec.form == ParamForm::List) {
             v.index = view.ListSelection(spec.control);
@@ -84,7 +78,7 @@ ParamSet DecodeParamSet(const LanguageFile& language, std::uint8_t kind,
         const ParamSpec& spec = params[i];
         ParamValue v = ValueFor(spec, s);
         for (const ParamRowText& row : rows) {
-            if (row.labelId == spec.label) v.label = Trim(row.label);
+            if (row.labelId == spec.label) v.label = TrimBlanks(row.label);
             if (row.listId == spec.control) v.items = row.items;
         }
         if (v.label.empty()) v.label = v.key;
