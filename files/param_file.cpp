@@ -1,6 +1,5 @@
 // The 15-byte parameter file: a copy of the panel's list positions.
 #include "files/param_file.h"
-#include "files/param_file_panel.h"
 
 #include <filesystem>
 
@@ -8,13 +7,12 @@
 #include "base/bounded_read.h"
 #include "base/file_path.h"
 #include "i18n/language_file.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "params/param_table.h"
 
 namespace quorvex {
 namespace {
 
-constexpr std::uint8_t kNoSelection = 0xFF;   // a list without a selected item
 constexpr std::size_t kTurboOffset = 11;      // turbo timing, boost start RPM, turbo delay
 constexpr std::size_t kBecOffset = 14;
 
@@ -30,19 +28,9 @@ const std::array<int, 15>& ParamFileLists() {
     return lists;
 }
 
-ParamFile CollectParamFile(const ControlView& view) {
-    ParamFile file{};
-    const auto& lists = ParamFileLists();
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        const int selection = view.ListSelection(lists[i]);
-        file[i] = selection < 0 ? kNoSelection : static_cast<std::uint8_t>(selection & 0xFF);
-    }
-    return file;
-}
-
 ParamFile ParamFileOf(const ParamSet& set) {
     ParamFile file{};
-    file.fill(kNoSelection);
+    file.fill(kNoFilePosition);
     const auto& lists = ParamFileLists();
     for (std::size_t i = 0; i < lists.size(); ++i) {
         for (const ParamValue& v : set.values) {
@@ -58,7 +46,7 @@ std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t k
     const auto& lists = ParamFileLists();
     std::vector<FilePosition> out;
     const auto take = [&](std::size_t i) {
-        out.push_back({lists[i], file[i] == kNoSelection ? -1 : file[i]});
+        out.push_back({lists[i], file[i] == kNoFilePosition ? -1 : file[i]});
     };
     for (std::size_t i = 0; i < kTurboOffset; ++i) take(i);
     if (IsTurboReply(paramReplyLength)) {
@@ -67,12 +55,6 @@ std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t k
         take(kBecOffset);
     }
     return out;
-}
-
-void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t kind,
-                    std::uint8_t paramReplyLength) {
-    for (const FilePosition& p : AppliedPositions(file, kind, paramReplyLength))
-        view.ListSelect(p.list, p.position);
 }
 
 void ApplyParamFile(const ParamFile& file, ParamSet& set) {

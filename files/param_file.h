@@ -12,6 +12,8 @@
 namespace quorvex {
 
 using ParamFile = std::array<std::uint8_t, 15>;
+// The byte of a list without a selected item.
+constexpr std::uint8_t kNoFilePosition = 0xFF;
 
 // The list carried at each offset of the file.
 const std::array<int, 15>& ParamFileLists();

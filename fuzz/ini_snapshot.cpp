@@ -8,8 +8,8 @@
 
 #include "i18n/ini_snapshot.h"
 #include "i18n/language_file.h"
-#include "i18n/language_file_panel.h"
 #include "files/param_file.h"
+#include "panel/language_file_panel.h"
 #include "params/panel_model.h"
 
 namespace {

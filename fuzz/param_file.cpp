@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "files/param_file.h"
-#include "files/param_file_panel.h"
 #include "i18n/language_file.h"
-#include "i18n/language_file_panel.h"
+#include "panel/language_file_panel.h"
+#include "panel/param_file_panel.h"
 #include "params/panel_model.h"
 #include "temp_file.h"
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "i18n/language_file.h"
-#include "i18n/language_file_panel.h"
 #include "params/param_table.h"
 
 namespace quorvex {
@@ -73,11 +72,6 @@ std::vector<std::string> SplitItemTexts(const std::string& text) {
     return items;
 }
 
-void SplitItems(std::string text, ControlView& view, int listId) {
-    view.ListClear(listId);
-    for (const std::string& item : SplitItemTexts(text)) view.ListAppend(listId, item);
-}
-
 std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8_t kind,
                                         std::uint8_t paramReplyLength) {
     const unsigned mask = IsAirKind(kind) ? kAirTexts : kind == 5 ? kMultiTexts : kCarTexts;
@@ -90,15 +84,6 @@ std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8
                         SplitItemTexts(ReadParamText(language, kind, itemsKey))});
     }
     return rows;
-}
-
-void FillParamTexts(const LanguageFile& language, ControlView& view, std::uint8_t kind,
-                    std::uint8_t paramReplyLength) {
-    for (const ParamRowText& row : ParamRowTexts(language, kind, paramReplyLength)) {
-        view.SetText(row.labelId, row.label);
-        view.ListClear(row.listId);
-        for (const std::string& item : row.items) view.ListAppend(row.listId, item);
-    }
 }
 
 }  // namespace quorvex

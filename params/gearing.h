@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace quorvex {
@@ -14,6 +15,8 @@ struct SpinSpec {
     int low, high, initial, step;
 };
 
+// The spin buttons: the calculator's five inputs, then the two end points.
+std::span<const SpinSpec> SpinSpecs();
 // The spec of a spin button (calculator and end points), or nullptr.
 const SpinSpec* FindSpin(int spinId);
 

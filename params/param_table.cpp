@@ -3,7 +3,7 @@
 #include <array>
 
 #include "base/frames.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 
 namespace quorvex {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/presenter/window_presenter.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "params/param_codec.h"
 #include "params/param_table.h"
 

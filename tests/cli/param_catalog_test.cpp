@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "cli/param_catalog.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
+#include "panel/param_set_panel.h"
 #include "params/panel_model.h"
-#include "files/param_set_panel.h"
 
 namespace quorvex::cli {
 namespace {

@@ -10,11 +10,11 @@
 #include "files/document_write.h"
 #include "files/param_document.h"
 #include "i18n/language_file.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
+#include "panel/param_set_panel.h"
 #include "params/panel_model.h"
 #include "params/param_codec.h"
 #include "base/frames.h"
-#include "files/param_set_panel.h"
 
 namespace quorvex::test {
 namespace {

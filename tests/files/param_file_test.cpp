@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "files/param_file.h"
-#include "files/param_file_panel.h"
+#include "panel/param_file_panel.h"
 #include "support/temp_folder.h"
 #include "params/panel_model.h"
 

@@ -12,7 +12,7 @@
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "i18n/ini_file.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "params/param_table.h"
 #include "protocol/session.h"
 #include "support/gui_rig.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
+#include "panel/gearing_panel.h"
 #include "params/gearing.h"
-#include "params/gearing_panel.h"
 #include "params/panel_model.h"
 
 namespace quorvex {

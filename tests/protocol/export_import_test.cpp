@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "files/param_file.h"
-#include "files/param_file_panel.h"
+#include "panel/control_ids.h"
+#include "panel/param_file_panel.h"
 #include "support/temp_folder.h"
-#include "params/control_ids.h"
 #include "support/session_harness.h"
 
 namespace quorvex {

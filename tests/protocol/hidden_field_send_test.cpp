@@ -3,7 +3,7 @@
 // had seen it, and the status says why.
 #include <gtest/gtest.h>
 
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "params/param_table.h"
 #include "support/session_harness.h"
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "params/control_view.h"
+#include "panel/control_view.h"
 #include "params/gearing.h"
 
 namespace quorvex {
