@@ -34,6 +34,7 @@
 #include "files/backup_writer.h"
 #include "panel/control_ids.h"
 #include "panel/dialog_template.h"
+#include "panel/gearing_panel.h"
 #include "params/gearing.h"
 #include "protocol/command_table.h"
 #include "protocol/session.h"

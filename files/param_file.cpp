@@ -7,7 +7,6 @@
 #include "base/bounded_read.h"
 #include "base/file_path.h"
 #include "i18n/language_file.h"
-#include "panel/control_ids.h"
 #include "params/param_table.h"
 
 namespace quorvex {
@@ -18,11 +17,11 @@ constexpr std::size_t kBecOffset = 14;
 
 }  // namespace
 
-const std::array<int, 15>& ParamFileLists() {
-    static const std::array<int, 15> lists = [] {
-        std::array<int, 15> byOffset{};
-        for (const PanelList& list : PanelLists())
-            byOffset.at(static_cast<std::size_t>(list.fileOffset)) = list.list;
+const std::array<ParamId, 15>& ParamFileLists() {
+    static const std::array<ParamId, 15> lists = [] {
+        std::array<ParamId, 15> byOffset{};
+        for (const ParamList& list : ParamLists())
+            byOffset.at(static_cast<std::size_t>(list.fileOffset)) = list.id;
         return byOffset;
     }();
     return lists;
@@ -34,7 +33,7 @@ ParamFile ParamFileOf(const ParamSet& set) {
     const auto& lists = ParamFileLists();
     for (std::size_t i = 0; i < lists.size(); ++i) {
         for (const ParamValue& v : set.values) {
-            if (v.spec->form != ParamForm::List || v.spec->control != lists[i] || v.index < 0) continue;
+            if (v.spec->form != ParamForm::List || v.spec->id != lists[i] || v.index < 0) continue;
             file[i] = static_cast<std::uint8_t>(v.index & 0xFF);
         }
     }
@@ -51,7 +50,7 @@ std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t k
     for (std::size_t i = 0; i < kTurboOffset; ++i) take(i);
     if (IsTurboReply(paramReplyLength)) {
         for (std::size_t i = kTurboOffset; i < kBecOffset; ++i) take(i);
-    } else if (FindParamByControl(kind, ids::kBecList) != nullptr) {  // the air kind with a BEC
+    } else if (FindParam(kind, ParamId::Bec) != nullptr) {  // the air kind with a BEC
         take(kBecOffset);
     }
     return out;
@@ -60,7 +59,7 @@ std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t k
 void ApplyParamFile(const ParamFile& file, ParamSet& set) {
     for (const FilePosition& p : AppliedPositions(file, set.kind, set.replyLength))
         for (ParamValue& v : set.values)
-            if (v.spec->form == ParamForm::List && v.spec->control == p.list) SetParamValue(v, p.position);
+            if (v.spec->form == ParamForm::List && v.spec->id == p.list) SetParamValue(v, p.position);
 }
 
 std::string ExportFileName(const std::string& chosenPath) {

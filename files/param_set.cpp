@@ -45,8 +45,8 @@ ParamSet DecodeParamSet(const LanguageFile& language, std::uint8_t kind,
         const ParamSpec& spec = params[i];
         ParamValue v = BlankParamValue(spec, s);
         for (const ParamRowText& row : rows) {
-            if (row.labelId == spec.label) v.label = TrimBlanks(row.label);
-            if (row.listId == spec.control) v.items = row.items;
+            if (row.row == spec.row) v.label = TrimBlanks(row.label);
+            if (row.row == spec.id) v.items = row.items;
         }
         if (v.label.empty()) v.label = v.key;
         // The codec decodes in table order.
@@ -81,10 +81,10 @@ std::string ShownText(const ParamValue& value, int position) {
 
 bool ShowsItsBytes(const ParamValue& value, std::uint8_t kind, std::int32_t gearingMax) {
     const std::optional<std::int32_t> decoded =
-        DecodeParamBytes(kind, value.spec->control, value.raw, gearingMax);
+        DecodeParamBytes(kind, value.spec->id, value.raw, gearingMax);
     if (!decoded) return false;
     if (value.spec->form != ParamForm::List)
-        return FieldValue(value.spec->control, value.text) == *decoded;
+        return FieldValue(value.spec->id, value.text) == *decoded;
     const bool inside = *decoded >= 0 && *decoded < static_cast<int>(value.items.size());
     return value.index == (inside ? *decoded : -1);
 }
@@ -101,11 +101,11 @@ void EncodeParamSet(const ParamSet& set, std::int32_t gearingMax, FrameBuffer& f
         std::optional<std::int32_t> value;
         bool kept = false;
         for (const ParamValue& v : set.values) {
-            if (v.spec->control != place.control) continue;
+            if (v.spec->id != place.id) continue;
             if (v.spec->form == ParamForm::List)
                 value = v.index < 0 ? std::nullopt : std::optional<std::int32_t>(v.index);
             else
-                value = FieldValue(place.control, v.text);
+                value = FieldValue(place.id, v.text);
             kept = ShowsItsBytes(v, set.kind, set.gearingMax);
             for (std::size_t b = 0; kept && b < v.raw.size(); ++b)
                 reply.at(static_cast<std::size_t>(place.replyByte) + b) = v.raw[b];

@@ -40,10 +40,10 @@ bool UsesTurboLists(std::uint8_t kind, std::uint8_t paramReplyLength) {
     return IsLanguageSection(kind) && IsTurboReply(paramReplyLength);
 }
 
-bool FindParamListTexts(int listId, ParamListTexts& texts) {
-    const PanelList* list = FindPanelList(listId);
+bool FindParamListTexts(ParamId id, ParamListTexts& texts) {
+    const ParamList* list = FindParamList(id);
     if (list == nullptr) return false;
-    texts = {list->label, list->itemsKey, list->turboItemsKey};
+    texts = {list->itemsKey, list->turboItemsKey};
     return true;
 }
 
@@ -77,10 +77,10 @@ std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8
     const unsigned mask = IsAirKind(kind) ? kAirTexts : kind == 5 ? kMultiTexts : kCarTexts;
     const bool turbo = UsesTurboLists(kind, paramReplyLength);
     std::vector<ParamRowText> rows;
-    for (const PanelList& row : PanelLists()) {
+    for (const ParamList& row : ParamLists()) {
         if ((row.sections & mask) == 0) continue;
         const char* itemsKey = (turbo && row.turboItemsKey) ? row.turboItemsKey : row.itemsKey;
-        rows.push_back({row.label, row.list, ReadParamText(language, kind, row.labelKey),
+        rows.push_back({row.id, ReadParamText(language, kind, row.labelKey),
                         SplitItemTexts(ReadParamText(language, kind, itemsKey))});
     }
     return rows;

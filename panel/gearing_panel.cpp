@@ -5,12 +5,41 @@
 #include <limits>
 #include <string>
 
+#include "base/frames.h"
 #include "panel/control_ids.h"
+#include "panel/param_controls.h"
+#include "params/param_table.h"
 
 namespace quorvex {
 namespace {
 
 using namespace ids;
+
+// A calculator spin moves within its input's range.
+SpinSpec InputSpin(int spin, int field, GearingInput input) {
+    const InputRange range = GearingInputRange(input);
+    return {spin, field, range.low, range.high, range.initial, range.step};
+}
+
+// An end-point spin moves within its parameter's range, starting at its low end.
+SpinSpec EndPointSpin(int spin, ParamId id) {
+    const ParamSpec* param = FindParam(ESC_MULTI, id);
+    return {spin, ControlOf(id), param->low, param->high, param->low, param->step};
+}
+
+// Calculator inputs first, then the two end points of the multi kind.
+const std::array<SpinSpec, 7>& Spins() {
+    static const std::array<SpinSpec, 7> spins{{
+        InputSpin(kCellsSpin, kCellsField, GearingInput::Cells),
+        InputSpin(kPoleSpin, kPoleField, GearingInput::Poles),
+        InputSpin(kKvSpin, kKvField, GearingInput::Kv),
+        InputSpin(kGearSpin, kGearField, GearingInput::Gear),
+        InputSpin(kPinionSpin, kPinionField, GearingInput::Pinion),
+        EndPointSpin(kLowEndSpin, ParamId::LowEnd),
+        EndPointSpin(kHighEndSpin, ParamId::HighEnd),
+    }};
+    return spins;
+}
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
@@ -41,6 +70,15 @@ bool ParseWholeNumber(const std::string& text, std::int64_t& value) {
 }
 
 }  // namespace
+
+std::span<const SpinSpec> SpinSpecs() { return Spins(); }
+
+const SpinSpec* FindSpin(int spinId) {
+    for (const SpinSpec& s : Spins()) {
+        if (s.spin == spinId) return &s;
+    }
+    return nullptr;
+}
 
 GearingCalculator::GearingCalculator() {
     for (std::size_t i = 0; i < kSpinCount; ++i) positions_[i] = SpinSpecs()[i].initial;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "panel/param_controls.h"
+
 namespace quorvex {
 
 void SplitItems(std::string text, ControlView& view, int listId) {
@@ -12,9 +14,10 @@ void SplitItems(std::string text, ControlView& view, int listId) {
 void FillParamTexts(const LanguageFile& language, ControlView& view, std::uint8_t kind,
                     std::uint8_t paramReplyLength) {
     for (const ParamRowText& row : ParamRowTexts(language, kind, paramReplyLength)) {
-        view.SetText(row.labelId, row.label);
-        view.ListClear(row.listId);
-        for (const std::string& item : row.items) view.ListAppend(row.listId, item);
+        const int list = ControlOf(row.row);
+        view.SetText(CaptionOf(row.row), row.label);
+        view.ListClear(list);
+        for (const std::string& item : row.items) view.ListAppend(list, item);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "panel/control_ids.h"
+#include "panel/param_controls.h"
 #include "params/param_table.h"
 
 namespace quorvex {
@@ -17,10 +18,11 @@ bool IsField(ParamConv conv) { return conv == ParamConv::SpeedRatio || conv == P
 ParamValues PanelValues(std::uint8_t kind, const ControlView& view) {
     ParamValues values;
     for (const ParamSpec& p : ParamTable(kind)) {
+        const int control = ControlOf(p.id);
         if (IsField(p.conv)) {
-            values.push_back(FieldValue(p.control, view.Text(p.control)));
+            values.push_back(FieldValue(p.id, view.Text(control)));
         } else {
-            const int index = view.ListSelection(p.control);
+            const int index = view.ListSelection(control);
             values.push_back(index < 0 ? std::nullopt : std::optional<std::int32_t>(index));
         }
     }
@@ -71,9 +73,9 @@ void ApplyParamReply(std::uint8_t kind, const std::uint8_t* reply, ControlView& 
     for (std::size_t i = 0; i < params.size(); ++i) {
         const ParamSpec& p = params[i];
         if (IsField(p.conv))
-            view.SetText(p.control, std::to_string(*values[i]));
+            view.SetText(ControlOf(p.id), std::to_string(*values[i]));
         else
-            view.ListSelect(p.control, *values[i]);
+            view.ListSelect(ControlOf(p.id), *values[i]);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/plain_text.h"
 #include "panel/control_ids.h"
+#include "panel/param_controls.h"
 #include "params/gearing.h"
 
 namespace quorvex {
@@ -15,15 +16,16 @@ ParamSet ReadParamSet(const ControlView& view, std::uint8_t kind,
     s.linkVersion = view.Text(kLinkVersionField);
     for (const ParamSpec& spec : ParamsOfKind(kind)) {
         ParamValue v = BlankParamValue(spec, s);
-        v.label = TrimBlanks(view.Text(spec.label));
+        v.label = TrimBlanks(view.Text(CaptionOf(spec.row)));
         if (v.label.empty()) v.label = v.key;
+        const int control = ControlOf(spec.id);
         if (spec.form == ParamForm::List) {
-            v.index = view.ListSelection(spec.control);
-            v.text = v.index >= 0 ? view.ListItem(spec.control, v.index) : std::string();
-            for (int i = 0; i < view.ListCount(spec.control); ++i)
-                v.items.push_back(view.ListItem(spec.control, i));
+            v.index = view.ListSelection(control);
+            v.text = v.index >= 0 ? view.ListItem(control, v.index) : std::string();
+            for (int i = 0; i < view.ListCount(control); ++i)
+                v.items.push_back(view.ListItem(control, i));
         } else {
-            v.text = view.Text(spec.control);
+            v.text = view.Text(control);
             v.index = DecimalTextValue(v.text);
         }
         s.values.push_back(std::move(v));
@@ -42,9 +44,9 @@ ParamSet DecodeParamSet(const LanguageFile& language, const ControlView& view, s
 void ShowParamSet(const ParamSet& set, ControlView& view) {
     for (const ParamValue& v : set.values) {
         if (v.spec->form == ParamForm::List)
-            view.ListSelect(v.spec->control, v.index);
+            view.ListSelect(ControlOf(v.spec->id), v.index);
         else
-            view.SetText(v.spec->control, v.text);
+            view.SetText(ControlOf(v.spec->id), v.text);
     }
 }
 
@@ -55,7 +57,7 @@ bool PanelShowsParamSet(const ControlView& view, std::uint8_t kind,
     for (std::size_t i = 0; i < params.size(); ++i) {
         const ParamSpec& spec = params[i];
         const bool kept = i < keep.size() && keep[i];
-        if (spec.form == ParamForm::List && !kept && view.ListSelection(spec.control) < 0)
+        if (spec.form == ParamForm::List && !kept && view.ListSelection(ControlOf(spec.id)) < 0)
             return false;
     }
     return true;

@@ -4,47 +4,23 @@
 #include <cctype>
 #include <limits>
 
-#include "base/frames.h"
-#include "panel/control_ids.h"
-#include "params/param_table.h"
-
 namespace quorvex {
 namespace {
-
-using namespace ids;
-
-// An end-point spin moves within its parameter's range, starting at its low end.
-SpinSpec EndPointSpin(int spin, int field) {
-    const ParamSpec* param = FindParamByControl(ESC_MULTI, field);
-    return {spin, field, param->low, param->high, param->low, param->step};
-}
-
-// Calculator inputs first, then the two end points of the multi kind.
-const std::array<SpinSpec, 7>& Spins() {
-    static const std::array<SpinSpec, 7> spins{{
-        {kCellsSpin, kCellsField, 1, 6, 3, 1},
-        {kPoleSpin, kPoleField, 1, 100, 6, 1},
-        {kKvSpin, kKvField, 200, 100000, 4000, 100},
-        {kGearSpin, kGearField, 1, 255, 150, 1},
-        {kPinionSpin, kPinionField, 1, 255, 13, 1},
-        EndPointSpin(kLowEndSpin, kLowEndField),
-        EndPointSpin(kHighEndSpin, kHighEndField),
-    }};
-    return spins;
-}
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
-std::span<const SpinSpec> SpinSpecs() { return Spins(); }
-
-const SpinSpec* FindSpin(int spinId) {
-    for (const SpinSpec& s : Spins()) {
-        if (s.spin == spinId) return &s;
+InputRange GearingInputRange(GearingInput input) {
+    switch (input) {
+        case GearingInput::Cells: return {1, 6, 3, 1};
+        case GearingInput::Poles: return {1, 100, 6, 1};
+        case GearingInput::Kv: return {200, 100000, 4000, 100};
+        case GearingInput::Gear: return {1, 255, 150, 1};
+        case GearingInput::Pinion: return {1, 255, 13, 1};
     }
-    return nullptr;
+    return {0, 0, 0, 0};
 }
 
 std::int32_t ComputeGearingMax(int cells, int kv, int pinion, int gear) {
@@ -54,8 +30,10 @@ std::int32_t ComputeGearingMax(int cells, int kv, int pinion, int gear) {
 }
 
 std::int32_t InitialGearingMax() {
-    return ComputeGearingMax(FindSpin(kCellsSpin)->initial, FindSpin(kKvSpin)->initial,
-                             FindSpin(kPinionSpin)->initial, FindSpin(kGearSpin)->initial);
+    return ComputeGearingMax(GearingInputRange(GearingInput::Cells).initial,
+                             GearingInputRange(GearingInput::Kv).initial,
+                             GearingInputRange(GearingInput::Pinion).initial,
+                             GearingInputRange(GearingInput::Gear).initial);
 }
 
 std::int32_t DecimalTextValue(const std::string& text) {

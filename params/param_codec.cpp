@@ -6,14 +6,11 @@
 #include <span>
 #include <string>
 
-#include "panel/control_ids.h"
 #include "params/gearing.h"
 #include "params/param_table.h"
 
 namespace quorvex {
 namespace {
-
-using namespace ids;
 
 using Conv = ParamConv;
 
@@ -117,7 +114,7 @@ std::int32_t DecodeParam(Conv conv, const std::uint8_t* bytes, std::int32_t gear
 
 std::vector<ParamPlace> ParamPlacesOfKind(std::uint8_t kind) {
     std::vector<ParamPlace> places;
-    for (const ParamSpec& p : CodecFor(kind).params) places.push_back({p.replyByte, p.control});
+    for (const ParamSpec& p : CodecFor(kind).params) places.push_back({p.replyByte, p.id});
     return places;
 }
 
@@ -169,23 +166,23 @@ ParamValues DecodeParamValues(std::uint8_t kind, const std::uint8_t* reply,
     return values;
 }
 
-std::optional<std::int32_t> FieldValue(int control, const std::string& text) {
-    if (control != kSpeedField && !HasLeadingDigits(text)) return std::nullopt;
+std::optional<std::int32_t> FieldValue(ParamId id, const std::string& text) {
+    if (id != ParamId::Speed && !HasLeadingDigits(text)) return std::nullopt;
     return DecimalTextValue(text);
 }
 
 std::int32_t StoredSpeed(std::int32_t value, std::int32_t gearingMax) {
     const KindCodec codec = CodecFor(ESC_AIR);
-    const ParamSpec* speed = FindParamByControl(ESC_AIR, kSpeedField);
+    const ParamSpec* speed = FindParam(ESC_AIR, ParamId::Speed);
     std::uint8_t bytes[2] = {};
     EncodeSpeed(value, gearingMax, bytes, codec.defaults, speed->replyByte + 1);
     return DecodeParam(Conv::SpeedRatio, bytes, gearingMax);
 }
 
-std::optional<std::int32_t> DecodeParamBytes(std::uint8_t kind, int control,
+std::optional<std::int32_t> DecodeParamBytes(std::uint8_t kind, ParamId id,
                                              const std::vector<std::uint8_t>& bytes,
                                              std::int32_t gearingMax) {
-    const ParamSpec* p = FindParamByControl(kind, control);
+    const ParamSpec* p = FindParam(kind, id);
     if (p == nullptr || bytes.size() != static_cast<std::size_t>(ByteCount(*p))) return std::nullopt;
     return DecodeParam(p->conv, bytes.data(), gearingMax);
 }

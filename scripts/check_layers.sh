@@ -26,8 +26,6 @@ while IFS=: read -r file _ line; do
     # PanelModel, the in-memory panel of the tests, fuzzers and benchmarks, is
     # a ControlView built from the control table.
     [[ $file == params/panel_model.* && $to == panel ]] && continue
-    # The values' tables still name the panel's controls.
-    [[ $to == panel && $line == *'"panel/control_ids.h"'* ]] && continue
     if ((rt > rf)) || { ((rt == rf)) && [[ $from != "$to" ]]; }; then
         echo "layer check: $file includes $to/, a folder above $from/: $line" >&2
         status=1
