@@ -1,5 +1,6 @@
-// The parameter labels and value lists of the panel, filled from the section
-// that belongs to the connected ESC kind and the language.
+// The parameter rows' captions and items, read from the section that belongs
+// to the connected ESC kind and the language (panel/language_file_panel.h
+// puts them on the panel).
 #include <string>
 
 #include "i18n/language_file.h"

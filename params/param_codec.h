@@ -1,6 +1,6 @@
 // The parameter block of each ESC kind: values -> frame (EncodeParamValues),
 // reply -> values (DecodeParamValues) and the default frames (LoadDefaultBlock).
-// The same through a panel is in param_codec_panel.h.
+// The same through the window's panel is in panel/param_codec_panel.h.
 #pragma once
 
 #include <cstdint>
