@@ -1,8 +1,9 @@
 // The exchange engine: one tick of TIMER_EXCHANGE collects what the link
 // delivered since the previous tick and advances the current step.  It finds
 // the link box and the ESC, reads the ESC's version and parameters and lets a
-// parameter write settle; a firmware update and the panel are other parts'
-// business, reached through ExchangeHooks.  The engine alone starts and stops
+// parameter write settle; an accepted parameter reply goes out decoded, as
+// one event, and a firmware update and the session's follow-up of a reply
+// are reached through ExchangeHooks.  The engine alone starts and stops
 // TIMER_EXCHANGE: a wait between two frames is a pause that the timer ends,
 // never a sleep, and a message or question shown holds the exchange.
 #pragma once
@@ -32,9 +33,9 @@ public:
     virtual void UpdateCutShort() = 0;
     // A pause asked for by the update (ExchangeEngine::Pause) is over.
     virtual void UpdatePauseOver() {}
-    // An accepted parameter reply, recorded in the state: report it to be shown.
-    virtual void ShowParamReply(const std::uint8_t* reply) = 0;
-    // After the accepted reply was shown and reported, with polling resumed.
+    // After an accepted parameter reply was reported (SessionEvents::
+    // ParamReplyRead), with polling resumed: a write's read-back is checked,
+    // an undo withdrawn, saved settings offered back.
     virtual void ParamReplyDone() = 0;
 };
 
@@ -64,11 +65,6 @@ public:
     // as a lead moved to another ESC leaves the polls (5): whatever answers
     // it may be another ESC.
     bool ParamReadSilent() const;
-    // Whether the last accepted parameter reply came after a silence (the
-    // re-read of an ESC that may be another one), and whether it then showed
-    // another ESC than the one read before it (kind, version or set).
-    bool LastReadAfterSilence() const { return lastReadAfterSilence_; }
-    bool LastReadFoundAnotherEsc() const { return lastReadFoundAnother_; }
 
     // The start of every user command: the language file is read afresh (the
     // command's texts then come from memory), and the "linkNoEstablished"
@@ -141,6 +137,8 @@ private:
     void StepSettle();
     void EndPause();
     void EnterPolling();
+    // Reports the reply just accepted, decoded, and says how the read went.
+    void ReportParamReply(bool afterSilence, bool sameSet);
     // Sends CMD_READ_PARAMS, kept as the request a silence repeats.
     void SendReadRequest();
     // The retry count of the engine's waits; a reset also ends "ESC gone",
@@ -172,8 +170,6 @@ private:
     FrameBuffer request_;  // the frame a silent ParamRead tick repeats
     // Ticks since the read request, or its last reply, that brought nothing.
     std::uint8_t silentReads_ = 0;
-    bool lastReadAfterSilence_ = false;
-    bool lastReadFoundAnother_ = false;
     // After a failed or abandoned update the abandon is sent once more with
     // the first poll the ESC answers while its parameters are known.
     bool pendingAbandon_ = false;
