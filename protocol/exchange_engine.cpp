@@ -63,7 +63,7 @@ void ExchangeEngine::Step(const std::uint8_t* reply, std::uint32_t count) {
         StepSettle();
         break;
     case ExchangeStep::Update:
-        hooks_->UpdateTick(reply, count);
+        update_->Tick(reply, count);
         break;
     case ExchangeStep::Idle:
         break;
@@ -101,7 +101,7 @@ void ExchangeEngine::EndPause() {
         ctx_.Send(request_);
         break;
     case AfterPause::Nothing:
-        if (state_.exchangeStep == ExchangeStep::Update) hooks_->UpdatePauseOver();
+        if (state_.exchangeStep == ExchangeStep::Update) update_->PauseOver();
         break;
     }
     // The step restarted or stopped the ticks itself, or the box went.
@@ -346,7 +346,7 @@ void ExchangeEngine::EscSilent() {
 void ExchangeEngine::InterruptExchange() {
     StopTimer();
     ctx_.link.Flush();
-    if (UpdateUnderWay()) hooks_->UpdateCutShort();
+    if (UpdateUnderWay()) update_->CutShort();
 }
 
 void ExchangeEngine::StartParamRead() {

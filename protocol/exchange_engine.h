@@ -2,8 +2,8 @@
 // delivered since the previous tick and advances the current step.  It finds
 // the link box and the ESC, reads the ESC's version and parameters and lets a
 // parameter write settle; an accepted parameter reply goes out decoded, as
-// one event, and a firmware update and the session's follow-up of a reply
-// are reached through ExchangeHooks.  The engine alone starts and stops
+// one event, a firmware update is carried by UpdateTicks, and the session
+// follows a reply up through ExchangeHooks.  The engine alone starts and stops
 // TIMER_EXCHANGE: a wait between two frames is a pause that the timer ends,
 // never a sleep, and a message or question shown holds the exchange.
 #pragma once
@@ -23,19 +23,24 @@
 
 namespace quorvex {
 
-// What the engine hands on to the rest of the session.
+// The firmware update, while it holds the exchange (ExchangeStep::Update).
+class UpdateTicks {
+public:
+    virtual ~UpdateTicks() = default;
+    // A tick of TIMER_EXCHANGE with the bytes it read.
+    virtual void Tick(const std::uint8_t* reply, std::uint32_t count) = 0;
+    // A pause asked for by the update (ExchangeEngine::Pause) is over.
+    virtual void PauseOver() = 0;
+    // The engine takes the exchange away from the update under way.
+    virtual void CutShort() = 0;
+};
+
+// What the session does after an accepted parameter reply was reported
+// (SessionEvents::ParamReplyRead), with polling resumed: a write's
+// read-back is checked, an undo withdrawn, saved settings offered back.
 class ExchangeHooks {
 public:
     virtual ~ExchangeHooks() = default;
-    // A tick while a firmware update holds the exchange (ExchangeStep::Update).
-    virtual void UpdateTick(const std::uint8_t* reply, std::uint32_t count) = 0;
-    // The engine takes the exchange away from a firmware update under way.
-    virtual void UpdateCutShort() = 0;
-    // A pause asked for by the update (ExchangeEngine::Pause) is over.
-    virtual void UpdatePauseOver() {}
-    // After an accepted parameter reply was reported (SessionEvents::
-    // ParamReplyRead), with polling resumed: a write's read-back is checked,
-    // an undo withdrawn, saved settings offered back.
     virtual void ParamReplyDone() = 0;
 };
 
@@ -47,7 +52,10 @@ public:
     ~ExchangeEngine() override { ctx_.SetDialogPause(nullptr); }
     ExchangeEngine(const ExchangeEngine&) = delete;
     ExchangeEngine& operator=(const ExchangeEngine&) = delete;
-    void SetHooks(ExchangeHooks& hooks) { hooks_ = &hooks; }
+    void SetHooks(ExchangeHooks& hooks, UpdateTicks& update) {
+        hooks_ = &hooks;
+        update_ = &update;
+    }
 
     void Tick();
 
@@ -100,7 +108,7 @@ public:
     void StopTicks();
 
     // A firmware update takes the exchange: its first frame goes out, every
-    // tick goes to ExchangeHooks::UpdateTick, at the update's period.
+    // tick goes to UpdateTicks::Tick, at the update's period.
     void HandToUpdate(const FrameBuffer& first);
     // The same before the update's first frame may go out: nothing is sent,
     // and the update is handed a tick every pollMs until it sends its first.
@@ -115,7 +123,7 @@ public:
 
     // Holds the exchange for ms: no tick reads or sends meanwhile, and the
     // tick at exactly that time ends the pause, in the engine's own step or
-    // through ExchangeHooks::UpdatePauseOver.  Ticks then go on as they would
+    // through UpdateTicks::PauseOver.  Ticks then go on as they would
     // have had the pause been spent inside the tick that asked for it.
     void Pause(std::uint32_t ms);
 
@@ -153,6 +161,7 @@ private:
     SessionContext& ctx_;
     SessionLanguage& language_;
     ExchangeHooks* hooks_ = nullptr;
+    UpdateTicks* update_ = nullptr;
     EngineState state_;
     std::vector<std::uint8_t> lastReply_;
     std::vector<std::uint8_t> lastVersion_;  // the last accepted version reply

@@ -243,9 +243,6 @@ public:
 
 private:
     // ExchangeHooks.
-    void UpdateTick(const std::uint8_t* reply, std::uint32_t count) override { update_.Tick(reply, count); }
-    void UpdateCutShort() override { update_.CutShort(); }
-    void UpdatePauseOver() override { update_.PauseOver(); }
     void ParamReplyDone() override;
     // The table's check before a user command: false (the refusal shown and
     // reported) when the session's state does not allow it.

@@ -17,13 +17,14 @@
 namespace quorvex::test {
 namespace {
 
-class Hooks final : public ExchangeHooks, public SessionEvents {
+class Hooks final : public ExchangeHooks, public UpdateTicks, public SessionEvents {
 public:
     explicit Hooks(const ExchangeEngine& engine) : engine_(engine) {}
-    void UpdateTick(const std::uint8_t* reply, std::uint32_t count) override {
+    void Tick(const std::uint8_t* reply, std::uint32_t count) override {
         updateTicks.emplace_back(reply, reply + count);
     }
-    void UpdateCutShort() override { ++cutShort; }
+    void PauseOver() override { ++pausesOver; }
+    void CutShort() override { ++cutShort; }
     void ParamReplyRead(const ParamReply& read) override {
         // What the panel is painted from must already be the new reply's.
         ++reads;
@@ -39,6 +40,7 @@ public:
 
     std::vector<std::vector<std::uint8_t>> updateTicks;
     int cutShort = 0;
+    int pausesOver = 0;
     int done = 0;
     int reads = 0;
     int readsWhenDone = 0;
@@ -53,7 +55,7 @@ private:
 
 struct EngineRig {
     EngineRig() {
-        engine.SetHooks(hooks);
+        engine.SetHooks(hooks, hooks);
         ctx.SetEvents(&hooks);
         link.SetTrace([this](bool outgoing, const std::uint8_t*, std::uint32_t) { sent += outgoing; });
     }
@@ -124,6 +126,24 @@ TEST(ExchangeEngine, UpdateTicksCarryTheBytesReadAndTheEngineSendsNothingItself)
     EXPECT_TRUE(rig.hooks.updateTicks[1].empty());  // a silent tick is handed on too
     EXPECT_EQ(rig.sent, sentBefore);
     EXPECT_EQ(rig.engine.State().exchangeStep, ExchangeStep::Update);
+}
+
+TEST(ExchangeEngine, APauseTheUpdateAskedForEndsInTheUpdate) {
+    EngineRig rig;
+    rig.Open();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.hooks.done == 1; }));
+    rig.engine.InterruptExchange();
+    rig.engine.HandToUpdate(FrameBuffer{});
+    rig.engine.Pause(100);
+    const int sentBefore = rig.sent;
+    const std::size_t ticksBefore = rig.hooks.updateTicks.size();
+    rig.Tick();  // the pause's end: no tick of the update's own
+    EXPECT_EQ(rig.hooks.pausesOver, 1);
+    EXPECT_EQ(rig.hooks.updateTicks.size(), ticksBefore);
+    EXPECT_EQ(rig.sent, sentBefore);
+    rig.Tick();
+    EXPECT_EQ(rig.hooks.pausesOver, 1);
+    EXPECT_EQ(rig.hooks.updateTicks.size(), ticksBefore + 1);
 }
 
 TEST(ExchangeEngine, OnlyAnUpdateUnderWayIsToldItWasCutShort) {
