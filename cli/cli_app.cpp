@@ -276,6 +276,9 @@ void AddFileCommands(CLI::App& app, Request& r, CliIo& io) {
     flash->add_flag("--force", r.flash.force,
                     "With --restore-from: write the backup back even when the ESC cannot be "
                     "proven to be the one it came from");
+    flash->add_flag("--any-image", r.flash.anyImage,
+                    "Send the file even when it looks like no firmware image (an archive, a "
+                    "picture, a PDF, a text, a parameter file or document, one byte repeated)");
     flash->add_flag("--no-backup", r.flash.noBackup,
                     "Update even when the parameters cannot be read or saved");
     flash->callback([&] { r.run = [&] { return CmdFlash(r.options, io, r.flash); }; });

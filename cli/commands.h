@@ -36,6 +36,7 @@ struct FlashOptions {
     std::string restoreFrom; // ... those of this backup instead
     bool noBackup = false;   // update even when the parameters cannot be saved
     bool force = false;      // --restore-from although the ESC cannot be proven to be the backup's
+    bool anyImage = false;   // send a file that looks like no firmware image (an archive, a text...)
 };
 int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash);
 // The history of writes and the update backups, newest first.

@@ -78,7 +78,7 @@ _quorvex_cli() {
         read) options="--json --help" ;;
         write) options="--from --each --count --help" ;;
         import) options="--send --help" ;;
-        flash) options="--yes --restore --restore-from --no-backup --help" ;;
+        flash) options="--yes --restore --restore-from --force --any-image --no-backup --help" ;;
         save) options="--force --help" ;;
         apply) options="--each --count --help" ;;
     esac
