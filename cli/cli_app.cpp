@@ -135,6 +135,11 @@ void AddDeviceCommands(CLI::App& app, Request& r, CliIo& io) {
         });
     app.add_subcommand("info", "Show the link box's and the ESC's versions and the ESC's kind")
         ->callback([&] { r.run = [&] { return CmdInfo(r.options, io); }; });
+    CLI::App* report = app.add_subcommand(
+        "report", "Write a report for support: versions, system, boxes, the ESC and its settings, "
+                  "the frames of this run and the history list, without user or host names");
+    report->add_option("file", r.file, "The report's file (plain text)")->required()->option_text("FILE");
+    report->callback([&] { r.run = [&] { return CmdReport(r.options, io, r.file); }; });
 }
 
 // Every command that writes keeps the ESC's settings first, unless told not to.
