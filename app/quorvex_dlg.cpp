@@ -437,7 +437,7 @@ void CQuorvexDlg::OnHelp() {
 HelpViewer* CQuorvexDlg::Help() const { return help_.data(); }
 
 void CQuorvexDlg::OnAbout() {
-    CAboutDlg about(*backend_.hid, this);
+    CAboutDlg about(*backend_.hid, this, &session_->Texts());
     about.exec();
 }
 
