@@ -20,6 +20,7 @@
 
 #include "app/about_dlg.h"
 #include "app/help_viewer.h"
+#include "app/report_action.h"
 #include "app/presenter/outcome_reporter.h"
 #include "app/status_line.h"
 #include "app/history_actions.h"
@@ -158,6 +159,7 @@ void CQuorvexDlg::Initialise() {
 
     namedSets_ = std::make_unique<NamedSetsMenu>(this, view_->TopMenu(0), *session_, *view_, *host_, *backend_.clock);
     history_ = std::make_unique<HistoryActions>(*session_, *view_->TopMenu(1), this, HistoryFolder());
+    report_ = std::make_unique<ReportAction>(*session_, *backend_.hid, *backend_.clock, *view_->TopMenu(2), this);
 
     // Mark the window for later starts.
     if (!backend_.instanceName.isEmpty()) {

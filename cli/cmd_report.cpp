@@ -3,14 +3,17 @@
 #include <CLI/Version.hpp>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <sstream>
 
 #include "base/atomic_file.h"
+#include "base/file_path.h"
 #include "base/frames.h"
 #include "base/system_identity.h"
 #include "cli/boxes_seen.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "files/update_backup.h"
 #include "protocol/frame_ring.h"
 #include "protocol/support_report.h"
 
@@ -32,15 +35,6 @@ std::string FirstSentence(const std::string& said) {
     return line.empty() ? "not in use" : line;
 }
 
-std::string EscText(const EngineState& state) {
-    if (!state.linkReady) return "not reached (no link box in use)";
-    if (state.escLoaderOnly) return "holds only its loader (kind " + std::to_string(state.kind) + ")";
-    if (!state.escConnected) return "not answering (check its battery and the lead to the box)";
-    std::string text = "connected, kind " + std::to_string(state.kind) + " (" + EscKindName(state.kind) + ")";
-    if (!state.paramsLoaded) text += ", its settings were not read";
-    return text;
-}
-
 }  // namespace
 
 int CmdReport(const RunnerOptions& options, CliIo& io, const std::string& path) {
@@ -59,6 +53,9 @@ int CmdReport(const RunnerOptions& options, CliIo& io, const std::string& path) 
                                              std::to_string(NLOHMANN_JSON_VERSION_MINOR) + "." +
                                              std::to_string(NLOHMANN_JSON_VERSION_PATCH)}};
     facts.os = who.os;
+    facts.files = {{"Texts", Utf8FromPath(std::filesystem::absolute(PathFromUtf8(options.languageFile)))},
+                   {"History", HistoryFolder()},
+                   {"Backups", BackupFolder()}};
     for (const BoxSeen& box : SeeBoxes(runner.hid())) facts.boxes.push_back(BoxLine(box));
 
     const int code = runner.Connect(false);
@@ -69,7 +66,7 @@ int CmdReport(const RunnerOptions& options, CliIo& io, const std::string& path) 
         facts.link = session.LinkPath() + ", version " + session.LinkVersion();
     else
         facts.link = FirstSentence(said.str());
-    facts.esc = EscText(state);
+    facts.esc = EscStateText(state);
     facts.settingsRead = code == kExitOk && runner.reported().paramReads > 0;
     if (facts.settingsRead) facts.settings = runner.Current();
     facts.frames = ring.Lines(runner.StartMs());

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "base/frames.h"
+
 namespace quorvex {
 namespace {
 
@@ -73,6 +75,15 @@ std::string ReplaceHome(const std::string& text, const std::string& home) {
 
 }  // namespace
 
+std::string EscStateText(const EngineState& state) {
+    if (!state.linkReady) return "not reached (no link box in use)";
+    if (state.escLoaderOnly) return "holds only its loader (kind " + std::to_string(state.kind) + ")";
+    if (!state.escConnected) return "not answering (check its battery and the lead to the box)";
+    std::string text = "connected, kind " + std::to_string(state.kind) + " (" + EscKindName(state.kind) + ")";
+    if (!state.paramsLoaded) text += ", its settings were not read";
+    return text;
+}
+
 std::string WithoutPrivateNames(const std::string& text, const SystemIdentity& who) {
     std::string out = ReplaceHome(text, who.home);
     // Names of one or two characters would take letters out of every line.
@@ -87,6 +98,7 @@ std::string ComposeSupportReport(const ReportFacts& facts, const SystemIdentity&
       << "Program:   " << facts.program << '\n';
     for (const auto& [name, version] : facts.libraries) r << "Library:   " << name << ' ' << version << '\n';
     r << "System:    " << facts.os << '\n';
+    for (const auto& [what, where] : facts.files) r << what << ": " << (where.empty() ? "(none)" : where) << '\n';
     r << "\nLink boxes seen (USB id 10c4:8468):\n";
     if (facts.boxes.empty()) r << "  none\n";
     for (const std::string& box : facts.boxes) r << "  " << box << '\n';

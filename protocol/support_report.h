@@ -14,6 +14,7 @@
 #include "base/system_identity.h"
 #include "files/param_set.h"
 #include "files/settings_history.h"
+#include "protocol/engine_state.h"
 
 namespace quorvex {
 
@@ -24,6 +25,7 @@ struct ReportFacts {
     std::string program;  // "quorvex-cli 0.1.0"
     std::vector<std::pair<std::string, std::string>> libraries;  // name, version
     std::string os;
+    std::vector<std::pair<std::string, std::string>> files;  // what, where: the texts, the history...
     std::vector<std::string> boxes;  // each link box seen: its path and whether it could be opened
     std::string link;                // the box in use and its version, or what kept it from use
     std::string esc;                 // "connected", "holds only its loader", "not answering"...
@@ -34,6 +36,9 @@ struct ReportFacts {
 };
 
 // The report, with WithoutPrivateNames applied to all of it.
+// What the engine's state says of the ESC, in the report's words.
+std::string EscStateText(const EngineState& state);
+
 std::string ComposeSupportReport(const ReportFacts& facts, const SystemIdentity& who);
 
 // text with the home folder as "~" and the user's and host's names, where

@@ -14,7 +14,8 @@ TEST(CliReport, HoldsTheEscItsSettingsFramesAndHistoryWithoutTheHomeFolder) {
     EXPECT_NE(r.out.find("Report written to"), std::string::npos);
     const std::string report = p.Read("r.txt");
     for (const char* part : {"quorvex-cli 0.1.0", "System:", "/dev/hidraw-sim0  link box 10c4:8468  ready",
-                             "connected, kind 2 (car)", "4.Brake Force:", "before write", "-> E1", "<- E1"})
+                             "connected, kind 2 (car)", "4.Brake Force:", "before write", "-> E1", "<- E1",
+                             "History: ~/xdg/quorvex/history"})
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
     EXPECT_EQ(report.find(p.Dir()), std::string::npos) << report;
 }
