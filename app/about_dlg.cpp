@@ -6,6 +6,8 @@
 #include <QUrl>
 
 #include "app/app_settings.h"
+#include "app/presenter/about_texts.h"
+#include "i18n/language_file.h"
 #include "link/hid_library.h"
 
 namespace quorvex::app {
@@ -20,15 +22,17 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-CAboutDlg::CAboutDlg(HidLibrary& hid, QWidget* parent) : QDialog(parent) {
-    setWindowTitle("About");
+CAboutDlg::CAboutDlg(HidLibrary& hid, QWidget* parent, const LanguageFile* texts) : QDialog(parent) {
+    static const LanguageFile kNoTexts;
+    const AboutTexts words = AboutTextsOf(texts != nullptr ? *texts : kNoTexts, hid);
+    setWindowTitle(QString::fromStdString(words.title));
     setFixedSize(219 * kUnit, 60 * kUnit);  // a row below the link for the HID library
 
     product_ = new QLabel(kProductName, this);
     product_->setTextFormat(Qt::PlainText);  // no mnemonic or markup processing
     product_->setGeometry(Units(57, 11, 67, 8));
 
-    programVersion_ = new QLabel(QString("Version ") + QUORVEX_VERSION, this);
+    programVersion_ = new QLabel(QString::fromStdString(words.version), this);
     programVersion_->setObjectName("ProgramVersion");
     programVersion_->setTextFormat(Qt::PlainText);
     programVersion_->setGeometry(Units(125, 11, 52, 8));
@@ -37,7 +41,7 @@ CAboutDlg::CAboutDlg(HidLibrary& hid, QWidget* parent) : QDialog(parent) {
     copyright_->setTextFormat(Qt::PlainText);
     copyright_->setGeometry(Units(1, 25, 215, 8));
 
-    auto* ok = new QPushButton("OK", this);
+    auto* ok = new QPushButton(QString::fromStdString(words.ok), this);
     ok->setGeometry(Units(179, 8, 37, 16));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -58,7 +62,7 @@ CAboutDlg::CAboutDlg(HidLibrary& hid, QWidget* parent) : QDialog(parent) {
     link_->setCursor(Qt::PointingHandCursor);  // only over the address
     connect(link_, &LinkLabel::clicked, this, &CAboutDlg::OpenWebAddress);
 
-    version_ = new QLabel(LibraryVersionText(hid), this);
+    version_ = new QLabel(QString::fromStdString(words.library), this);
     version_->setObjectName("1000");
     QFont small = version_->font();
     small.setPixelSize(10);
@@ -78,13 +82,6 @@ QWidget* CAboutDlg::Control(int id) const {
     case kOk: return ok_;
     default: return nullptr;
     }
-}
-
-QString CAboutDlg::LibraryVersionText(HidLibrary& hid) {
-    std::uint8_t major = 0, minor = 0;
-    bool release = true;
-    if (hid.GetHidLibraryVersion(major, minor, release) != kHidSuccess) return "HID library: no answer";
-    return QString::asprintf("HID library %u.%u%s", unsigned(major), unsigned(minor), release ? "" : " (Debug)");
 }
 
 void CAboutDlg::OpenWebAddress() {

@@ -8,6 +8,7 @@
 
 namespace quorvex {
 class HidLibrary;
+class LanguageFile;
 }
 
 namespace quorvex::app {
@@ -27,7 +28,8 @@ protected:
 class CAboutDlg final : public QDialog {
     Q_OBJECT
 public:
-    CAboutDlg(HidLibrary& hid, QWidget* parent);
+    // The words in texts' language (English without texts, or for keys it lacks).
+    CAboutDlg(HidLibrary& hid, QWidget* parent, const LanguageFile* texts = nullptr);
 
     // The box's controls, numbered as its template numbers them.
     enum ControlId {
@@ -40,10 +42,6 @@ public:
     QWidget* Control(int id) const;
     // "Version " and the version quorvex --version prints.
     QLabel* ProgramVersion() const { return programVersion_; }
-
-    // "HID library %u.%u%s" of the library version, " (Debug)" for a debug
-    // build; says so when the library does not answer.
-    static QString LibraryVersionText(HidLibrary& hid);
 
 private:
     void OpenWebAddress();

@@ -6,6 +6,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "files/named_sets.h"
+#include "files/settings_history.h"
 #include "files/update_backup.h"
 
 namespace quorvex::app {
@@ -25,8 +27,12 @@ HelpViewer::HelpViewer(const QString& file, const QString& title, const QString&
     QFile source(file);
     if (source.open(QIODevice::ReadOnly) && source.size() <= kMaxHelpBytes) {
         QString html = QString::fromUtf8(source.read(kMaxHelpBytes));
-        const QString backups = QString::fromStdString(BackupFolder());
-        html.replace("{backups}", (backups.isEmpty() ? QString("?") : QDir::toNativeSeparators(backups)).toHtmlEscaped());
+        const auto folder = [](const std::string& path) {
+            return (path.empty() ? QString("?") : QDir::toNativeSeparators(QString::fromStdString(path))).toHtmlEscaped();
+        };
+        html.replace("{backups}", folder(BackupFolder()));
+        html.replace("{history}", folder(HistoryFolder()));
+        html.replace("{sets}", folder(NamedSetsFolder()));
         html.replace("{language}", QDir::toNativeSeparators(languageFile).toHtmlEscaped());
         browser_->setHtml(html);
         loaded_ = true;

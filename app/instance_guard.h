@@ -2,9 +2,9 @@
 // socket; a new start asks it to come to the front and ends.
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace quorvex::app {
 
@@ -12,8 +12,10 @@ class InstanceGuard final : public QObject {
     Q_OBJECT
 public:
     explicit InstanceGuard(QObject* parent = nullptr);
+    ~InstanceGuard() override;
 
-    // The socket name of this user's instance: the marker, '-', the user name.
+    // The socket of this user's instance: the marker, '-', the user name, in
+    // a folder only this user may enter (POSIX), or a pipe name (Windows).
     static QString ServerName();
     // Asks a running instance listening on name to restore and raise its
     // window.  True when one answered the connection; false when none runs
@@ -30,10 +32,21 @@ signals:
     void raiseRequested();
 
 private:
-    void OnConnection();
+    struct Listener;
+    // A request line from a later start: true when it asked to raise, with
+    // the reply to send.
+    bool Answer(const QByteArray& line, QByteArray& reply);
 
-    QLocalServer server_;
+    std::unique_ptr<Listener> listener_;
     int raiseRequests_ = 0;
 };
+
+// Bytes of the request and the answer on the instance socket.
+inline constexpr char kRaiseRequest[] = "raise\n";  // new start -> running instance
+inline constexpr char kRaisedReply[] = "raised ";   // running instance -> new start, then the count
+inline constexpr int kMaxRequestLine = 64;          // a longer line is no request of ours
+
+// The user's name as a plain file name.
+QString InstanceUserName();
 
 }  // namespace quorvex::app

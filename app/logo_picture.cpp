@@ -1,7 +1,8 @@
 #include "app/logo_picture.h"
 
-#include <QImageReader>
 #include <QPainter>
+
+#include "app/picture_file.h"
 
 // The resources live in a static library: register them once before use.
 static void RegisterResources() { Q_INIT_RESOURCE(quorvex_resources); }
@@ -12,12 +13,7 @@ constexpr int kMaxLogoSide = 2048;
 }
 
 QImage LoadLogoOverBlack(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || size.width() > kMaxLogoSide || size.height() > kMaxLogoSide)
-        return {};
-    const QImage picture = reader.read();
+    const QImage picture = ReadPictureFile(path, kMaxLogoSide);
     if (picture.isNull()) return {};
     QImage screen(picture.size(), QImage::Format_RGB32);
     screen.fill(Qt::black);

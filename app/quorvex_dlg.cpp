@@ -20,6 +20,7 @@
 
 #include "app/about_dlg.h"
 #include "app/help_viewer.h"
+#include "app/report_action.h"
 #include "app/presenter/outcome_reporter.h"
 #include "app/status_line.h"
 #include "app/history_actions.h"
@@ -159,6 +160,7 @@ void CQuorvexDlg::Initialise() {
 
     namedSets_ = std::make_unique<NamedSetsMenu>(this, view_->TopMenu(0), *session_, *view_, *host_, *backend_.clock);
     history_ = std::make_unique<HistoryActions>(*session_, *view_->TopMenu(1), this, HistoryFolder());
+    report_ = std::make_unique<ReportAction>(*session_, *backend_.hid, *backend_.clock, *view_->TopMenu(2), this);
 
     // Mark the window for later starts.
     if (!backend_.instanceName.isEmpty()) {
@@ -438,7 +440,7 @@ void CQuorvexDlg::OnHelp() {
 HelpViewer* CQuorvexDlg::Help() const { return help_.data(); }
 
 void CQuorvexDlg::OnAbout() {
-    CAboutDlg about(*backend_.hid, this);
+    CAboutDlg about(*backend_.hid, this, &session_->Texts());
     about.exec();
 }
 

@@ -36,6 +36,7 @@ class QtTimerService;
 class StatusLine;
 class HelpViewer;
 class HistoryActions;
+class ReportAction;
 
 // What the window runs against; main.cpp picks the real or the simulated link box.
 struct DialogBackend {
@@ -84,6 +85,7 @@ public:
     QToolBar* Toolbar() const { return toolbar_; }
     QMenuBar* Menu() const { return menuBar_; }
     HistoryActions& History() { return *history_; }
+    ReportAction& Report() { return *report_; }
     const LampRects& Lamps() const { return lamps_; }
     // The folder of the logo and res/ (the working directory unless installed).
     QString BaseFolder() const { return baseFolder_; }
@@ -154,6 +156,7 @@ private:
     QPointer<HelpViewer> help_;
     QString languageFile_;
     std::unique_ptr<HistoryActions> history_;     // Undo and the history list; uses session_
+    std::unique_ptr<ReportAction> report_;        // Help > Save a Report...; uses session_
     LampRects lamps_;
     LampOverlay* lampOverlay_ = nullptr;
     QString baseFolder_;

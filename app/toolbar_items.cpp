@@ -1,8 +1,8 @@
 #include "app/toolbar_items.h"
 
-#include <QImageReader>
 #include <iterator>
 
+#include "app/picture_file.h"
 #include "panel/control_ids.h"
 
 namespace quorvex::app {
@@ -55,10 +55,7 @@ QString ToolTipText(int command) {
 std::vector<QImage> LoadToolbarPictures(const QString& folder) {
     std::vector<QImage> pictures;
     for (const ToolbarButton& button : kButtons) {
-        QImageReader reader(folder + QString::fromUtf8(button.pictureFile));
-        const QSize size = reader.size();
-        if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) continue;
-        QImage image = reader.read();
+        QImage image = ReadPictureFile(folder + QString::fromUtf8(button.pictureFile), kMaxPictureSide);
         if (image.isNull()) continue;
         image = image.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < image.height(); ++y) {

@@ -135,6 +135,11 @@ void AddDeviceCommands(CLI::App& app, Request& r, CliIo& io) {
         });
     app.add_subcommand("info", "Show the link box's and the ESC's versions and the ESC's kind")
         ->callback([&] { r.run = [&] { return CmdInfo(r.options, io); }; });
+    CLI::App* report = app.add_subcommand(
+        "report", "Write a report for support: versions, system, boxes, the ESC and its settings, "
+                  "the frames of this run and the history list, without user or host names");
+    report->add_option("file", r.file, "The report's file (plain text)")->required()->option_text("FILE");
+    report->callback([&] { r.run = [&] { return CmdReport(r.options, io, r.file); }; });
 }
 
 // Every command that writes keeps the ESC's settings first, unless told not to.
@@ -276,6 +281,9 @@ void AddFileCommands(CLI::App& app, Request& r, CliIo& io) {
     flash->add_flag("--force", r.flash.force,
                     "With --restore-from: write the backup back even when the ESC cannot be "
                     "proven to be the one it came from");
+    flash->add_flag("--any-image", r.flash.anyImage,
+                    "Send the file even when it looks like no firmware image (an archive, a "
+                    "picture, a PDF, a text, a parameter file or document, one byte repeated)");
     flash->add_flag("--no-backup", r.flash.noBackup,
                     "Update even when the parameters cannot be read or saved");
     flash->callback([&] { r.run = [&] { return CmdFlash(r.options, io, r.flash); }; });

@@ -14,9 +14,11 @@
 #include "cli/param_document.h"
 #include "files/document_write.h"
 #include "base/file_path.h"
+#include "base/sha256.h"
 #include "files/kind_documents.h"
 #include "files/settings_history.h"
 #include "files/update_backup.h"
+#include "files/image_look.h"
 #include "protocol/firmware_image.h"
 
 namespace quorvex::cli {
@@ -59,9 +61,10 @@ private:
     bool bar_ = false;
 };
 
-bool Confirmed(CliIo& io, const std::string& image, std::size_t size) {
-    io.out << "Replace the ESC's firmware with " << image << " (" << size
-           << " bytes)? Keep the ESC powered until it is done. [y/N] " << std::flush;
+bool Confirmed(CliIo& io, const std::string& image, const std::vector<std::uint8_t>& bytes) {
+    io.out << "Replace the ESC's firmware with " << image << " (" << bytes.size()
+           << " bytes, SHA-256 " << Sha256Hex(bytes)
+           << ")? Keep the ESC powered until it is done. [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(io.in, answer)) {
         io.out << '\n';
@@ -353,7 +356,13 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
             return kExitBadInput;
         }
     }
-    if (!flash.yes && !Confirmed(io, image, bytes.size())) {
+    const ImageVerdict look = LookAtImage(bytes);
+    if (look.look != ImageLook::Firmware && !flash.anyImage) {
+        io.err << "quorvex-cli: " << image << " is no firmware image: " << ImageLookReason(look)
+               << ". Nothing was sent (add --any-image to send it anyway).\n";
+        return kExitBadInput;
+    }
+    if (!flash.yes && !Confirmed(io, image, bytes)) {
         if (StopSignal() != 0) {
             io.err << "quorvex-cli: Stopped before the update was confirmed; nothing was sent.\n";
             return 128 + StopSignal();
@@ -378,7 +387,8 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     before.loaderOnly = runner.session().State().escLoaderOnly;
     code = StartUpdate(runner, io, flash, bytes);
     if (code == kExitOk) {
-        io.out << "Sending " << bytes.size() << " bytes of " << image << '\n';
+        io.out << "Sending " << bytes.size() << " bytes of " << image << " (SHA-256 " << Sha256Hex(bytes)
+               << ")\n";
         code = FollowUpdate(runner, io, bytes.size());
     }
     if (code != kExitOk) return code;

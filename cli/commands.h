@@ -22,6 +22,9 @@ struct CliIo {
 int CmdList(const RunnerOptions& options, CliIo& io);
 int CmdUdevRule(CliIo& io);
 int CmdInfo(const RunnerOptions& options, CliIo& io);
+// Connects, reads the ESC and writes a report for support to path; kExitOk
+// once it is written, whatever was found.
+int CmdReport(const RunnerOptions& options, CliIo& io, const std::string& path);
 int CmdRead(const RunnerOptions& options, CliIo& io, bool json);
 // NAME=VALUE assignments, or a JSON document (fromFile not empty).
 int CmdWrite(const RunnerOptions& options, CliIo& io, const std::vector<std::string>& assignments,
@@ -36,6 +39,7 @@ struct FlashOptions {
     std::string restoreFrom; // ... those of this backup instead
     bool noBackup = false;   // update even when the parameters cannot be saved
     bool force = false;      // --restore-from although the ESC cannot be proven to be the backup's
+    bool anyImage = false;   // send a file that looks like no firmware image (an archive, a text...)
 };
 int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash);
 // The history of writes and the update backups, newest first.

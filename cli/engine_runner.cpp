@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -84,18 +83,8 @@ void EngineRunner::Start() {
 }
 
 void EngineRunner::Trace(bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
-    if (!options_.trace) return;
-    const std::uint32_t ms = clock_->NowMs() - startMs_;
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%6u.%03u] %s", ms / 1000, ms % 1000,
-                  outgoing ? "->" : "<-");
-    std::string line = stamp;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", bytes[i]);
-        line += hex;
-    }
-    err_ << line << '\n';
+    if (ring_) ring_->Add(clock_->NowMs(), outgoing, bytes, count);
+    if (options_.trace) err_ << TraceLine(clock_->NowMs() - startMs_, outgoing, bytes, count) << '\n';
 }
 
 void EngineRunner::OnTimer(int id) {

@@ -19,6 +19,7 @@
 #include "cli/param_catalog.h"
 #include "cli/sim_state.h"
 #include "files/settings_history.h"
+#include "protocol/frame_ring.h"
 #include "protocol/session.h"
 #include "protocol/timer_scheduler.h"
 
@@ -110,6 +111,11 @@ public:
     // The parameters of the last accepted reply, decoded (what the ESC stores).
     const ParamSet& Current() const { return reported_.params; }
 
+    // Every frame of the run also goes to ring (nullptr: none), for a report.
+    void KeepFrames(FrameRing* ring) { ring_ = ring; }
+    // The clock's time when the run began; trace times count from it.
+    std::uint32_t StartMs() const { return startMs_; }
+
     Session& session() { return *session_; }
     ConsoleHost& host() { return host_; }
     // Every box attached, whatever --device chose.
@@ -146,6 +152,7 @@ private:
     SettingsHistoryStore history_;
     std::unique_ptr<Session> session_;
     std::uint32_t startMs_ = 0;
+    FrameRing* ring_ = nullptr;
     Reported reported_;
     SimFaultEffects faults_;        // what the simulated box's faults ask of the run; hold-at-block
                                     // and hold-after-write are cleared once they held

@@ -22,9 +22,11 @@ done
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = quorvex ] || fail "package name $(field Package)"
-for library in libqt6widgets6 libqt6network6 libhidapi-hidraw0 libudev1 libstdc++6; do
+for library in libqt6widgets6 libhidapi-hidraw0 libudev1 libstdc++6; do
   grep -qw "$library" <<<"$(field Depends)" || fail "Depends lacks $library: $(field Depends)"
 done
+# Qt Network and the Kerberos libraries behind it cost every start of the window.
+grep -qw libqt6network6 <<<"$(field Depends)" && fail "Depends holds libqt6network6: $(field Depends)"
 for font in fonts-wqy-microhei fonts-liberation2 qt6-translations-l10n; do
   grep -qw "$font" <<<"$(field Recommends)" || fail "Recommends lacks $font"
 done

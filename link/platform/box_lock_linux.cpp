@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/private_runtime_folder.h"
 #include "link/platform/box_lock.h"
 
 namespace quorvex {
@@ -24,48 +25,6 @@ namespace quorvex {
 namespace {
 
 constexpr std::size_t kMaxHolderText = 256;
-
-// A descriptor of folder when it is a folder of this user's that no one else
-// may enter (rights exactly 0700), else -1.  A link to such a folder is
-// taken only where the folder was named to us.
-int OpenPrivateFolder(const std::string& folder, bool followLink) {
-    const int fd = ::open(folder.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & 0777) != 0700) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// The folder of the holder files and a descriptor of it; -1 and "" when none is fit.
-int OpenLockFolder(std::string& folder) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/') {
-        folder = runtime;
-        ::mkdir(folder.c_str(), 0700);  // normally there already
-        const int fd = OpenPrivateFolder(folder, true);
-        if (fd >= 0) return fd;
-    }
-    // A folder of the user's own: another user's folder of that name, or a
-    // link in its place, is not used.
-    const char* temp = std::getenv("TMPDIR");
-    folder = std::string(temp != nullptr && temp[0] == '/' ? temp : "/tmp") + "/quorvex-" +
-             std::to_string(::geteuid());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno == EEXIST) {
-        // Ours but made with looser rights (another umask): made private.
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-        struct stat st {};
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) ::fchmod(fd, 0700);
-        if (fd >= 0) ::close(fd);
-    }
-    const int fd = OpenPrivateFolder(folder, false);
-    if (fd < 0) folder.clear();
-    return fd;
-}
 
 // The holder file's text; "" when it is missing, no regular file, or a link.
 std::string ReadHolder(int folderFd, const std::string& name) {
@@ -117,12 +76,7 @@ struct BoxLock::State {
     std::string holderText;
 };
 
-std::string BoxLockFolder() {
-    std::string folder;
-    const int fd = OpenLockFolder(folder);
-    if (fd >= 0) ::close(fd);
-    return folder;
-}
+std::string BoxLockFolder() { return PrivateRuntimeFolder(); }
 
 BoxLock::BoxLock() : state_(std::make_unique<State>()) {}
 
@@ -148,13 +102,13 @@ bool BoxLock::Acquire(const std::string& path, std::string& busy) {
         const int error = errno;
         ::close(fd);
         if (error != EWOULDBLOCK) return true;  // no locks here: nothing to guard with
-        const int folderFd = OpenLockFolder(folder);
+        const int folderFd = OpenPrivateRuntimeFolder(folder);
         busy = BusyText(folderFd < 0 ? std::string() : ReadHolder(folderFd, BoxHolderName(path)));
         if (folderFd >= 0) ::close(folderFd);
         return false;
     }
     state_->fd = fd;
-    const int folderFd = OpenLockFolder(folder);
+    const int folderFd = OpenPrivateRuntimeFolder(folder);
     if (folderFd < 0) return true;  // held all the same; only who holds it cannot be told
     const std::string name = BoxHolderName(path);
     const std::string text = std::to_string(::getpid()) + " " + program_invocation_short_name + "\n";

@@ -41,7 +41,7 @@ _quorvex_cli() {
     local prev=""
     ((COMP_CWORD > 0)) && prev="${COMP_WORDS[COMP_CWORD - 1]}"
     local program="${COMP_WORDS[0]}"
-    local commands="list udev-rule info read write restore export import flash save sets apply delete"
+    local commands="list udev-rule info report read write restore export import flash save sets apply delete"
     local globals="--simulate --lang --language-file --device --trace --sim-state --help --version"
     COMPREPLY=()
 
@@ -78,7 +78,7 @@ _quorvex_cli() {
         read) options="--json --help" ;;
         write) options="--from --each --count --help" ;;
         import) options="--send --help" ;;
-        flash) options="--yes --restore --restore-from --no-backup --help" ;;
+        flash) options="--yes --restore --restore-from --force --any-image --no-backup --help" ;;
         save) options="--force --help" ;;
         apply) options="--each --count --help" ;;
     esac
@@ -105,7 +105,7 @@ _quorvex_cli() {
         apply | delete | save)
             COMPREPLY=($(compgen -W "$(_quorvex_cli_sets "$program")" -- "$cur"))
             ;;
-        export | import | flash)
+        export | import | flash | report)
             COMPREPLY=($(compgen -f -- "$cur"))
             ;;
     esac

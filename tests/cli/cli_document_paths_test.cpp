@@ -20,6 +20,7 @@
 #include "protocol/session.h"
 #include "support/session_harness.h"
 #include "tests/cli/cli_process.h"
+#include "support/firmware_like.h"
 
 namespace quorvex::cli::testing {
 namespace {
@@ -142,7 +143,7 @@ PathResult RunCli(const std::string& text, const std::string& place,
     const std::filesystem::path file = PathFromUtf8(p.Dir() + "/" + place);
     std::filesystem::create_directories(file.parent_path());
     p.Write(place, text);
-    p.Write("fw.bin", std::string(2000, '\x5A'));
+    p.Write("fw.bin", test::FirmwareLikeImage(2000));
     args.insert(args.begin(), {"--simulate", "2", "--trace"});
     const ProcessResult r = p.Run(args);
     return {r.exitCode == 0, TracedParamFrames(r.err), r.out + r.err};

@@ -9,6 +9,7 @@
 
 #include "cli/exit_codes.h"
 #include "tests/cli/cli_process.h"
+#include "support/firmware_like.h"
 
 namespace quorvex::cli::testing {
 namespace {
@@ -96,7 +97,7 @@ TEST_P(FaultMatrix, ExitCodeNamesTheCause) {
     const Cell cell = GetParam();
     const Command& command = kCommands[cell.command];
     CliProcess p;
-    p.Write("fw.bin", std::string(3000, '\x5A'));
+    p.Write("fw.bin", test::FirmwareLikeImage(3000));
     p.Write("p.cfg", std::string(15, '\0'));
     std::vector<std::string> args{"--simulate", "2", "--sim-state", "{dir}/esc.json"};
     if (command.needsHistory) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tests/cli/cli_process.h"
+#include "support/firmware_like.h"
 
 namespace quorvex::cli::testing {
 namespace {
@@ -152,7 +153,7 @@ TEST(CliWriteBack, AnEntryOfAnOlderVersionNeedsForce) {
 
 TEST(CliWriteBack, UndoAfterAnUpdateRefusesTheSetFromBeforeIt) {
     CliProcess p;
-    p.Write("fw.bin", std::string(1500, '\x22'));
+    p.Write("fw.bin", test::FirmwareLikeImage(1500));
     ASSERT_EQ(p.Run(On("a", {"write", "brake=1"})).exitCode, 0);
     ASSERT_EQ(p.Run(On("a", {"write", "brake=2"})).exitCode, 0);
     ASSERT_EQ(p.Run(On("a", {"--sim-fault", "reset-on-update", "flash", "--yes", "{dir}/fw.bin"})).exitCode, 0);
@@ -169,7 +170,7 @@ TEST(CliWriteBack, UndoAfterAnUpdateRefusesTheSetFromBeforeIt) {
 
 TEST(CliWriteBack, SeveralUnfinishedBackupsAreListedNotGuessed) {
     CliProcess p;
-    p.Write("fw.bin", std::string(3000, '\x22'));
+    p.Write("fw.bin", test::FirmwareLikeImage(3000));
     ASSERT_EQ(p.Run(On("a", {"write", "brake=1"})).exitCode, 0);
     ASSERT_EQ(p.Run(On("b", {"write", "brake=2"})).exitCode, 0);
     const Json a = Bytes(p, "a"), b = Bytes(p, "b");

@@ -35,8 +35,8 @@ expect() {  # expect "WHAT" "EXPECTED REPLIES (sorted, one line)"
     fi
 }
 
-complete_line ""; expect "subcommands" "$(printf '%s\n' apply delete export flash import info list read restore save sets udev-rule write | tr '\n' ' ' | sed 's/ $//')"
-complete_line "re"; expect "subcommand prefix" "read restore"
+complete_line ""; expect "subcommands" "$(printf '%s\n' apply delete export flash import info list read report restore save sets udev-rule write | tr '\n' ' ' | sed 's/ $//')"
+complete_line "re"; expect "subcommand prefix" "read report restore"
 complete_line "--l"; expect "global options" "--lang --language-file"
 complete_line "--lang" ""; expect "--lang values" "en zh"
 complete_line "--simulate" "2" "wr"; expect "subcommand after an option with its value" "write"

@@ -11,6 +11,7 @@
 #include "cli/cli_app.h"
 #include "cli/exit_codes.h"
 #include "support/test_platform.h"
+#include "support/firmware_like.h"
 
 namespace quorvex::cli {
 namespace {
@@ -59,7 +60,7 @@ TEST(RunCli, TerminalProgressIsABar) {
         ~Cleanup() { std::error_code ec; std::filesystem::remove_all(dir, ec); }
     } cleanup{dir};
     const std::string image = (dir / "image.bin").string();
-    { std::ofstream(image, std::ios::binary) << std::string(600, 'x'); }
+    { std::ofstream(image, std::ios::binary) << test::FirmwareLikeImage(600); }
     test::SetEnvironment("XDG_DATA_HOME", dir.string());
     const int code = RunCli({"--language-file", std::string(QUORVEX_SOURCE_DIR) + "/language.ini",
                              "--simulate", "2", "flash", "--yes", image},

@@ -3,13 +3,16 @@
 // library version text.
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include "app/about_dlg.h"
 #include "app/app_settings.h"
+#include "i18n/language_file.h"
 #include "panel/control_ids.h"
 #include "support/gui_rig.h"
 
@@ -63,6 +66,8 @@ private slots:
     void libraryVersionText_data();
     void libraryVersionText();
     void aboutCommandRunsTheBoxModally();
+    void wordsInTheLanguageInForce_data();
+    void wordsInTheLanguageInForce();
 };
 
 void AboutTest::texts() {
@@ -153,6 +158,51 @@ void AboutTest::aboutCommandRunsTheBoxModally() {
     QVERIFY(rig.dialog->RunCommand(ids::kCmdAbout));  // returns once the box is closed
     QCOMPARE(seen, QString("Tarnwell"));
     QVERIFY(rig.dialog->isVisible());
+}
+
+void AboutTest::wordsInTheLanguageInForce_data() {
+    QTest::addColumn<QString>("file");  // "": the repository's language.ini
+    QTest::addColumn<int>("langFlag");
+    QTest::addColumn<QStringList>("words");  // title, version, OK, library
+    const QString version = QUORVEX_VERSION;
+    QTest::newRow("English") << "" << 0
+                             << QStringList{"About", "Version " + version, "OK", "HID library 0.13 (Debug)"};
+    QTest::newRow("Chinese") << "" << 1
+                             << QStringList{QString::fromUtf8("关于"), QString::fromUtf8("版本 ") + version,
+                                            QString::fromUtf8("确定"), QString::fromUtf8("HID 库 0.13 （调试版）")};
+    // An older language file without the keys: the English words, not empty ones.
+    QTest::newRow("file without the keys") << "[set]\nlang_sel=1\n[chinese]\nabout=x\n" << 1
+                                           << QStringList{"About", "Version " + version, "OK", "HID library 0.13 (Debug)"};
+}
+
+void AboutTest::wordsInTheLanguageInForce() {
+    QFETCH(QString, file);
+    QFETCH(int, langFlag);
+    QFETCH(QStringList, words);
+    test::WorkFolder folder;
+    if (file.isEmpty()) {
+        folder.CopyRepositoryData(false, false);
+    } else {
+        QFile out(folder.Path() + "/language.ini");
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file.toUtf8());
+    }
+    LanguageFile texts;
+    texts.SetBaseFolder(folder.Path().toStdString());
+    texts.Reload();
+    texts.SetLangFlag(std::uint8_t(langFlag));
+    VersionOnlyHid hid;
+    hid.minor = 13;
+    hid.release = false;
+    app::CAboutDlg about(hid, nullptr, &texts);
+    QCOMPARE(about.windowTitle(), words[0]);
+    QCOMPARE(about.ProgramVersion()->text(), words[1]);
+    QCOMPARE(qobject_cast<QPushButton*>(about.Control(app::CAboutDlg::kOk))->text(), words[2]);
+    auto* library = qobject_cast<QLabel*>(about.Control(app::CAboutDlg::kLibraryVersion));
+    QCOMPARE(library->text(), words[3]);
+    for (QLabel* label : {about.ProgramVersion(), library})
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(label->text()));
 }
 
 QTEST_MAIN(AboutTest)

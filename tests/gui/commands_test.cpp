@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QTextBrowser>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -44,6 +45,8 @@ private slots:
     void helpShowsTheInstalledHelp_data();
     void helpShowsTheInstalledHelp();
     void helpWithoutItsFileSaysWhere();
+    void helpNamesEveryMenuCommand_data();
+    void helpNamesEveryMenuCommand();
     void unboundIdRunsNothing();
     void closingKeys_data();
     void closingKeys();
@@ -152,6 +155,39 @@ void CommandsTest::helpShowsTheInstalledHelp() {
     rig.dialog->RunCommand(ids::kCmdHelp);
     QTest::qWait(0);
     QCOMPARE(int(rig.dialog->findChildren<app::HelpViewer*>().size()), 1);
+}
+
+void CommandsTest::helpNamesEveryMenuCommand_data() {
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("English") << false;
+    QTest::newRow("Chinese") << true;
+}
+
+// A command added to a menu and left out of Help fails here, in either language.
+void CommandsTest::helpNamesEveryMenuCommand() {
+    QFETCH(bool, chinese);
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    rig.dialog->show();
+    if (chinese) rig.dialog->RunCommand(ids::kCmdChinese);
+    rig.dialog->RunCommand(ids::kCmdHelp);
+    QVERIFY(rig.dialog->Help() && rig.dialog->Help()->Loaded());
+    const QString text = rig.dialog->Help()->Browser()->toPlainText();
+    int named = 0;
+    for (QMenu* menu : rig.dialog->findChildren<QMenu*>()) {
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->menu()) continue;
+            QString words = action->text().remove('&').section('\t', 0, 0).trimmed();
+            words.remove(QString::fromUtf8("\u2026")).remove("...");
+            if (words == "English" || words == QString::fromUtf8("中文") || words.isEmpty()) continue;
+            QVERIFY2(text.contains(words), qPrintable(words + " is not in the help"));
+            ++named;
+        }
+    }
+    QVERIFY(named >= 10);
+    // The folders of this computer stand in the text, not their placeholders.
+    QVERIFY(!text.contains("{history}") && !text.contains("{sets}"));
 }
 
 void CommandsTest::helpWithoutItsFileSaysWhere() {

@@ -1,6 +1,9 @@
 // One instance per user: a second start, as a real process, brings the first
 // forward and ends at once; a socket left by a killed instance does not block
-// a new start; raise requests are answered while a modal box is open.
+// a new start; raise requests are answered while a modal box is open.  The
+// socket lies in the user's private runtime folder, one of the test's own.
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -43,11 +46,24 @@ int AskRaiseWhenUp(const QString& name, QProcess& process) {
     return -1;
 }
 
+// A runtime folder of the test's own, private as the program wants it.
+QString RuntimeFolder(const QString& workFolder) {
+    const QString folder = workFolder + "/run";
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
+QString SocketOf(const QString& workFolder, const QString& user) {
+    return RuntimeFolder(workFolder) + "/wendrastoke-" + user;
+}
+
 class Instance {
 public:
-    Instance(const QString& user, const QString& folder) : socketName_("wendrastoke-" + user) {
+    Instance(const QString& user, const QString& folder) : socketName_(SocketOf(folder, user)) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("USER", user);
+        env.insert("XDG_RUNTIME_DIR", RuntimeFolder(folder));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
@@ -81,7 +97,7 @@ void InstanceTest::secondStartRaisesFirstAndEnds() {
     test::WorkFolder folder;
     folder.CopyRepositoryData();
     const QString user = QString("qvtest%1a").arg(QCoreApplication::applicationPid());
-    const QString name = QString("wendrastoke-") + user;
+    const QString name = SocketOf(folder.Path(), user);
     Instance first(user, folder.Path());
     first.process.start();
     QVERIFY(first.process.waitForStarted());
@@ -103,7 +119,7 @@ void InstanceTest::staleSocketDoesNotBlock() {
     test::WorkFolder folder;
     folder.CopyRepositoryData();
     const QString user = QString("qvtest%1b").arg(QCoreApplication::applicationPid());
-    const QString name = QString("wendrastoke-") + user;
+    const QString name = SocketOf(folder.Path(), user);
     {
         Instance crashed(user, folder.Path());
         crashed.process.start();
@@ -123,7 +139,7 @@ void InstanceTest::staleSocketDoesNotBlock() {
 void InstanceTest::raiseWhileModalBoxAndMinimised() {
     test::WorkFolder folder;
     folder.CopyRepositoryData();
-    const QString name = QString("wendrastoke-qvtest%1c").arg(QCoreApplication::applicationPid());
+    const QString name = SocketOf(folder.Path(), QString("qvtest%1c").arg(QCoreApplication::applicationPid()));
     test::DialogRig rig({}, name);
     rig.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));

@@ -204,9 +204,15 @@ void InstalledTest::permissionHintNamesTheInstalledRule() {
 
 void InstalledTest::windowStartsFromAnotherFolder() {
     User user;
-    const QString name = QString("wendrastoke-qvinstalled%1").arg(QCoreApplication::applicationPid());
+    // The window's socket lies in the user's private runtime folder.
+    const QString runtime = user.root.filePath("run");
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QString userName = QString("qvinstalled%1").arg(QCoreApplication::applicationPid());
+    const QString name = runtime + "/wendrastoke-" + userName;
     QProcessEnvironment env = user.Environment();
-    env.insert("USER", name.mid(QString("wendrastoke-").size()));
+    env.insert("USER", userName);
+    env.insert("XDG_RUNTIME_DIR", runtime);
     QProcess window;
     window.setProcessEnvironment(env);
     window.setWorkingDirectory(user.work);
