@@ -52,7 +52,8 @@ CommandResult ParamCommands::KeepBeforeWrite(const std::string& command, const s
                                  undoPath_.clear();
                                  kept_.unkept = true;
                                  return write();
-                             });
+                             },
+                             AnswerNeeds::Link);
 }
 
 bool ParamCommands::AdmitSpeed(const ParamSet& set) {

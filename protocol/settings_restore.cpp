@@ -41,9 +41,10 @@ CommandResult SettingsRestore::BeginBackup(const BackupThen& then) {
 }
 
 CommandResult SettingsRestore::AskWithoutBackup(const std::string& text, const BackupThen& then) {
-    return ctx_.requests.Ask(Question::UpdateWithoutBackup, text, [then](const HostAnswer& answer) {
-        return then(answer.yes ? BackupStep::Ready : BackupStep::Declined);
-    });
+    return ctx_.requests.Ask(
+        Question::UpdateWithoutBackup, text,
+        [then](const HostAnswer& answer) { return then(answer.yes ? BackupStep::Ready : BackupStep::Declined); },
+        AnswerNeeds::Link);
 }
 
 CommandResult SettingsRestore::PollBackup(const BackupThen& then) {
