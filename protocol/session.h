@@ -95,7 +95,9 @@ public:
     // and commands (command_table.h): one the session's state does not allow
     // sends nothing, says why in the status field and returns NotNow (the
     // state in LastRefusal).  Without an ESC the command's own check shows
-    // the link message, as always.
+    // the link message, as always.  One that must ask the user first
+    // returns Asked while the question is open; what the answer did then
+    // comes as events (ParamSetSent, CommandRefused, UpdateFinished ...).
     void ReadSetting();
     // Refused for a kind without a default block.
     CommandResult RestoreDefaults(const std::string& command = "restore-defaults");
