@@ -1,16 +1,12 @@
 #include "files/update_backup.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "base/atomic_file.h"
 #include "base/file_path.h"
-#include "base/local_time.h"
+#include "base/time_text.h"
 #include "files/kind_documents.h"
 #include "files/param_document.h"
 #include "files/user_folders.h"

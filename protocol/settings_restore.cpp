@@ -5,7 +5,7 @@
 
 #include "files/document_write.h"
 #include "files/param_set.h"
-#include "files/kind_documents.h"
+#include "base/time_text.h"
 #include "files/update_backup.h"
 
 namespace quorvex {
