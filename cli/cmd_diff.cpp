@@ -16,7 +16,6 @@
 #include "cli/param_document.h"
 #include "files/document_write.h"
 #include "files/param_file.h"
-#include "files/update_backup.h"
 #include "files/user_folders.h"
 
 namespace quorvex::cli {

@@ -228,7 +228,7 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash
         return ShowWriteBack(runner, io, writesBefore, session.RestoredBackupPath());
     const std::string& backup = session.LastBackupPath();
     if (before.loaderOnly) {
-        const std::vector<UpdateBackup> unfinished = UnfinishedBackups(BackupFolder(), after.kind);
+        const std::vector<StoredSet> unfinished = UnfinishedBackups(BackupFolder(), after.kind);
         if (unfinished.size() == 1) {
             io.out << "The ESC held only its loader before the update. The backup of an update "
                       "of this kind that did not complete is " << unfinished[0].path << " (saved "
@@ -237,7 +237,7 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash
         } else if (!unfinished.empty()) {
             io.out << "The ESC held only its loader before the update. Backups of updates of "
                       "this kind that did not complete:\n";
-            for (const UpdateBackup& found : unfinished)
+            for (const StoredSet& found : unfinished)
                 io.out << "  " << found.time << "  " << found.path << '\n';
             io.out << "To write this ESC's own back, run the update again with --restore-from "
                       "FILE (only an ESC that holds just its loader proves to be a backup's).\n";
@@ -275,9 +275,9 @@ int CheckRestoreProof(EngineRunner& runner, CliIo& io, const FlashOptions& flash
                          [&](const HistoryItem& item) { return item.path == flash.restoreFrom; })) {
             // A backup kept elsewhere: judged by what it records itself; a
             // document of the user's own is written as it is.
-            UpdateBackup backup;
+            StoredSet backup;
             std::string error;
-            ReadUpdateBackup(flash.restoreFrom, backup, error);
+            ReadStoredSet(flash.restoreFrom, backup, error);
             if (!backup.isHistory && !backup.completed) return kExitOk;
             HistoryItem item;
             item.path = flash.restoreFrom;
@@ -301,15 +301,15 @@ int CheckRestoreProof(EngineRunner& runner, CliIo& io, const FlashOptions& flash
     if (!flash.restore || !esc.loaderOnly) return kExitOk;
     // The kind of an ESC that holds only its loader shows after the update:
     // every unfinished backup may be its own.
-    std::vector<UpdateBackup> unfinished;
+    std::vector<StoredSet> unfinished;
     for (int kind = 1; kind <= 255; ++kind) {
-        for (UpdateBackup& backup : UnfinishedBackups(BackupFolder(), static_cast<std::uint8_t>(kind)))
+        for (StoredSet& backup : UnfinishedBackups(BackupFolder(), static_cast<std::uint8_t>(kind)))
             unfinished.push_back(std::move(backup));
     }
     if (unfinished.size() < 2) return kExitOk;
     io.err << "quorvex-cli: The ESC holds only its loader, and " << unfinished.size()
            << " backups of updates that did not complete may be its own:\n";
-    for (const UpdateBackup& backup : unfinished) {
+    for (const StoredSet& backup : unfinished) {
         io.err << "  " << backup.time << "  kind " << int(backup.kind) << "  " << backup.path << '\n';
         const ParamSet set = DecodeParamSet(session.Texts(), backup.kind, backup.reply, session.GearingMax());
         std::string values;
@@ -333,13 +333,13 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     }
     if (options.simulateKind) ApplyImageFileFaults(SimFaultEffectsOf(options.simFaults), image);
     if (!flash.restoreFrom.empty()) {
-        UpdateBackup backup;
+        StoredSet backup;
         std::string error;
         if (flash.restore) {
             io.err << "quorvex-cli: Give --restore or --restore-from, not both.\n";
             return kExitBadInput;
         }
-        if (!ReadUpdateBackup(flash.restoreFrom, backup, error)) {
+        if (!ReadStoredSet(flash.restoreFrom, backup, error)) {
             io.err << "quorvex-cli: " << error << " Nothing was sent.\n";
             return kExitBadInput;
         }

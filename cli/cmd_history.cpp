@@ -8,7 +8,6 @@
 #include "cli/exit_codes.h"
 #include "files/document_write.h"
 #include "files/settings_history.h"
-#include "files/update_backup.h"
 #include "protocol/write_back_proof.h"
 
 namespace quorvex::cli {

@@ -120,7 +120,7 @@ bool SaveNamedSet(const std::string& folder, const std::string& name, const std:
     return false;
 }
 
-bool ReadNamedSet(const std::string& folder, const std::string& name, UpdateBackup& set,
+bool ReadNamedSet(const std::string& folder, const std::string& name, StoredSet& set,
                   std::string& error) {
     if (const std::string problem = SetNameProblem(name); !problem.empty()) {
         error = problem;
@@ -137,7 +137,7 @@ bool ReadNamedSet(const std::string& folder, const std::string& name, UpdateBack
     // the set holds every byte.
     ParamDocument doc;
     if (!ReadParamDocument(path, doc, error)) return false;
-    UpdateBackup read;
+    StoredSet read;
     read.path = path;
     read.kind = doc.kind;
     if (!DocumentReply(doc, read.reply)) read.reply.clear();

@@ -52,8 +52,8 @@ std::vector<HistoryItem> FolderItems(const std::string& folder, bool backups) {
         item.updateBackup = backups;
         item.order = it->name.order;
         item.command = backups ? "update" : "";
-        UpdateBackup doc;
-        if (!ReadUpdateBackup(item.path, doc, item.problem)) {
+        StoredSet doc;
+        if (!ReadStoredSet(item.path, doc, item.problem)) {
             item.readable = false;
             items.push_back(std::move(item));
             continue;

@@ -125,9 +125,9 @@ TEST(WriteHistory, TheSetAsReadIsOnDiskBeforeTheWritesFirstFrame) {
         EXPECT_LT(FirstParamFrame(h), h.sent.size());
         EXPECT_EQ(kept.reply, held);
         // The entry reads back as a document holding every byte, with its write.
-        UpdateBackup entry;
+        StoredSet entry;
         std::string error;
-        ASSERT_TRUE(ReadUpdateBackup(kept.path, entry, error)) << error;
+        ASSERT_TRUE(ReadStoredSet(kept.path, entry, error)) << error;
         EXPECT_EQ(entry.reply, held);
         EXPECT_EQ(entry.kind, ESC_CAR);
         EXPECT_EQ(entry.command, write.command);
