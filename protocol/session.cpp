@@ -9,7 +9,7 @@ namespace quorvex {
 Session::Session(HidLibrary& hid, Clock& clock, TimerService& timers, DialogHost& host,
                  DeviceNotifier* notifier)
     : notifier_(notifier),
-      link_(hid, clock),
+      link_(hid),
       ctx_(link_, clock, timers, host),
       language_(ctx_),
       engine_(ctx_, language_),
@@ -175,10 +175,6 @@ CommandResult Session::UndoNewest(bool force) {
 
 void Session::EscUpdate() {
     if (Admit(UserCommand::Update)) update_.EscUpdate();
-}
-
-CommandResult Session::BeginFirmwareUpdate(const std::string& path) {
-    return Admit(UserCommand::Update) ? update_.Begin(path) : CommandResult::NotNow;
 }
 
 CommandResult Session::BeginFirmwareUpdateImage(const std::vector<std::uint8_t>& image) {

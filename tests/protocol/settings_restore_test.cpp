@@ -32,7 +32,7 @@ std::vector<std::uint8_t> UpdateWithChangedSettings(SessionHarness& h) {
     EXPECT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
     const std::vector<std::uint8_t> before = h.box.EscState().params;
     std::vector<std::uint8_t> image(1500, 0x11);
-    EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", image)), CommandResult::Started);
+    EXPECT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", image)), CommandResult::Started);
     EXPECT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }, 20000));
     return before;
 }
@@ -133,7 +133,7 @@ struct LoaderRetry {
         before = h.box.EscState().params;
         h.box.SilentAfterBlocks(2);
         const std::string image = h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(3000, 0x22));
-        ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+        ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
         ASSERT_TRUE(h.RunUntil([&] { return h.session.LastUpdateOutcome() == UpdateOutcome::EscSilent; },
                                20000));
         firstBackup = h.session.LastBackupPath();
@@ -142,7 +142,7 @@ struct LoaderRetry {
     }
     void Retry() {
         const std::string image = h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(3000, 0x22));
-        ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+        ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
         EXPECT_TRUE(h.session.LastBackupPath().empty());  // only a loader: nothing to save
         ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }, 20000));
     }

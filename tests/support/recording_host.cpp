@@ -10,6 +10,11 @@ void RecordingHost::ShowMessage(const std::string& text, MessageIcon icon) {
 }
 
 std::optional<std::string> RecordingHost::AskFilePath(const FileDialogRequest& request) {
+    if (choice_) {
+        std::optional<std::string> chosen;
+        chosen.swap(choice_);
+        return chosen;
+    }
     fileRequests.push_back(request);
     if (answers_.empty()) return std::nullopt;
     std::optional<std::string> answer = answers_.front();
