@@ -7,7 +7,6 @@
 #include "base/plain_text.h"
 #include "params/control_ids.h"
 #include "params/gearing.h"
-#include "params/panel_model.h"
 #include "params/param_codec.h"
 
 namespace quorvex {

@@ -10,7 +10,7 @@
 #include "i18n/language_file.h"
 #include "i18n/language_file_panel.h"
 #include "files/param_file.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 
 namespace {
 

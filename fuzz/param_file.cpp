@@ -12,7 +12,7 @@
 #include "files/param_file_panel.h"
 #include "i18n/language_file.h"
 #include "i18n/language_file_panel.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "temp_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,7 +3,7 @@
 
 #include "cli/param_catalog.h"
 #include "params/control_ids.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "files/param_set_panel.h"
 
 namespace quorvex::cli {

@@ -11,7 +11,7 @@
 #include "files/param_document.h"
 #include "i18n/language_file.h"
 #include "params/control_ids.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "params/param_codec.h"
 #include "base/frames.h"
 #include "files/param_set_panel.h"

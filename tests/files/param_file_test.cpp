@@ -5,7 +5,7 @@
 #include "files/param_file.h"
 #include "files/param_file_panel.h"
 #include "support/temp_folder.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 
 namespace quorvex {
 namespace {

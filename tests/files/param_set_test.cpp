@@ -10,7 +10,7 @@
 #include "files/param_file_panel.h"
 #include "files/param_set.h"
 #include "files/param_set_panel.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "params/param_codec.h"
 #include "params/param_codec_panel.h"
 #include "i18n/language_file_panel.h"

@@ -14,7 +14,7 @@
 #include "i18n/language_file_panel.h"
 #include "support/temp_folder.h"
 #include "i18n/text_encoding.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "params/param_codec.h"
 #include "params/param_codec_panel.h"
 

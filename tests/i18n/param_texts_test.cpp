@@ -10,7 +10,7 @@
 #include "i18n/language_file_panel.h"
 #include "support/temp_folder.h"
 #include "params/control_ids.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 
 namespace quorvex {
 namespace {

@@ -3,7 +3,7 @@
 #include "params/control_ids.h"
 #include "params/gearing.h"
 #include "params/gearing_panel.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 
 namespace quorvex {
 namespace {

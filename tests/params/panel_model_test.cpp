@@ -4,7 +4,7 @@
 
 #include "params/control_ids.h"
 #include "params/dialog_template.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 
 namespace quorvex {
 namespace {

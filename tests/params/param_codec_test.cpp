@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "params/control_ids.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "params/param_codec.h"
 #include "params/param_codec_panel.h"
 

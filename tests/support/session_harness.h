@@ -26,7 +26,7 @@
 
 #include "app/presenter/window_presenter.h"
 #include "link/clock.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "protocol/session.h"
 #include "protocol/timer_scheduler.h"
 #include "sim/sim_link_box.h"
