@@ -147,6 +147,7 @@ int FollowUpdate(EngineRunner& runner, CliIo& io, std::size_t imageSize) {
             return reported.updateEnd.has_value();
         },
         kUpdateBaseWaitMs + blocks * kUpdatePerBlockWaitMs);
+    if (runner.Stopped()) return runner.StopCode();
     progress.End();
     switch (reported.updateEnd.value_or(UpdateOutcome::Running)) {
     case UpdateOutcome::Done:
@@ -178,6 +179,7 @@ struct Before {
 // Waits for the read-back of settings written back and shows it.
 int ShowWriteBack(EngineRunner& runner, CliIo& io, int writesBefore, const std::string& from) {
     if (!runner.WaitForWriteCheck(writesBefore, kReadBackWaitMs)) {
+        if (runner.Stopped()) return runner.StopCode();
         const std::string kept = " The parameters written back are in " + from + ".";
         if (const int lost = ReportLinkLostBeforeReadBack(runner, kept); lost != kExitOk) return lost;
         io.err << "quorvex-cli: The ESC stopped answering before the parameters written back "
@@ -199,6 +201,7 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash
     io.out << "Image sent; waiting for the ESC to report its new firmware.\n";
     const int writesBefore = reported.writeChecks;
     if (!runner.WaitForParamRead(reported.paramReads, kNewVersionWaitMs)) {
+        if (runner.Stopped()) return runner.StopCode();
         io.err << "quorvex-cli: The image was sent, but the ESC did not report its new firmware; "
                   "power it off and on, then run info.\n";
         return kExitEscSilent;

@@ -167,6 +167,7 @@ int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set, const st
         return kExitFailure;
     }
     if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {
+        if (runner.Stopped()) return runner.StopCode();
         if (const int code = ReportLinkLostBeforeReadBack(runner); code != kExitOk) return code;
         io.err << "quorvex-cli: The ESC stopped answering before the parameters could be read "
                   "back, so what it stored is unknown; check its battery and lead, then read it "
