@@ -36,8 +36,6 @@ enum HidStatus : std::uint8_t {
 // path on Windows).
 constexpr std::uint8_t kHidPathString = 3;
 
-// Device-interface class identifier of HID devices (used to filter notices).
-
 class HidLibrary {
 public:
     virtual ~HidLibrary() = default;

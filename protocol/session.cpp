@@ -56,7 +56,7 @@ bool Session::GiveUpReadBack() {
 
 bool Session::Admit(UserCommand command) {
     SessionMode mode = Mode();
-    // Without an ESC the command's own check explains, as it always did.
+    // Without an ESC the command's own check explains ("linkNoEstablished").
     if (mode == SessionMode::NoEsc || CommandAllowed(mode, command)) return true;
     // The read that follows a write is its read-back, and is named so.
     if (mode == SessionMode::Reading && params_.WritePending()) mode = SessionMode::ReadBack;

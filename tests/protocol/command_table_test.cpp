@@ -41,8 +41,8 @@ const CommandCase kEscCommands[] = {
 
 class DuringAnUpdate : public ::testing::TestWithParam<CommandCase> {};
 
-// Today's fault: a click on Read, Send or Restore at 12 % cut the update
-// short, and ESC Update with its dialog cancelled stopped it too.
+// A click on Read, Send or Restore at 12 % leaves the update running to its
+// end, and so does ESC Update with its dialog cancelled.
 TEST_P(DuringAnUpdate, CommandIsRefusedAndTheUpdateCompletes) {
     const CommandCase& c = GetParam();
     SessionHarness h;

@@ -383,7 +383,7 @@ TEST(FirmwareUpdate, UnplugDuringAnUpdateSaysSoAndEndsIt) {
     EXPECT_EQ(h.panel.Text(ids::kPercentLabel), "");
 }
 
-// The ESC falls silent where the loader's wait used to be open: before the
+// The ESC falls silent while the update waits on the loader: before the
 // last block's ack, at the image end, at the very first request.
 TEST(FirmwareUpdate, SilentLoaderEndsTheUpdateWithTheMessageAndTheAbandon) {
     struct Case {
