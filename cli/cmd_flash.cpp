@@ -11,7 +11,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
-#include "cli/param_document.h"
+#include "cli/write_request.h"
 #include "files/document_write.h"
 #include "base/file_path.h"
 #include "files/kind_documents.h"

@@ -7,7 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "cli/param_document.h"
+#include "cli/write_request.h"
 #include "base/file_path.h"
 #include "base/frames.h"
 #include "files/named_sets.h"
