@@ -192,7 +192,7 @@ void NamedSetsMenu::ApplySet() {
     }
     const std::optional<QString> name = Ask(Text("setChoose"), names, false);
     if (!name) return;
-    UpdateBackup stored;
+    StoredSet stored;
     std::string error;
     if (!ReadNamedSet(NamedSetsFolder(), name->toStdString(), stored, error)) {
         Tell(QString::fromStdString(error));

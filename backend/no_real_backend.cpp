@@ -35,7 +35,6 @@ public:
         return kHidInvalidHandle;
     }
     HidStatus GetString(HidHandle, std::uint8_t, std::string&) override { return kHidInvalidHandle; }
-    HidGuid GetHidGuid() override { return {}; }
     HidStatus GetHidLibraryVersion(std::uint8_t&, std::uint8_t&, bool&) override {
         return kHidUnknownError;
     }

@@ -29,7 +29,7 @@ void BM_FirmwareUpdate65535(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint32_t start = h.clock.NowMs();
         const std::size_t firedBefore = h.firedTimers.size();
-        if (h.session.BeginFirmwareUpdate(path) != quorvex::CommandResult::Started) {
+        if (h.UpdateFromFile(path) != quorvex::CommandResult::Started) {
             state.SkipWithError("update refused");
             return;
         }

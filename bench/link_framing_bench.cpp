@@ -17,7 +17,7 @@ using quorvex::ManualClock;
 using quorvex::sim::SimLinkBox;
 
 struct Rig {
-    Rig() : box(clock), link(box, clock) {
+    Rig() : box(clock), link(box) {
         box.SetRecording(false);
         link.Open(0);
         link.SetTimeouts();

@@ -19,7 +19,7 @@
 
 #include "app/presenter/window_presenter.h"
 #include "link/clock.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "protocol/session.h"
 #include "protocol/timer_scheduler.h"
 #include "sim/sim_link_box.h"
@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
         RealTimeRig rig(folder);
         if (!rig.RunUntil([&] { return rig.Polling(); }, 5000)) break;
         const auto start = std::chrono::steady_clock::now();
-        if (rig.session.BeginFirmwareUpdate(image) != CommandResult::Started) break;
+        rig.host.ChooseInNextDialog(image);
+        rig.session.EscUpdate();
+        if (!rig.session.UpdateUnderWay()) break;
         const bool done = rig.RunUntil(
             [&] {
                 return rig.box.EscState().updated && !rig.session.UpdateUnderWay();

@@ -338,15 +338,6 @@ void AddSetCommands(CLI::App& app, Request& r, CliIo& io) {
     AddEachOptions(*app.get_subcommand("write"), r);
 }
 
-// The command's exit code, also when a stop request ended it early.
-int RunCommand(Request& r) {
-    try {
-        return r.run();
-    } catch (const StopRequested& stop) {
-        return stop.code;
-    }
-}
-
 // Checks what the parsed options need together, then runs the command with
 // the simulated ESC's memory loaded and saved around it when asked.
 int RunRequest(Request& r, CliIo& io) {
@@ -364,7 +355,7 @@ int RunRequest(Request& r, CliIo& io) {
     if (r.needsLanguage && !*r.languageFile) FindLanguageFile(options);
     if (r.needsLanguage && !CheckLanguageFile(options.languageFile, io)) return kExitBadInput;
     if (!r.run) return kExitBadInput;
-    if (r.simStatePath.empty()) return RunCommand(r);
+    if (r.simStatePath.empty()) return r.run();
     if (!options.simulateKind) {
         io.err << "quorvex-cli: --sim-state needs --simulate.\n";
         return kExitBadInput;
@@ -374,7 +365,7 @@ int RunRequest(Request& r, CliIo& io) {
     state.kind = static_cast<std::uint8_t>(*options.simulateKind);
     if (!LoadSimState(state, io.err)) return kExitBadInput;
     options.simState = &state;
-    const int code = RunCommand(r);
+    const int code = r.run();
     // Whatever the command's outcome, the ESC keeps what it stored.
     if (!SaveSimState(state, io.err) && code == kExitOk) return kExitFailure;
     return code;

@@ -13,10 +13,9 @@
 #include "base/file_path.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "cli/param_document.h"
+#include "cli/write_request.h"
 #include "files/document_write.h"
 #include "files/param_file.h"
-#include "files/update_backup.h"
 #include "files/user_folders.h"
 
 namespace quorvex::cli {

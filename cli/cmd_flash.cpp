@@ -11,7 +11,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/exit_codes.h"
-#include "cli/param_document.h"
+#include "cli/write_request.h"
 #include "files/document_write.h"
 #include "base/file_path.h"
 #include "base/sha256.h"
@@ -149,6 +149,7 @@ int FollowUpdate(EngineRunner& runner, CliIo& io, std::size_t imageSize) {
             return reported.updateEnd.has_value();
         },
         kUpdateBaseWaitMs + blocks * kUpdatePerBlockWaitMs);
+    if (runner.Stopped()) return runner.StopCode();
     progress.End();
     switch (reported.updateEnd.value_or(UpdateOutcome::Running)) {
     case UpdateOutcome::Done:
@@ -180,6 +181,7 @@ struct Before {
 // Waits for the read-back of settings written back and shows it.
 int ShowWriteBack(EngineRunner& runner, CliIo& io, int writesBefore, const std::string& from) {
     if (!runner.WaitForWriteCheck(writesBefore, kReadBackWaitMs)) {
+        if (runner.Stopped()) return runner.StopCode();
         const std::string kept = " The parameters written back are in " + from + ".";
         if (const int lost = ReportLinkLostBeforeReadBack(runner, kept); lost != kExitOk) return lost;
         io.err << "quorvex-cli: The ESC stopped answering before the parameters written back "
@@ -201,6 +203,7 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash
     io.out << "Image sent; waiting for the ESC to report its new firmware.\n";
     const int writesBefore = reported.writeChecks;
     if (!runner.WaitForParamRead(reported.paramReads, kNewVersionWaitMs)) {
+        if (runner.Stopped()) return runner.StopCode();
         io.err << "quorvex-cli: The image was sent, but the ESC did not report its new firmware; "
                   "power it off and on, then run info.\n";
         return kExitEscSilent;
@@ -230,7 +233,7 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash
         return ShowWriteBack(runner, io, writesBefore, session.RestoredBackupPath());
     const std::string& backup = session.LastBackupPath();
     if (before.loaderOnly) {
-        const std::vector<UpdateBackup> unfinished = UnfinishedBackups(BackupFolder(), after.kind);
+        const std::vector<StoredSet> unfinished = UnfinishedBackups(BackupFolder(), after.kind);
         if (unfinished.size() == 1) {
             io.out << "The ESC held only its loader before the update. The backup of an update "
                       "of this kind that did not complete is " << unfinished[0].path << " (saved "
@@ -239,7 +242,7 @@ int ReportAfterUpdate(EngineRunner& runner, CliIo& io, const FlashOptions& flash
         } else if (!unfinished.empty()) {
             io.out << "The ESC held only its loader before the update. Backups of updates of "
                       "this kind that did not complete:\n";
-            for (const UpdateBackup& found : unfinished)
+            for (const StoredSet& found : unfinished)
                 io.out << "  " << found.time << "  " << found.path << '\n';
             io.out << "To write this ESC's own back, run the update again with --restore-from "
                       "FILE (only an ESC that holds just its loader proves to be a backup's).\n";
@@ -277,9 +280,9 @@ int CheckRestoreProof(EngineRunner& runner, CliIo& io, const FlashOptions& flash
                          [&](const HistoryItem& item) { return item.path == flash.restoreFrom; })) {
             // A backup kept elsewhere: judged by what it records itself; a
             // document of the user's own is written as it is.
-            UpdateBackup backup;
+            StoredSet backup;
             std::string error;
-            ReadUpdateBackup(flash.restoreFrom, backup, error);
+            ReadStoredSet(flash.restoreFrom, backup, error);
             if (!backup.isHistory && !backup.completed) return kExitOk;
             HistoryItem item;
             item.path = flash.restoreFrom;
@@ -303,15 +306,15 @@ int CheckRestoreProof(EngineRunner& runner, CliIo& io, const FlashOptions& flash
     if (!flash.restore || !esc.loaderOnly) return kExitOk;
     // The kind of an ESC that holds only its loader shows after the update:
     // every unfinished backup may be its own.
-    std::vector<UpdateBackup> unfinished;
+    std::vector<StoredSet> unfinished;
     for (int kind = 1; kind <= 255; ++kind) {
-        for (UpdateBackup& backup : UnfinishedBackups(BackupFolder(), static_cast<std::uint8_t>(kind)))
+        for (StoredSet& backup : UnfinishedBackups(BackupFolder(), static_cast<std::uint8_t>(kind)))
             unfinished.push_back(std::move(backup));
     }
     if (unfinished.size() < 2) return kExitOk;
     io.err << "quorvex-cli: The ESC holds only its loader, and " << unfinished.size()
            << " backups of updates that did not complete may be its own:\n";
-    for (const UpdateBackup& backup : unfinished) {
+    for (const StoredSet& backup : unfinished) {
         io.err << "  " << backup.time << "  kind " << int(backup.kind) << "  " << backup.path << '\n';
         const ParamSet set = DecodeParamSet(session.Texts(), backup.kind, backup.reply, session.GearingMax());
         std::string values;
@@ -335,13 +338,13 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     }
     if (options.simulateKind) ApplyImageFileFaults(SimFaultEffectsOf(options.simFaults), image);
     if (!flash.restoreFrom.empty()) {
-        UpdateBackup backup;
+        StoredSet backup;
         std::string error;
         if (flash.restore) {
             io.err << "quorvex-cli: Give --restore or --restore-from, not both.\n";
             return kExitBadInput;
         }
-        if (!ReadUpdateBackup(flash.restoreFrom, backup, error)) {
+        if (!ReadStoredSet(flash.restoreFrom, backup, error)) {
             io.err << "quorvex-cli: " << error << " Nothing was sent.\n";
             return kExitBadInput;
         }

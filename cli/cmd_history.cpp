@@ -8,7 +8,6 @@
 #include "cli/exit_codes.h"
 #include "files/document_write.h"
 #include "files/settings_history.h"
-#include "files/update_backup.h"
 #include "protocol/write_back_proof.h"
 
 namespace quorvex::cli {
@@ -113,6 +112,7 @@ int CmdUndo(const RunnerOptions& options, CliIo& io, bool force) {
     }
     if (result != CommandResult::Started) return kExitFailure;
     if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {
+        if (runner.Stopped()) return runner.StopCode();
         const std::string kept = " The settings written back are in " + entry.path + ".";
         if (const int lost = ReportLinkLostBeforeReadBack(runner, kept); lost != kExitOk) return lost;
         io.err << "quorvex-cli: The ESC stopped answering before the settings written back could "
@@ -151,6 +151,7 @@ int CmdWriteEntry(const RunnerOptions& options, CliIo& io, const std::string& re
     }
     if (result != CommandResult::Started) return kExitFailure;
     if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {
+        if (runner.Stopped()) return runner.StopCode();
         const std::string kept = " " + ref + " still names the same entry.";
         if (const int lost = ReportLinkLostBeforeReadBack(runner, kept); lost != kExitOk) return lost;
         io.err << "quorvex-cli: The ESC stopped answering before the settings written back could "

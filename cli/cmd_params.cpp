@@ -7,9 +7,10 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "cli/param_document.h"
+#include "cli/write_request.h"
 #include "base/file_path.h"
 #include "base/frames.h"
+#include "i18n/text_encoding.h"
 #include "params/param_codec.h"
 
 namespace quorvex::cli {
@@ -18,18 +19,13 @@ namespace {
 // 20 settle ticks of 30 ms, the 1,000 ms pause and the read itself, with room.
 constexpr std::uint32_t kReadBackWaitMs = 6000;
 
-// Terminal columns of UTF-8 text: wide (East Asian) characters take two.
+// Terminal columns of UTF-8 text: wide (East Asian) characters take two, a
+// byte of no character one (the terminal shows it as a replacement).
 std::size_t DisplayWidth(const std::string& s) {
     std::size_t width = 0;
     for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::uint32_t cp = c;
         std::size_t len = 1;
-        if (c >= 0xF0) { cp = c & 0x07; len = 4; }
-        else if (c >= 0xE0) { cp = c & 0x0F; len = 3; }
-        else if (c >= 0xC0) { cp = c & 0x1F; len = 2; }
-        for (std::size_t k = 1; k < len && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        const char32_t cp = text::CharAt(s, i, len);
         i += len;
         width += (cp >= 0x1100 && (cp <= 0x115F || (cp >= 0x2E80 && cp <= 0xA4CF) ||
                                    (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
@@ -171,6 +167,7 @@ int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set, const st
         return kExitFailure;
     }
     if (!runner.WaitForWriteCheck(before, kReadBackWaitMs)) {
+        if (runner.Stopped()) return runner.StopCode();
         if (const int code = ReportLinkLostBeforeReadBack(runner); code != kExitOk) return code;
         io.err << "quorvex-cli: The ESC stopped answering before the parameters could be read "
                   "back, so what it stored is unknown; check its battery and lead, then read it "

@@ -7,7 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "cli/param_document.h"
+#include "cli/write_request.h"
 #include "base/file_path.h"
 #include "base/frames.h"
 #include "files/named_sets.h"
@@ -157,23 +157,23 @@ int RunEach(const RunnerOptions& options, CliIo& io, int kind, WriteRequest want
     seq.Start(static_cast<std::uint8_t>(kind), PlanFor(std::move(wanted)), true);
     const auto met = [&] { return static_cast<int>(seq.Results().size()); };
     const auto enough = [&] { return count > 0 && met() >= count; };
-    try {
-        while (!enough()) {
-            const int before = met();
-            const bool wasGone = link.Gone();
-            runner.RunUntil([&] { return enough() || link.Gone() != wasGone; }, kEachSliceMs);
-            // In virtual time nothing more comes once the simulated ESCs are
-            // through, or the box is out, and a whole slice passed quietly:
-            // only the user's stop is left to wait for, in real time.
-            const sim::SimLinkBox* simulated = runner.simulated();
-            const EscSequence::Phase phase = seq.CurrentPhase();
-            const bool quiet = met() == before && link.Gone() == wasGone &&
-                               phase != EscSequence::Phase::WriteDue &&
-                               phase != EscSequence::Phase::Writing;
-            if (!enough() && simulated && quiet && (link.Gone() || simulated->EscsToCome() == 0))
-                runner.IdleUntilStop();
-        }
-    } catch (const StopRequested& stop) {
+    while (!enough()) {
+        const int before = met();
+        const bool wasGone = link.Gone();
+        runner.RunUntil([&] { return enough() || link.Gone() != wasGone; }, kEachSliceMs);
+        if (runner.Stopped()) break;
+        // In virtual time nothing more comes once the simulated ESCs are
+        // through, or the box is out, and a whole slice passed quietly:
+        // only the user's stop is left to wait for, in real time.
+        const sim::SimLinkBox* simulated = runner.simulated();
+        const EscSequence::Phase phase = seq.CurrentPhase();
+        const bool quiet = met() == before && link.Gone() == wasGone &&
+                           phase != EscSequence::Phase::WriteDue &&
+                           phase != EscSequence::Phase::Writing;
+        if (!enough() && simulated && quiet && (link.Gone() || simulated->EscsToCome() == 0))
+            runner.IdleUntilStop();
+    }
+    if (runner.Stopped()) {
         // Without a count, a stop between ESCs is the normal end; a stop
         // before the count was met, or in the middle of a write, is not.
         seq.Stop();
@@ -183,7 +183,7 @@ int RunEach(const RunnerOptions& options, CliIo& io, int kind, WriteRequest want
             if (countUnmet)
                 io.err << "quorvex-cli: Stopped after " << met() << " of the " << count
                        << " ESCs asked for.\n";
-            return stop.code;
+            return runner.StopCode();
         }
     }
     seq.Stop();
@@ -284,6 +284,7 @@ int CmdApply(const RunnerOptions& options, CliIo& io, const std::string& name, c
     runner.SetTickHook([&] { seq.Pump(); });
     seq.Start(before.kind, PlanFor(std::move(request)), true);
     runner.RunUntil([&] { return !seq.Results().empty(); }, kApplyWaitMs);
+    if (runner.Stopped()) return runner.StopCode();
     seq.Stop();
     if (seq.Results().empty()) {
         if (const int lost = ReportLinkLostBeforeReadBack(runner); lost != kExitOk) return lost;

@@ -118,6 +118,7 @@ bool EngineRunner::RunUntil(const std::function<bool()>& done, std::uint32_t tim
     // arrival restarts detection) nothing but the notices can move the engine
     // on, so they are looked at every kNoticePollMs as well, not only at ticks;
     // a stop request is looked at as often.
+    if (Stopped()) return false;
     const auto stopAsked = [this] { return !stopping_ && StopSignal() != 0; };
     const std::uint32_t start = clock_->NowMs();
     while (!done() && !stopAsked()) {
@@ -126,7 +127,10 @@ bool EngineRunner::RunUntil(const std::function<bool()>& done, std::uint32_t tim
         const std::uint32_t slice = std::min(kNoticePollMs, timeoutMs - elapsed);
         if (!timers_->RunNext([this](int id) { OnTimer(id); }, slice)) session_->PumpDeviceNotices();
     }
-    if (stopAsked()) Stop();
+    if (stopAsked()) {
+        Stop();
+        return false;
+    }
     return done();
 }
 
@@ -172,13 +176,15 @@ void EngineRunner::Stop() {
     } else {
         err_ << by << (reported_.writeChecks > 0 ? "." : "; no parameters were being sent.") << '\n';
     }
-    throw StopRequested{128 + signal};
+    stopCode_ = 128 + signal;
 }
 
 int EngineRunner::Connect(bool requireParams) {
     if (const int code = OpenLink(); code != kExitOk) return code;
     const EngineState& st = session_->State();
-    if (WaitForParamRead(0, kEscWaitMs)) {
+    const bool read = WaitForParamRead(0, kEscWaitMs);
+    if (Stopped()) return stopCode_;
+    if (read) {
         if (backend_.sim && faults_.silentAfterRead) backend_.sim->SetSilent(true);
         return kExitOk;
     }
@@ -229,7 +235,9 @@ int EngineRunner::OpenLink() {
     }
     Start();
     const EngineState& st = session_->State();
-    if (!RunUntil([&] { return st.linkReady; }, kLinkWaitMs)) {
+    const bool ready = RunUntil([&] { return st.linkReady; }, kLinkWaitMs);
+    if (Stopped()) return stopCode_;
+    if (!ready) {
         if (linkLost_ && boxUnplugged_)
             return ReportLinkLost("as it answered, before the ESC was read; plug it in again and try again.");
         if (hid.LastOpenBusy()) {

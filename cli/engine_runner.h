@@ -51,13 +51,6 @@ struct Reported {
     std::vector<std::pair<Question, bool>> answers;
 };
 
-// Thrown by the runner's waits once a stop was requested (Ctrl-C, SIGTERM)
-// and the ESC was left in a known state, which the runner has explained;
-// code is the exit code (128 + the signal's number).
-struct StopRequested {
-    int code;
-};
-
 class EngineRunner final : private SessionEvents {
 public:
     EngineRunner(const RunnerOptions& options, std::ostream& err);
@@ -67,13 +60,20 @@ public:
     // Starts the session with the language file and --lang of the options.
     void Start();
     // Pumps timers and device notices until done() holds or timeoutMs of the
-    // runner's clock passed; returns done().  Throws StopRequested when a stop
-    // was requested meanwhile: a firmware update is abandoned first, and a
-    // write's read-back awaited, so that the message can say where the ESC is.
+    // runner's clock passed; returns done().  A stop requested meanwhile
+    // (Ctrl-C, SIGTERM) ends the run: a firmware update is abandoned, or a
+    // write's read-back awaited, and a message says where the ESC is; then
+    // this and every later wait return false at once, and the command
+    // returns StopCode().
     bool RunUntil(const std::function<bool()>& done, std::uint32_t timeoutMs);
+    // Whether a stop request ended the run, and the exit code it ends with
+    // (128 + the signal's number; 0 while none came).
+    bool Stopped() const { return stopCode_ != 0; }
+    int StopCode() const { return stopCode_; }
 
     // Opens the box and waits for the ESC's version and parameters.  kExitOk,
-    // or the exit code after a one-sentence explanation on the error stream.
+    // or the exit code after a one-sentence explanation on the error stream
+    // (StopCode() after a stop request).
     // Without requireParams an ESC that answers polls but whose parameters
     // did not come is enough (the caller then tells a loader from a fault).
     int Connect(bool requireParams = true);
@@ -126,8 +126,8 @@ public:
 
 private:
     void OnTimer(int id);
-    // Leaves the ESC in a known state after a stop request, says so, throws.
-    [[noreturn]] void Stop();
+    // Leaves the ESC in a known state after a stop request and says so.
+    void Stop();
     // The seams of the tests: wait in real time, with the virtual clock
     // still, until a stop is requested (at most half a minute).
     void HoldForStop();
@@ -161,6 +161,7 @@ private:
     bool boxUnplugged_ = false;  // when the link went down, no box was attached
     bool stopping_ = false;
     bool stoppedMidOperation_ = false;
+    int stopCode_ = 0;
     std::function<void()> tickHook_;
 };
 

@@ -4,13 +4,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "base/atomic_file.h"
 #include "base/file_path.h"
-#include "base/local_time.h"
 #include "files/folder_lock.h"
 
 namespace quorvex {
@@ -45,16 +43,6 @@ std::uint64_t HighestNamed(const std::string& folder) {
             highest = std::max(highest, name.sequence);
     }
     return highest;
-}
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
 }  // namespace
@@ -137,47 +125,6 @@ bool SaveNumberedDocument(const std::string& folder, std::uint8_t kind, const st
     path = candidate;
     sequence = next;
     return true;
-}
-
-std::string UtcNowText() {
-    const std::time_t now = std::time(nullptr);
-    long long days = static_cast<long long>(now) / 86400;
-    long long secs = static_cast<long long>(now) % 86400;
-    if (secs < 0) {
-        secs += 86400;
-        days -= 1;
-    }
-    // Civil date from days (the inverse of DaysFromCivil).
-    const long long z = days + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    const long long y = static_cast<long long>(yoe) + era * 400 + (m <= 2);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", y, m, d, secs / 3600,
-                  secs / 60 % 60, secs % 60);
-    return text;
-}
-
-std::string LocalTextOfUtc(const std::string& utc) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    char z = 0;
-    if (utc.size() != 20 ||
-        std::sscanf(utc.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &z) != 7 ||
-        z != 'Z' || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60)
-        return {};
-    const long long seconds = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 +
-                              h * 3600 + mi * 60 + s;
-    std::tm local{};
-    char text[32] = "";
-    if (!LocalTime(static_cast<std::time_t>(seconds), local) ||
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0)
-        return {};
-    return text;
 }
 
 }  // namespace quorvex

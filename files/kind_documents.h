@@ -28,9 +28,4 @@ bool ParseDocumentName(const std::string& fileName, DocumentName& name);
 bool SaveNumberedDocument(const std::string& folder, std::uint8_t kind, const std::string& text,
                           std::string& path, std::uint64_t& sequence, std::string& error);
 
-// Now in UTC: "YYYY-MM-DDTHH:MM:SSZ".
-std::string UtcNowText();
-// A time of that form in local time, "YYYY-MM-DD HH:MM:SS"; "" when utc is not one.
-std::string LocalTextOfUtc(const std::string& utc);
-
 }  // namespace quorvex

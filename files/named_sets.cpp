@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "base/atomic_file.h"
 #include "base/file_path.h"
-#include "base/local_time.h"
+#include "base/time_text.h"
 #include "files/user_folders.h"
 
 namespace quorvex {
@@ -39,11 +37,7 @@ std::string ChangeTime(const std::filesystem::path& path) {
     const auto system = std::chrono::system_clock::now() +
                         std::chrono::duration_cast<std::chrono::system_clock::duration>(
                             written - std::filesystem::file_time_type::clock::now());
-    std::tm local{};
-    if (!LocalTime(std::chrono::system_clock::to_time_t(system), local)) return {};
-    char text[32];
-    if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) == 0) return {};
-    return text;
+    return LocalMinuteText(std::chrono::system_clock::to_time_t(system));
 }
 
 }  // namespace
@@ -126,7 +120,7 @@ bool SaveNamedSet(const std::string& folder, const std::string& name, const std:
     return false;
 }
 
-bool ReadNamedSet(const std::string& folder, const std::string& name, UpdateBackup& set,
+bool ReadNamedSet(const std::string& folder, const std::string& name, StoredSet& set,
                   std::string& error) {
     if (const std::string problem = SetNameProblem(name); !problem.empty()) {
         error = problem;
@@ -143,7 +137,7 @@ bool ReadNamedSet(const std::string& folder, const std::string& name, UpdateBack
     // the set holds every byte.
     ParamDocument doc;
     if (!ReadParamDocument(path, doc, error)) return false;
-    UpdateBackup read;
+    StoredSet read;
     read.path = path;
     read.kind = doc.kind;
     if (!DocumentReply(doc, read.reply)) read.reply.clear();

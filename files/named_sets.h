@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "files/update_backup.h"
+#include "files/stored_set.h"
 
 namespace quorvex {
 
@@ -43,7 +43,7 @@ bool SaveNamedSet(const std::string& folder, const std::string& name, const std:
 // Reads set name of folder: its kind, its document, and every parameter
 // byte when it holds them all (else reply is empty).  False with a
 // one-sentence reason (no such set, not a parameter document) in error.
-bool ReadNamedSet(const std::string& folder, const std::string& name, UpdateBackup& set,
+bool ReadNamedSet(const std::string& folder, const std::string& name, StoredSet& set,
                   std::string& error);
 // Removes set name of folder; false with a one-sentence reason in error.
 bool DeleteNamedSet(const std::string& folder, const std::string& name, std::string& error);

@@ -1,13 +1,12 @@
 #include "files/settings_history.h"
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "base/atomic_file.h"
 #include "base/file_path.h"
-#include "base/local_time.h"
+#include "base/time_text.h"
 #include "files/kind_documents.h"
 #include "files/param_document.h"
 #include "files/update_backup.h"
@@ -15,13 +14,6 @@
 
 namespace quorvex {
 namespace {
-
-std::string NowText() {
-    std::tm local{};
-    char text[32] = "";
-    if (LocalTime(std::time(nullptr), local)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
 
 struct NamedFile {
     DocumentName name;
@@ -60,8 +52,8 @@ std::vector<HistoryItem> FolderItems(const std::string& folder, bool backups) {
         item.updateBackup = backups;
         item.order = it->name.order;
         item.command = backups ? "update" : "";
-        UpdateBackup doc;
-        if (!ReadUpdateBackup(item.path, doc, item.problem)) {
+        StoredSet doc;
+        if (!ReadStoredSet(item.path, doc, item.problem)) {
             item.readable = false;
             items.push_back(std::move(item));
             continue;
@@ -106,7 +98,7 @@ bool SettingsHistoryStore::Keep(const ParamSet& before, const std::string& comma
     }
     HistoryRecord record;
     record.command = command;
-    record.time = NowText();
+    record.time = LocalNowText();
     record.timeUtc = UtcNowText();
     record.reply = before.reply;
     record.sent = sent;
@@ -142,7 +134,7 @@ bool SettingsHistoryStore::NoteUnkept(const ParamSet& after, const std::string& 
     }
     HistoryRecord record;
     record.command = command;
-    record.time = NowText();
+    record.time = LocalNowText();
     record.timeUtc = UtcNowText();
     record.after = after.reply;
     record.beforeKept = false;

@@ -11,7 +11,7 @@
 #include "files/param_file.h"
 #include "panel/language_file_panel.h"
 #include "panel/param_controls.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 
 namespace {
 

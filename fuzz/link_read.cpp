@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "link/clock.h"
 #include "link/link.h"
 #include "tests/link/fake_hid_library.h"
 
@@ -24,8 +23,7 @@ constexpr int kMostReads = 16;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     quorvex::test::FakeHidLibrary hid;
-    quorvex::ManualClock clock;
-    quorvex::Link link(hid, clock);
+    quorvex::Link link(hid);
 
     hid.boxes = {"/dev/hidraw0"};
     hid.openSucceeds = in.ConsumeProbability<float>() > 0.05f;

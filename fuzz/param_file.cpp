@@ -13,7 +13,7 @@
 #include "panel/language_file_panel.h"
 #include "panel/param_controls.h"
 #include "panel/param_file_panel.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "temp_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

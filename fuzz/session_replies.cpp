@@ -187,13 +187,13 @@ int RunOp(SessionHarness& h, FuzzedDataProvider& in, int eventsLeft, bool& langu
         // Mostly from memory, as the command line hands an image over; now
         // and then through its file, whose reading has checks of its own.
         if (in.ConsumeIntegralInRange(0, 3) == 0) {
-            h.session.BeginFirmwareUpdate(h.WriteTempFile("fw.hgm", ImageFromInput(in)));
+            h.UpdateFromFile(h.WriteTempFile("fw.hgm", ImageFromInput(in)));
         } else {
             h.session.BeginFirmwareUpdateImage(ImageFromInput(in));
         }
         break;
     case Op::Import:
-        h.session.ImportParamsFrom(
+        h.ImportFromFile(
             h.WriteTempFile("in.cfg", in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange(13, 17))));
         break;
     case Op::ChooseLanguage:

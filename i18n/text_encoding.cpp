@@ -9,29 +9,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Decodes the character at pos; length receives its byte count.
-char32_t DecodeAt(std::string_view text, std::size_t pos, std::size_t& length) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    length = 1;
-    std::size_t need = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if (lead < 0x80) return lead;
-    if (lead >= 0xC2 && lead <= 0xDF) { need = 1; cp = lead & 0x1F; min = 0x80; }
-    else if (lead >= 0xE0 && lead <= 0xEF) { need = 2; cp = lead & 0x0F; min = 0x800; }
-    else if (lead >= 0xF0 && lead <= 0xF4) { need = 3; cp = lead & 0x07; min = 0x10000; }
-    else return kReplacement;
-    if (pos + need >= text.size()) return kReplacement;  // sequence cut off by the end
-    for (std::size_t i = 1; i <= need; ++i) {
-        const auto byte = static_cast<unsigned char>(text[pos + i]);
-        if (!IsContinuation(byte)) return kReplacement;
-        cp = (cp << 6) | (byte & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-    length = need + 1;
-    return cp;
-}
-
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -57,9 +34,31 @@ void AppendUnit(std::string& out, std::uint16_t unit) {
 
 }  // namespace
 
+char32_t CharAt(std::string_view text, std::size_t pos, std::size_t& length) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    length = 1;
+    std::size_t need = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if (lead < 0x80) return lead;
+    if (lead >= 0xC2 && lead <= 0xDF) { need = 1; cp = lead & 0x1F; min = 0x80; }
+    else if (lead >= 0xE0 && lead <= 0xEF) { need = 2; cp = lead & 0x0F; min = 0x800; }
+    else if (lead >= 0xF0 && lead <= 0xF4) { need = 3; cp = lead & 0x07; min = 0x10000; }
+    else return kReplacement;
+    if (pos + need >= text.size()) return kReplacement;  // sequence cut off by the end
+    for (std::size_t i = 1; i <= need; ++i) {
+        const auto byte = static_cast<unsigned char>(text[pos + i]);
+        if (!IsContinuation(byte)) return kReplacement;
+        cp = (cp << 6) | (byte & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+    length = need + 1;
+    return cp;
+}
+
 std::size_t CharLength(std::string_view text, std::size_t pos) {
     std::size_t length = 1;
-    DecodeAt(text, pos, length);
+    CharAt(text, pos, length);
     return length;
 }
 
@@ -97,7 +96,7 @@ std::string Utf8ToUtf16Le(std::string_view text) {
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t length = 1;
-        const char32_t cp = DecodeAt(text, pos, length);
+        const char32_t cp = CharAt(text, pos, length);
         pos += length;
         if (cp >= 0x10000) {
             AppendUnit(out, static_cast<std::uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
@@ -113,7 +112,7 @@ std::size_t Utf16Units(std::string_view text) {
     std::size_t units = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         std::size_t length = 1;
-        units += DecodeAt(text, pos, length) >= 0x10000 ? 2 : 1;
+        units += CharAt(text, pos, length) >= 0x10000 ? 2 : 1;
         pos += length;
     }
     return units;

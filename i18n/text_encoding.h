@@ -9,6 +9,10 @@
 
 namespace quorvex::text {
 
+// The character that starts at text[pos], with its length in bytes:
+// U+FFFD of length 1 for a byte that starts no valid sequence (a cut,
+// overlong or surrogate form, a stray continuation byte).
+char32_t CharAt(std::string_view text, std::size_t pos, std::size_t& length);
 // The length in bytes of the character that starts at text[pos] (1 for a
 // byte that starts no valid sequence).
 std::size_t CharLength(std::string_view text, std::size_t pos);

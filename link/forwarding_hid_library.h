@@ -50,7 +50,6 @@ public:
     HidStatus GetString(HidHandle handle, std::uint8_t type, std::string& out) override {
         return inner_.GetString(handle, type, out);
     }
-    HidGuid GetHidGuid() override { return inner_.GetHidGuid(); }
     HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) override {
         return inner_.GetHidLibraryVersion(major, minor, release);
     }

@@ -5,7 +5,6 @@
 // (sim/).  Callers never see the system's types.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -36,9 +35,6 @@ enum HidStatus : std::uint8_t {
 // String type that names the device path (hidraw node on Linux, HID interface
 // path on Windows).
 constexpr std::uint8_t kHidPathString = 3;
-
-// Device-interface class identifier of HID devices (used to filter notices).
-using HidGuid = std::array<std::uint8_t, 16>;
 
 class HidLibrary {
 public:
@@ -78,8 +74,6 @@ public:
                                               std::uint32_t& bytesReturned) = 0;
     // The open device's string (path for type 3), still readable after unplug.
     virtual HidStatus GetString(HidHandle handle, std::uint8_t type, std::string& out) = 0;
-    // Class identifier of HID device interfaces.
-    virtual HidGuid GetHidGuid() = 0;
     // Library version; release false means a debug build.
     virtual HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor,
                                            bool& release) = 0;

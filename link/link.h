@@ -1,6 +1,6 @@
 // The open link box: byte streams framed into HID reports of report id 2,
-// draining of unread input, the protocol's busy waits, and discovery and
-// opening of the box by its device path.  L below is the box's report
+// draining of unread input, and discovery and opening of the box by its
+// device path.  L below is the box's report
 // length in bytes, report id included (HidLibrary::GetOutputReportBufferLength).
 #pragma once
 
@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "link/clock.h"
 #include "link/hid_library.h"
 
 namespace quorvex {
@@ -26,7 +25,7 @@ public:
     // result (incoming); used by the command line's --trace.
     using TraceSink = std::function<void(bool outgoing, const std::uint8_t* bytes, std::uint32_t count)>;
 
-    Link(HidLibrary& hid, Clock& clock);
+    explicit Link(HidLibrary& hid);
 
     HidLibrary& Hid() { return hid_; }
     HidHandle Handle() const { return handle_; }
@@ -44,8 +43,6 @@ public:
     bool Read(std::uint8_t* destination, std::uint32_t length, std::uint32_t& count);
     // LinkFlush: reads and discards what is waiting; nothing when closed.
     void Flush();
-    // DelayMs: returns after ms milliseconds; processes no events.
-    void DelayMs(std::uint32_t ms);
 
     // FindLinkPath: path of the last listed link box whose path could be read, or "".
     std::string FindLinkPath();
@@ -90,7 +87,6 @@ private:
     }
 
     HidLibrary& hid_;
-    Clock& clock_;
     HidHandle handle_ = 0;
     int failedInARow_ = 0;
     Failure lastFailure_ = Failure::None;

@@ -18,7 +18,7 @@ constexpr std::uint32_t kReportHeaderBytes = 2;  // report id + count byte
 
 }  // namespace
 
-Link::Link(HidLibrary& hid, Clock& clock) : hid_(hid), clock_(clock) {}
+Link::Link(HidLibrary& hid) : hid_(hid) {}
 
 bool Link::IsOpen() { return handle_ != 0 && hid_.IsOpened(handle_); }
 
@@ -90,14 +90,6 @@ void Link::Flush() {
     std::vector<std::uint8_t> scratch(reports * kReportDataBytes);
     std::uint32_t discarded = 0;
     Read(scratch.data(), static_cast<std::uint32_t>(scratch.size()), discarded);
-}
-
-void Link::DelayMs(std::uint32_t ms) {
-    // Sleeps instead of spinning; the loop covers a sleep that woke early.
-    const std::uint32_t start = clock_.NowMs();
-    for (std::uint32_t elapsed = 0; elapsed < ms; elapsed = clock_.NowMs() - start) {
-        clock_.SleepMs(ms - elapsed);
-    }
 }
 
 }  // namespace quorvex

@@ -40,7 +40,7 @@ SessionMode ModeOf(const EngineState& state);
 bool CommandAllowed(SessionMode mode, UserCommand command);
 
 // The language-file key of the text that says a command is refused in mode
-// ("" for NoEsc, whose refusal is the link message of old), and the English
+// ("" for NoEsc, which the command's own "linkNoEstablished" refuses), and the English
 // text used when the file lacks it.
 const char* RefusalKey(SessionMode mode);
 const char* RefusalFallbackText(SessionMode mode);

@@ -9,7 +9,7 @@ namespace quorvex {
 Session::Session(HidLibrary& hid, Clock& clock, TimerService& timers, DialogHost& host,
                  DeviceNotifier* notifier)
     : notifier_(notifier),
-      link_(hid, clock),
+      link_(hid),
       ctx_(link_, clock, timers, host),
       language_(ctx_),
       engine_(ctx_, language_),
@@ -58,7 +58,7 @@ bool Session::GiveUpReadBack() {
 
 bool Session::Admit(UserCommand command) {
     SessionMode mode = Mode();
-    // Without an ESC the command's own check explains, as it always did.
+    // Without an ESC the command's own check explains ("linkNoEstablished").
     if (mode == SessionMode::NoEsc || CommandAllowed(mode, command)) return true;
     // The read that follows a write is its read-back, and is named so.
     if (mode == SessionMode::Reading && params_.WritePending()) mode = SessionMode::ReadBack;
@@ -179,10 +179,6 @@ CommandResult Session::UndoNewest(bool force) {
 
 void Session::EscUpdate() {
     if (Admit(UserCommand::Update)) update_.EscUpdate();
-}
-
-CommandResult Session::BeginFirmwareUpdate(const std::string& path) {
-    return Admit(UserCommand::Update) ? update_.Begin(path) : CommandResult::NotNow;
 }
 
 CommandResult Session::BeginFirmwareUpdateImage(const std::vector<std::uint8_t>& image) {

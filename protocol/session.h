@@ -152,14 +152,13 @@ public:
     // Where the ESC's set is kept before each write (nullptr: nowhere); not
     // owned.  A store that fails makes the write ask (Question::WriteWithoutHistory).
     void SetHistory(SettingsHistory* history) { ctx_.history = history; }
-    // Asks for an image file, then BeginFirmwareUpdate.
+    // Asks for an image file, loads it and starts the transfer after the
+    // checks (connection, image size, parameter backup); a refusal is
+    // reported (CommandRefused) with polling resumed.
     void EscUpdate();
-    // Loads the image at path and starts the transfer, after the same checks as
-    // ESC Update (connection, image size, parameter backup).  Started, or why
-    // nothing was sent (the reason shown as a message, or the user's No to a
-    // question) with polling resumed.
-    CommandResult BeginFirmwareUpdate(const std::string& path);
-    // The same with the image already read (its file is not read again).
+    // The same with the image already read, as the command line hands it
+    // over.  Started, or why nothing was sent (the reason shown as a message,
+    // or the user's No to a question) with polling resumed.
     CommandResult BeginFirmwareUpdateImage(const std::vector<std::uint8_t>& image);
     // Stops a firmware update under way: the transfer stops, the ESC is sent
     // the abandon frame, UpdateFinished(Abandoned) is reported and polling
@@ -170,14 +169,11 @@ public:
     void ExportData(const ParamFile& shown);
     // Asks for a file and reads it; ParamFileImported reports its positions.
     void ImportData();
-    // Export and import without the dialogs and without the connection check:
-    // shown written to exactly path (atomically; false with the reason in
-    // error), or the file at path read and reported (Ok, or why nothing was
-    // applied).
+    // Export without the dialog and without the connection check: shown
+    // written to exactly path (atomically; false with the reason in error).
     bool ExportParamsTo(const std::string& path, const ParamFile& shown, std::string& error) {
         return files_.ExportTo(path, shown, error);
     }
-    ParamFileRead ImportParamsFrom(const std::string& path) { return files_.ImportFrom(path); }
     // 0 English, 1 Chinese; LanguageChanged reports the texts to show.
     void ChooseLanguage(std::uint8_t lang);
     // Who writes the backup before a firmware update (on the caller's thread

@@ -5,7 +5,7 @@
 
 #include "files/document_write.h"
 #include "files/param_set.h"
-#include "files/kind_documents.h"
+#include "base/time_text.h"
 #include "files/update_backup.h"
 
 namespace quorvex {
@@ -79,10 +79,10 @@ void SettingsRestore::MarkWrittenBack(const std::string& path) {
         writer_->Replace(path, UpdateBackupText(backupSet_, backupRecord_));
         return;
     }
-    UpdateBackup backup;
+    StoredSet backup;
     std::string error;
     // Only a backup: a history entry or a document of the user's stays as it is.
-    if (!ReadUpdateBackup(path, backup, error) || backup.isHistory || !backup.completed) return;
+    if (!ReadStoredSet(path, backup, error) || backup.isHistory || !backup.completed) return;
     ParamSet set = DecodeParamSet(language_.File(), backup.kind, backup.reply, ctx_.gearingMax);
     set.escVersion = backup.version;
     UpdateRecord record = UpdateRecordOf(backup);
@@ -111,7 +111,7 @@ CommandResult SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply,
     });
 }
 
-std::string SettingsRestore::BackupLine(const UpdateBackup& backup) const {
+std::string SettingsRestore::BackupLine(const StoredSet& backup) const {
     std::string line = (backup.time.empty() ? std::string("?") : backup.time) + "  " + backup.path;
     const ParamSet set = DecodeParamSet(language_.File(), backup.kind, backup.reply, ctx_.gearingMax);
     std::string values;
@@ -122,21 +122,21 @@ std::string SettingsRestore::BackupLine(const UpdateBackup& backup) const {
 
 void SettingsRestore::OfferUnfinished() {
     saved_.loaderOnly = false;
-    std::vector<UpdateBackup> unfinished;
+    std::vector<StoredSet> unfinished;
     // Only what fits the ESC as it answers now (the same test as after any update).
-    for (UpdateBackup& backup : UnfinishedBackups(BackupFolder(), engine_.State().kind))
+    for (StoredSet& backup : UnfinishedBackups(BackupFolder(), engine_.State().kind))
         if (SameKind(backup.kind, backup.reply)) unfinished.push_back(std::move(backup));
     if (unfinished.empty()) return;
     if (unfinished.size() > 1) {
         // Any of them may be this ESC's: the user names it, or none is written.
         std::string text = language_.MessageText("unfinishedSeveral");
-        for (const UpdateBackup& backup : unfinished) text += "\n" + BackupLine(backup);
+        for (const StoredSet& backup : unfinished) text += "\n" + BackupLine(backup);
         ctx_.requests.Message(
             text, MessageIcon::Exclamation, [this](const HostAnswer&) { return OfferOtherBackup(); },
             AnswerNeeds::Link);
         return;
     }
-    const UpdateBackup& newest = unfinished.front();
+    const StoredSet& newest = unfinished.front();
     ctx_.requests.Ask(
         Question::RestoreSettings,
         language_.MessageText("restoreUnfinishedAsk") + "\n" + BackupLine(newest),
@@ -181,20 +181,20 @@ bool SettingsRestore::DocumentBytes(const ParamDocument& doc, std::vector<std::u
 }
 
 bool SettingsRestore::BytesOf(const std::string& path, std::vector<std::uint8_t>& bytes) const {
-    UpdateBackup backup;
+    StoredSet backup;
     std::string error;
-    return engine_.State().paramsLoaded && ReadUpdateBackup(path, backup, error) &&
+    return engine_.State().paramsLoaded && ReadStoredSet(path, backup, error) &&
            DocumentBytes(backup.document, bytes, error);
 }
 
 CommandResult SettingsRestore::RestoreFrom(const std::string& path, const std::string& command) {
-    UpdateBackup backup;
+    StoredSet backup;
     std::string error;
     if (!engine_.State().escConnected || !engine_.State().paramsLoaded) {
         ctx_.ShowMessage(language_.MessageText("linkNoEstablished"), MessageIcon::Exclamation);
         return ctx_.Refuse(CommandResult::NotConnected);
     }
-    if (!ReadUpdateBackup(path, backup, error)) {
+    if (!ReadStoredSet(path, backup, error)) {
         ctx_.ShowMessage(error, MessageIcon::Exclamation);
         return ctx_.Refuse(CommandResult::BackupRefused);
     }

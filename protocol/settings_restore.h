@@ -92,7 +92,7 @@ private:
     // A backup whose settings were written back is marked so, and not offered again.
     void MarkWrittenBack(const std::string& path);
     // A backup's time, path and values, for a question or a list.
-    std::string BackupLine(const UpdateBackup& backup) const;
+    std::string BackupLine(const StoredSet& backup) const;
     // Whether the connected ESC takes settings of kind with reply's length.
     bool SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const;
     // The bytes doc writes to the connected ESC; false with the reason.

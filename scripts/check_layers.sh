@@ -23,9 +23,6 @@ while IFS=: read -r file _ line; do
     [[ -z $rf || -z $rt || $from == "$to" ]] && continue
     # The platform adapters under link/platform stand beside the backend.
     [[ $file == link/platform/* ]] && rf=8
-    # PanelModel, the in-memory panel of the tests, fuzzers and benchmarks, is
-    # a ControlView built from the control table.
-    [[ $file == params/panel_model.* && $to == panel ]] && continue
     if ((rt > rf)) || { ((rt == rf)) && [[ $from != "$to" ]]; }; then
         echo "layer check: $file includes $to/, a folder above $from/: $line" >&2
         status=1

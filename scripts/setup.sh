@@ -17,7 +17,8 @@ build_dir="${QUORVEX_BUILD_DIR:-$default_dir}"
 default_type=RelWithDebInfo
 [ "$sanitize" = "ON" ] && default_type=Debug
 build_type="${QUORVEX_BUILD_TYPE:-$default_type}"
-# Warnings fail CI's plain build; GCC's sanitizer builds warn falsely (inside <regex>).
+# Warnings fail CI's plain build, which compiles every file; the sanitized
+# build is there for the sanitizers' reports and leaves warnings to it.
 werror=OFF
 [ "${CI:-}" = "true" ] && [ "$sanitize" != "ON" ] && werror=ON
 # The benchmarks measure the plain build; the sanitized one leaves them out.

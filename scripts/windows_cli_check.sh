@@ -86,7 +86,7 @@ win --simulate 2 import "$name_w" >/dev/null || fail "import from a Chinese name
 echo "ok: non-ASCII file name"
 
 # flash: the backup goes to %LOCALAPPDATA%\quorvex\backups
-head -c 2000 /dev/zero | tr '\0' '\125' >"$work/fw.bin"
+head -c 2000 /dev/urandom >"$work/fw.bin"  # bytes without a pattern, as an image's are
 fw_w="$work/fw.bin"
 backups=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/quorvex/backups/*.json' 2>/dev/null | wc -l)
 win --simulate 2 flash --yes "$fw_w" >"$work/flash.win" || fail "flash: $(cat "$work/err")"

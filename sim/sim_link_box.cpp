@@ -15,8 +15,6 @@ constexpr std::uint32_t kMaxReportData = 59;  // data bytes per report, both dir
 constexpr std::uint8_t kOutputReportId = 0x02;  // tool -> box: data report
 constexpr std::array<std::uint8_t, 5> kConnectReport{0xFD, 0x43, 0x4F, 0x4E, 0x4E};  // tool -> box: "CONN"
 constexpr std::uint8_t kOversizeFiller = 0xA5;  // box -> tool: data bytes of the oversize report
-constexpr HidGuid kHidClassGuid{0xB2, 0x55, 0x1E, 0x4D, 0x6F, 0xF1, 0xCF, 0x11,
-                                0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30};
 
 struct QueuedReport {
     std::vector<std::uint8_t> bytes;  // one report: the box's report length
@@ -543,7 +541,6 @@ HidStatus SimLinkBox::GetString(HidHandle handle, std::uint8_t type, std::string
     return kHidSuccess;
 }
 
-HidGuid SimLinkBox::GetHidGuid() { return kHidClassGuid; }
 
 HidStatus SimLinkBox::GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) {
     major = 0;

@@ -225,7 +225,6 @@ public:
                                       std::uint32_t bufferSize, std::uint32_t numReports,
                                       std::uint32_t& bytesReturned) override;
     HidStatus GetString(HidHandle handle, std::uint8_t type, std::string& out) override;
-    HidGuid GetHidGuid() override;
     HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) override;
     std::string LastOpenError() const override;
     bool LastOpenBusy() const override;

@@ -194,11 +194,6 @@ HidStatus HidapiLibrary::GetString(HidHandle handle, std::uint8_t type, std::str
     return kHidSuccess;
 }
 
-HidGuid HidapiLibrary::GetHidGuid() {
-    return {0xB2, 0x55, 0x1E, 0x4D, 0x6F, 0xF1, 0xCF, 0x11,
-            0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30};
-}
-
 HidStatus HidapiLibrary::GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor,
                                               bool& release) {
     const hid_api_version* version = hid_version();

@@ -61,7 +61,6 @@ public:
                                       std::uint32_t& bytesReturned) override;
     HidStatus GetString(HidHandle handle, std::uint8_t type, std::string& out) override;
     // {4D1E55B2-F16F-11CF-88CB-001111000030} in its usual memory layout.
-    HidGuid GetHidGuid() override;
     // hidapi's own version; always a release build.
     HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) override;
     // Why the last Open failed, e.g. "/dev/hidraw2: Permission denied".

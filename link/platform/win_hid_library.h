@@ -59,8 +59,6 @@ public:
                                       std::uint32_t bufferSize, std::uint32_t numReports,
                                       std::uint32_t& bytesReturned) override;
     HidStatus GetString(HidHandle handle, std::uint8_t type, std::string& out) override;
-    // HidD_GetHidGuid's identifier in its memory layout.
-    HidGuid GetHidGuid() override;
     // This program's version: the layer is its own.
     HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor,
                                    bool& release) override;

@@ -270,15 +270,6 @@ HidStatus WinHidLibrary::GetString(HidHandle handle, std::uint8_t type, std::str
     return kHidSuccess;
 }
 
-HidGuid WinHidLibrary::GetHidGuid() {
-    GUID guid{};
-    ::HidD_GetHidGuid(&guid);
-    HidGuid out{};
-    static_assert(sizeof guid == sizeof out);
-    std::memcpy(out.data(), &guid, sizeof guid);
-    return out;
-}
-
 HidStatus WinHidLibrary::GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor,
                                               bool& release) {
     const std::string_view version = QUORVEX_VERSION;

@@ -5,7 +5,7 @@
 #include "panel/control_ids.h"
 #include "panel/param_controls.h"
 #include "panel/param_set_panel.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 
 namespace quorvex::cli {
 namespace {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 
@@ -67,6 +69,39 @@ TEST(RunCli, TerminalProgressIsABar) {
                             io);
     EXPECT_EQ(code, kExitOk) << err.str();
     EXPECT_NE(out.str().find("\r[" + std::string(40, '#') + "] 100%"), std::string::npos) << out.str();
+}
+
+// A label with a byte of no character (a language file edited by hand)
+// takes one column, as the terminal shows it: the table is laid out as with
+// a blank in that byte's place.
+TEST(RunCli, StrayByteInALabelTakesOneColumn) {
+    const std::filesystem::path dir = test::MakeTempFolder("quorvex-run-cli");
+    struct Cleanup {
+        std::filesystem::path dir;
+        ~Cleanup() { std::error_code ec; std::filesystem::remove_all(dir, ec); }
+    } cleanup{dir};
+    std::string texts;
+    {
+        std::ifstream in(std::string(QUORVEX_SOURCE_DIR) + "/language.ini", std::ios::binary);
+        texts.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string label = "Cut-off Voltage";
+    for (std::size_t at = texts.find(label); at != std::string::npos; at = texts.find(label, at))
+        texts[at + 7] = '\xE4';  // in place of the blank, before two ASCII letters
+    { std::ofstream((dir / "language.ini").string(), std::ios::binary) << texts; }
+    const auto read = [](const std::string& languageFile) {
+        std::ostringstream out, err;
+        std::istringstream in;
+        CliIo io{out, err, in, false};
+        const int code = RunCli({"--language-file", languageFile, "--lang", "en", "--simulate", "2", "read"}, io);
+        EXPECT_EQ(code, kExitOk) << err.str();
+        return out.str();
+    };
+    const std::string plain = read(std::string(QUORVEX_SOURCE_DIR) + "/language.ini");
+    std::string stray = read((dir / "language.ini").string());
+    ASSERT_NE(stray.find("Cut-off\xE4Voltage"), std::string::npos) << stray;
+    std::replace(stray.begin(), stray.end(), '\xE4', ' ');
+    EXPECT_EQ(stray, plain);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "panel/control_ids.h"
 #include "panel/param_controls.h"
 #include "panel/param_set_panel.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "params/param_codec.h"
 #include "base/frames.h"
 
@@ -46,10 +46,11 @@ TEST(ParamDocument, RoundTripGivesOneAssignmentPerValue) {
     EXPECT_EQ(doc.entries[4].index, std::optional<int>(1100));
 }
 
-// The core writes the document by hand; a JSON library reads it.  Texts from
-// a hand-edited language file may hold quotes, control characters and bytes
-// that are not UTF-8: the result must still parse, with those bytes replaced.
-TEST(ParamDocument, HandWrittenJsonParsesWithAnyLabelText) {
+// Texts from a hand-edited language file may hold quotes, control
+// characters and bytes that are not UTF-8: the document written must still
+// parse, with those bytes replaced (one U+FFFD a byte of no character, as
+// i18n/text_encoding.h counts them).
+TEST(ParamDocument, WrittenJsonParsesWithAnyLabelText) {
     const std::pair<std::string, std::string> labels[] = {
         {"plain", "plain"},
         {"quote \" and \\ back", "quote \" and \\ back"},
@@ -75,7 +76,7 @@ TEST(ParamDocument, HandWrittenJsonParsesWithAnyLabelText) {
         EXPECT_EQ(brake["key"], "brakeitems");
         EXPECT_EQ(brake["label"].get<std::string>(), expected);
         EXPECT_EQ(brake["value"].get<std::string>(), expected);
-        // Laid out as before: two-space indent, "key": value, a final line break.
+        // Laid out as the stored files are: two-space indent, "key": value, a final line break.
         EXPECT_EQ(json.dump(2) + "\n", text);
     }
 }

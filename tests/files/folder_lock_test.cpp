@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/file_path.h"
+#include "base/time_text.h"
 #include "files/folder_lock.h"
 #include "files/kind_documents.h"
 #include "support/temp_folder.h"

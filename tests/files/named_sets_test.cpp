@@ -78,7 +78,7 @@ TEST(NamedSets, SavedSetsAreListedByNameWithKindAndTimeAndReadBack) {
     EXPECT_EQ(list[2].time.size(), 16u);  // YYYY-MM-DD HH:MM
     EXPECT_EQ(list[2].path, NamedSetPath(sets, "race"));
 
-    UpdateBackup read;
+    StoredSet read;
     ASSERT_TRUE(ReadNamedSet(sets, "race", read, error)) << error;
     EXPECT_EQ(read.kind, 2);
     EXPECT_EQ(read.reply, (std::vector<std::uint8_t>{2, 1, 0, 4, 1, 2, 0, 1, 3, 0, 1}));

@@ -8,7 +8,7 @@
 #include "panel/param_controls.h"
 #include "panel/param_file_panel.h"
 #include "support/temp_folder.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 
 namespace quorvex {
 namespace {

@@ -12,7 +12,7 @@
 #include "panel/param_codec_panel.h"
 #include "panel/param_file_panel.h"
 #include "panel/param_set_panel.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "params/param_codec.h"
 
 namespace quorvex {

@@ -12,7 +12,7 @@
 
 #include "base/file_path.h"
 #include "files/settings_history.h"
-#include "files/update_backup.h"
+#include "files/stored_set.h"
 #include "support/temp_folder.h"
 #include "support/temp_folder.h"
 
@@ -112,8 +112,8 @@ TEST(SettingsHistory, AnEntryKeepsEveryByteAndItsWrite) {
     set.kind = 200;  // a kind the tool does not know: the reply is all there is
     set.reply = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 255};
     ASSERT_TRUE(store.Keep(set, "send-setting", {}, path, error)) << error;
-    UpdateBackup entry;
-    ASSERT_TRUE(ReadUpdateBackup(path, entry, error)) << error;
+    StoredSet entry;
+    ASSERT_TRUE(ReadStoredSet(path, entry, error)) << error;
     EXPECT_EQ(entry.kind, 200);
     EXPECT_EQ(entry.reply, set.reply);
     EXPECT_EQ(entry.command, "send-setting");
@@ -198,13 +198,13 @@ TEST(SettingsHistory, TheReadBackIsKeptInTheEntry) {
     std::string path, error;
     const std::vector<std::uint8_t> sent = CarSet(5).reply;
     ASSERT_TRUE(store.Keep(CarSet(1), "write", sent, path, error)) << error;
-    UpdateBackup entry;
-    ASSERT_TRUE(ReadUpdateBackup(path, entry, error)) << error;
+    StoredSet entry;
+    ASSERT_TRUE(ReadStoredSet(path, entry, error)) << error;
     EXPECT_TRUE(entry.recordsAfter);
     EXPECT_FALSE(entry.after.has_value());  // not read back yet
     EXPECT_EQ(entry.sent, sent);
     store.Stored(path, CarSet(4).reply);
-    ASSERT_TRUE(ReadUpdateBackup(path, entry, error)) << error;
+    ASSERT_TRUE(ReadStoredSet(path, entry, error)) << error;
     ASSERT_TRUE(entry.after.has_value());
     EXPECT_EQ(*entry.after, CarSet(4).reply);
     EXPECT_EQ(entry.reply, CarSet(1).reply);

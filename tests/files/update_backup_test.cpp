@@ -39,13 +39,13 @@ TEST_P(NewestUnfinished, PicksByTheTimeInTheName) {
     TempFolder folder;
     for (const auto& [name, content] : GetParam().files)
         std::ofstream(folder.File(name), std::ios::binary) << content;
-    const std::vector<UpdateBackup> all = UnfinishedBackups(folder.Path(), 2);
+    const std::vector<StoredSet> all = UnfinishedBackups(folder.Path(), 2);
     if (GetParam().expected.empty()) {
         EXPECT_TRUE(all.empty()) << all.front().path;
         return;
     }
     ASSERT_FALSE(all.empty());
-    const UpdateBackup* found = &all.front();
+    const StoredSet* found = &all.front();
     EXPECT_EQ(std::filesystem::path(found->path).filename().string(), GetParam().expected);
     EXPECT_EQ(found->kind, 2);
     EXPECT_EQ(found->reply.size(), 11u);
@@ -90,39 +90,6 @@ const NewestCase kNewestCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Backups, NewestUnfinished, ::testing::ValuesIn(kNewestCases),
                          [](const auto& c) { return std::string(c.param.name); });
-
-TEST(UpdateBackup, TimeComesFromTheName) {
-    TempFolder folder;
-    std::ofstream(folder.File("esc-kind2-20261216-073005.json")) << kOpen;
-    UpdateBackup backup;
-    std::string error;
-    ASSERT_TRUE(ReadUpdateBackup(folder.File("esc-kind2-20261216-073005.json"), backup, error)) << error;
-    EXPECT_EQ(backup.time, "2026-12-16 07:30:05");
-    EXPECT_EQ(backup.completed, std::optional<bool>(false));
-}
-
-TEST(UpdateBackup, DocumentWithoutEveryRawByteIsRefused) {
-    // Without the update record the reply comes from the parameters' raw
-    // bytes; a document that carries none of them holds no reply.
-    TempFolder folder;
-    UpdateBackup backup;
-    std::string error;
-    std::ofstream(folder.File("doc.json")) << Backup(2, nullptr);
-    EXPECT_FALSE(ReadUpdateBackup(folder.File("doc.json"), backup, error));
-    EXPECT_NE(error.find("every parameter byte"), std::string::npos) << error;
-}
-
-TEST(UpdateBackup, NotADocumentIsRefused) {
-    TempFolder folder;
-    UpdateBackup backup;
-    std::string error;
-    for (const char* text : {"", "[]", R"({"format": "other", "esc_kind": 2})",
-                             R"({"format": "quorvex-params", "esc_kind": 300})",
-                             "{\"format\": \"quorvex-params\", \"esc_kind\": 2, \"update\": {\"reply\": [1e3]}}"}) {
-        std::ofstream(folder.File("x.json"), std::ios::trunc) << text;
-        EXPECT_FALSE(ReadUpdateBackup(folder.File("x.json"), backup, error)) << text;
-    }
-}
 
 }  // namespace
 }  // namespace quorvex::test

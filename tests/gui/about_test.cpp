@@ -38,7 +38,6 @@ public:
     HidStatus SetOutputReportControl(HidHandle, const std::uint8_t*, std::uint32_t) override { return kHidNotOpened; }
     HidStatus GetInputReportInterrupt(HidHandle, std::uint8_t*, std::uint32_t, std::uint32_t, std::uint32_t& n) override { n = 0; return kHidNotOpened; }
     HidStatus GetString(HidHandle, std::uint8_t, std::string&) override { return kHidNotOpened; }
-    HidGuid GetHidGuid() override { return {}; }
     HidStatus GetHidLibraryVersion(std::uint8_t& ma, std::uint8_t& mi, bool& rel) override {
         ma = major;
         mi = minor;

@@ -91,7 +91,7 @@ void NamedSetsTest::saveKeepsWhatThePanelShows() {
     rig.dialog->View().ListSelect(ids::kBrakeList, 1);  // shown, not sent
     rig.dialog->NamedSets().SetNextAnswer(QString("race"));
     rig.dialog->NamedSets().SaveAction()->trigger();
-    UpdateBackup saved;
+    StoredSet saved;
     std::string error;
     QVERIFY2(ReadNamedSet(NamedSetsFolder(), "race", saved, error), error.c_str());
     QCOMPARE(int(saved.kind), 2);

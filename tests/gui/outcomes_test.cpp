@@ -226,7 +226,9 @@ void OutcomesTest::updateShowsTheBackupPath() {
     file.write(QByteArray(2000, 0x11));
     file.close();
     rig.dialog->Host().SetNextAnswer(false);  // do not write the settings back
-    QCOMPARE(rig.dialog->GetSession().BeginFirmwareUpdate(image.toStdString()), CommandResult::Started);
+    rig.dialog->Host().SetNextFileName(image.toStdString());
+    QVERIFY(rig.dialog->RunCommand(ids::kUpdateButton));
+    QVERIFY(rig.dialog->GetSession().UpdateUnderWay());
     for (int i = 0; i < 2000 && rig.dialog->GetSession().LastUpdateOutcome() != UpdateOutcome::Done; ++i)
         rig.ExchangeTicks(1);
     QCOMPARE(rig.dialog->GetSession().LastUpdateOutcome(), UpdateOutcome::Done);

@@ -38,7 +38,8 @@ bool StartUpdate(test::DialogRig& rig, const QString& folder) {
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QByteArray(3000, 0x11));
     file.close();
-    if (rig.dialog->GetSession().BeginFirmwareUpdate(path.toStdString()) != CommandResult::Started) return false;
+    rig.dialog->Host().SetNextFileName(path.toStdString());
+    if (!rig.dialog->RunCommand(ids::kUpdateButton) || !rig.dialog->GetSession().UpdateUnderWay()) return false;
     for (int i = 0; i < 200 && !rig.dialog->View().Widget(ids::kProgressBar)->isVisible(); ++i)
         rig.ExchangeTicks(1);
     return rig.dialog->GetSession().UpdateUnderWay();

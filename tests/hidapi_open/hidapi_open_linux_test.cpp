@@ -68,8 +68,7 @@ TEST_F(HidapiOpenTest, ASecondProgramIsToldWhoHoldsTheBoxAndOpensNothing) {
 // program while the box is open and is gone when it closes.
 TEST_F(HidapiOpenTest, TheLinkHoldsTheLockWhileOpen) {
     HidapiLibrary hid;
-    SteadyClock clock;
-    Link link(hid, clock);
+    Link link(hid);
     std::uint32_t index = 0;
     ASSERT_TRUE(link.FindLinkIndex(box_, index));
     link.Open(index);

@@ -15,7 +15,7 @@
 #include "panel/param_codec_panel.h"
 #include "support/temp_folder.h"
 #include "i18n/text_encoding.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "params/param_codec.h"
 
 namespace quorvex {

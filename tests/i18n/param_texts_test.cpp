@@ -10,7 +10,7 @@
 #include "panel/control_ids.h"
 #include "panel/language_file_panel.h"
 #include "support/temp_folder.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 
 namespace quorvex {
 namespace {

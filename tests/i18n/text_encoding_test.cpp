@@ -34,6 +34,32 @@ TEST(TextEncoding, MalformedInputBecomesReplacementCharacters) {
     EXPECT_EQ(Utf8ToUtf16Le("\xC0\xAF"s), "\xFD\xFF\xFD\xFF"s);       // overlong form
 }
 
+TEST(TextEncoding, CharAtDecodesOneCharacterOrOneStrayByte) {
+    struct Case {
+        const char* name;
+        std::string text;
+        char32_t expected;
+        std::size_t length;
+    } cases[] = {
+        {"ASCII", "A"s, U'A', 1},
+        {"two bytes", "\xC3\xA9"s, 0xE9, 2},
+        {"CJK", "\xE6\x96\x87"s, 0x6587, 3},
+        {"four bytes", "\xF0\x9F\x98\x80"s, 0x1F600, 4},
+        {"cut by the end", "\xE6\x96"s, 0xFFFD, 1},
+        {"overlong", "\xC0\xAF"s, 0xFFFD, 1},
+        {"surrogate", "\xED\xA0\x80"s, 0xFFFD, 1},
+        {"above U+10FFFF", "\xF4\x90\x80\x80"s, 0xFFFD, 1},
+        {"stray continuation", "\x80" "A"s, 0xFFFD, 1},
+        {"lead before ASCII", "\xE6" "AB"s, 0xFFFD, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t length = 0;
+        EXPECT_EQ(CharAt(c.text, 0, length), c.expected);
+        EXPECT_EQ(length, c.length);
+    }
+}
+
 TEST(TextEncoding, CutCountsCharactersNotBytes) {
     struct Case {
         std::string text;

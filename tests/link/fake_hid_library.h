@@ -128,7 +128,6 @@ public:
         out = openPath;  // still readable after an unplug, like the real library
         return kHidSuccess;
     }
-    HidGuid GetHidGuid() override { return {}; }
     HidStatus GetHidLibraryVersion(std::uint8_t& major, std::uint8_t& minor, bool& release) override {
         major = 1;
         minor = 0;

@@ -44,11 +44,8 @@ TEST(HidapiLibrary, OpenBeyondTheListFailsWithAReason) {
     EXPECT_NE(hid.GetHidString(past, kLinkVendorId, kLinkProductId, kHidPathString, path), kHidSuccess);
 }
 
-TEST(HidapiLibrary, ClassIdentifierAndVersion) {
+TEST(HidapiLibrary, Version) {
     HidapiLibrary hid;
-    const HidGuid expected{0xB2, 0x55, 0x1E, 0x4D, 0x6F, 0xF1, 0xCF, 0x11,
-                           0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30};
-    EXPECT_EQ(hid.GetHidGuid(), expected);
     std::uint8_t major = 0, minor = 0;
     bool release = false;
     ASSERT_EQ(hid.GetHidLibraryVersion(major, minor, release), kHidSuccess);
@@ -76,7 +73,7 @@ TEST(UdevMonitor, RegistersOrSaysItCannot) {
 TEST(HidapiHardware, ConnectReportBringsTheLinkVersionReply) {
     HidapiLibrary hid;
     SteadyClock clock;
-    Link link(hid, clock);
+    Link link(hid);
     const std::string path = link.FindLinkPath();
     if (path.empty()) GTEST_SKIP() << "no link box attached";
 
@@ -95,7 +92,7 @@ TEST(HidapiHardware, ConnectReportBringsTheLinkVersionReply) {
     std::vector<std::uint8_t> reply;
     std::vector<std::uint8_t> chunk(kReportDataBytes * 4);
     for (int attempt = 0; attempt < 100 && reply.empty(); ++attempt) {  // bounded, not timed
-        link.DelayMs(20);
+        clock.SleepMs(20);
         std::uint32_t count = 0;
         if (link.Read(chunk.data(), static_cast<std::uint32_t>(chunk.size()), count)) {
             reply.insert(reply.end(), chunk.begin(), chunk.begin() + count);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "link/clock.h"
 #include "link/link.h"
 #include "tests/link/fake_hid_library.h"
 
@@ -30,8 +29,7 @@ TEST(FindLinkPath, LastReadableBoxWins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeHidLibrary hid;
-        ManualClock clock;
-        Link link(hid, clock);
+        Link link(hid);
         hid.boxes = c.boxes;
         EXPECT_EQ(link.FindLinkPath(), c.expected);
     }
@@ -54,8 +52,7 @@ TEST(FindLinkIndex, MatchesIgnoringLetterCase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeHidLibrary hid;
-        ManualClock clock;
-        Link link(hid, clock);
+        Link link(hid);
         hid.boxes = {"/dev/hidraw3", "/dev/hidraw7", std::nullopt};
         std::uint32_t index = 99;
         EXPECT_EQ(link.FindLinkIndex(c.path, index), c.found);
@@ -72,8 +69,7 @@ TEST(SamePath, ComparesWholePathsIgnoringCase) {
 
 TEST(LinkOpen, AsksFor512BuffersAndClosesAHeldHandleFirst) {
     FakeHidLibrary hid;
-    ManualClock clock;
-    Link link(hid, clock);
+    Link link(hid);
     hid.boxes = {"/dev/hidraw3", "/dev/hidraw7"};
     link.Open(1);
     ASSERT_TRUE(link.IsOpen());
@@ -93,8 +89,7 @@ TEST(LinkOpen, AsksFor512BuffersAndClosesAHeldHandleFirst) {
 
 TEST(LinkOpen, FailedOpenLeavesNoHandle) {
     FakeHidLibrary hid;
-    ManualClock clock;
-    Link link(hid, clock);
+    Link link(hid);
     hid.boxes = {"/dev/hidraw3"};
     hid.openSucceeds = false;
     link.Open(0);
@@ -112,8 +107,7 @@ TEST(SendConnect, ConnectReportBytesAndFillerToL) {
     for (const Case& c : cases) {
         SCOPED_TRACE("L = " + std::to_string(c.reportLength));
         FakeHidLibrary hid;
-        ManualClock clock;
-        Link link(hid, clock);
+        Link link(hid);
         hid.boxes = {"/dev/hidraw3"};
         hid.reportLength = c.reportLength;
         link.Open(0);
@@ -133,8 +127,7 @@ TEST(SendConnect, ConnectReportBytesAndFillerToL) {
 
 TEST(SendConnect, RefusedReportIsFalse) {
     FakeHidLibrary hid;
-    ManualClock clock;
-    Link link(hid, clock);
+    Link link(hid);
     hid.boxes = {"/dev/hidraw3"};
     hid.controlStatus = kHidTransferFailed;
     link.Open(0);
@@ -143,8 +136,7 @@ TEST(SendConnect, RefusedReportIsFalse) {
 
 TEST(LinkTimeouts, ReadsReturnAtOnceWritesWaitASecond) {
     FakeHidLibrary hid;
-    ManualClock clock;
-    Link link(hid, clock);
+    Link link(hid);
     hid.boxes = {"/dev/hidraw3"};
     link.Open(0);
     link.SetTimeouts();

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "link/clock.h"
 #include "link/link.h"
 #include "tests/link/fake_hid_library.h"
 
@@ -31,8 +30,7 @@ void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 struct Opened {
     FakeHidLibrary hid;
-    ManualClock clock;
-    Link link{hid, clock};
+    Link link{hid};
     Opened() {
         hid.boxes = {"/dev/hidraw0"};
         link.Open(0);

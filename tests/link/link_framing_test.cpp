@@ -7,7 +7,6 @@
 #include <numeric>
 #include <vector>
 
-#include "link/clock.h"
 #include "link/link.h"
 #include "tests/link/fake_hid_library.h"
 
@@ -29,8 +28,7 @@ std::string CaseName(const ::testing::TestParamInfo<Param>& param) {
 
 struct Opened {
     FakeHidLibrary hid;
-    ManualClock clock;
-    Link link{hid, clock};
+    Link link{hid};
     explicit Opened(std::uint16_t reportLength = 65) {
         hid.boxes = {"/dev/hidraw0"};
         hid.reportLength = reportLength;
@@ -92,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LinkWrite, ClosedLinkSendsNothing) {
     FakeHidLibrary hid;
-    ManualClock clock;
-    Link link(hid, clock);
+    Link link(hid);
     const std::uint8_t byte = 0x55;
     EXPECT_FALSE(link.Write(&byte, 1));
     EXPECT_TRUE(hid.interruptReports.empty());
@@ -213,8 +210,7 @@ TEST(LinkFlush, DrainsUpToTheLibrarysMaximumWhenOpen) {
     EXPECT_EQ(o.hid.input.size(), 2u);
 
     FakeHidLibrary closedHid;
-    ManualClock clock;
-    Link closed(closedHid, clock);
+    Link closed(closedHid);
     closed.Flush();
     EXPECT_TRUE(closedHid.readsAsked.empty());
 }
@@ -246,37 +242,6 @@ TEST(LinkTrace, SeesStreamsOutAndNonEmptyReadsIn) {
     EXPECT_EQ(seen[1], std::make_pair(false, std::vector<std::uint8_t>{0xA1}));
 }
 
-// A clock whose sleeps wake early, as a real sleep may after a signal.
-class EarlyWakeClock final : public Clock {
-public:
-    explicit EarlyWakeClock(std::uint32_t start) : now_(start) {}
-    std::uint32_t NowMs() override { return now_; }
-    void SleepMs(std::uint32_t ms) override {
-        ++sleeps;
-        now_ += ms > 1 ? ms / 2 : ms;
-    }
-    std::uint32_t now_;
-    int sleeps = 0;
-};
-
-TEST(LinkDelay, ReturnsOnlyAfterTheTimeHasPassed) {
-    struct Case {
-        std::uint32_t start, ms;
-    } cases[] = {{0, 0}, {0, 1}, {1000, 20}, {0xFFFFFFF0u, 100}, {5, 1000}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE("start " + std::to_string(c.start) + " ms " + std::to_string(c.ms));
-        FakeHidLibrary hid;
-        EarlyWakeClock clock(c.start);
-        Link link(hid, clock);
-        link.DelayMs(c.ms);
-        const std::uint32_t elapsed = clock.now_ - c.start;
-        EXPECT_GE(elapsed, c.ms);
-        EXPECT_LE(elapsed, c.ms + 1);
-        if (c.ms == 0) {
-            EXPECT_EQ(clock.sleeps, 0) << "0 ms returns at once";
-        }
-    }
-}
 
 }  // namespace
 }  // namespace quorvex

@@ -151,14 +151,5 @@ TEST_F(WineMouse, ASecondOpenIsToldWhoHoldsIt) {
     handle_ = second;
 }
 
-TEST(WinHidLibrary, TheHidClassIdentifier) {
-    WinHidLibrary hid;
-    // {4D1E55B2-F16F-11CF-88CB-001111000030}: the same bytes the hidapi
-    // backend hands out, so that notices are filtered alike.
-    const HidGuid expected = {0xB2, 0x55, 0x1E, 0x4D, 0x6F, 0xF1, 0xCF, 0x11,
-                              0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30};
-    EXPECT_EQ(hid.GetHidGuid(), expected);
-}
-
 }  // namespace
 }  // namespace quorvex

@@ -4,7 +4,7 @@
 #include "panel/control_ids.h"
 #include "panel/gearing_panel.h"
 #include "params/gearing.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 
 namespace quorvex {
 namespace {

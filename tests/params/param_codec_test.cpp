@@ -6,7 +6,7 @@
 
 #include "panel/control_ids.h"
 #include "panel/param_codec_panel.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "params/param_codec.h"
 
 namespace quorvex {

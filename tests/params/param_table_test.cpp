@@ -14,7 +14,7 @@
 #include "panel/gearing_panel.h"
 #include "panel/param_controls.h"
 #include "params/gearing.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "params/param_codec.h"
 #include "params/param_table.h"
 

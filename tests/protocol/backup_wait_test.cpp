@@ -81,7 +81,7 @@ TEST_P(SlowBackup, NoFrameGoesOutBeforeTheBackupIsOnDisk) {
     HeldWriter& writer = UseWriter(h, polls);
     const Bytes image = Image(1300);
     h.ClearSent();
-    ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", image)), CommandResult::Started);
+    ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", image)), CommandResult::Started);
     EXPECT_EQ(writer.saves, 1);
     EXPECT_TRUE(h.session.UpdateUnderWay());
     EXPECT_TRUE(h.InUpdateStep(UpdateStep::Backup));
@@ -117,7 +117,7 @@ TEST(SlowBackupFails, AsksAndStopsOnNo) {
         UseWriter(h, 4, std::string("The disk is full."));
         h.host.SetAnswer(Question::UpdateWithoutBackup, yes);
         h.ClearSent();
-        ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", Image(800))),
+        ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", Image(800))),
                   CommandResult::Started);
         ASSERT_TRUE(h.RunUntil([&] { return !h.host.questions.empty(); }, 50));
         EXPECT_EQ(h.host.questions[0].question, Question::UpdateWithoutBackup);
@@ -149,7 +149,7 @@ TEST(SlowBackupStopped, NothingReachesTheEsc) {
     ASSERT_TRUE(h.Connect());
     UseWriter(h, 1000);
     h.ClearSent();
-    ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", Image(600))), CommandResult::Started);
+    ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", Image(600))), CommandResult::Started);
     h.RunExchangeTicks(3);
     EXPECT_TRUE(h.sent.empty());
     EXPECT_EQ(h.session.AbandonUpdate(), CommandResult::Started);

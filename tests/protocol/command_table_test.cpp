@@ -32,7 +32,7 @@ const CommandCase kEscCommands[] = {
     {"EscUpdate", UserCommand::Update, [](SessionHarness& h) { h.session.EscUpdate(); }},
     {"BeginUpdate", UserCommand::Update,
      [](SessionHarness& h) {
-         EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("other.hgm", Bytes(700, 1))),
+         EXPECT_EQ(h.UpdateFromFile(h.WriteTempFile("other.hgm", Bytes(700, 1))),
                    CommandResult::NotNow);
      }},
     {"Export", UserCommand::Export, [](SessionHarness& h) { h.presenter.ExportData(); }},
@@ -41,14 +41,14 @@ const CommandCase kEscCommands[] = {
 
 class DuringAnUpdate : public ::testing::TestWithParam<CommandCase> {};
 
-// Today's fault: a click on Read, Send or Restore at 12 % cut the update
-// short, and ESC Update with its dialog cancelled stopped it too.
+// A click on Read, Send or Restore at 12 % leaves the update running to its
+// end, and so does ESC Update with its dialog cancelled.
 TEST_P(DuringAnUpdate, CommandIsRefusedAndTheUpdateCompletes) {
     const CommandCase& c = GetParam();
     SessionHarness h;
     ASSERT_TRUE(h.Connect());
     const Bytes image(3000, 0x5A);
-    ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", image)), CommandResult::Started);
+    ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", image)), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.panel.IsVisible(ids::kProgressBar); }));
     EXPECT_EQ(h.session.Mode(), SessionMode::Updating);
     EXPECT_FALSE(CommandAllowed(h.session.Mode(), c.command));
@@ -128,7 +128,7 @@ TEST(CommandTable, LoaderOnlyEscTakesOnlyAnImageAndItsPanelComesBack) {
     EXPECT_FALSE(h.panel.IsEnabled(ids::kReadButton));
     EXPECT_TRUE(CommandAllowed(h.session.Mode(), UserCommand::Update));
 
-    ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", Bytes(900, 7))),
+    ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", Bytes(900, 7))),
               CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == ExchangeStep::Polling; }));
     EXPECT_EQ(h.session.Mode(), SessionMode::Ready);

@@ -82,7 +82,7 @@ struct EngineRig {
     HidTap hid{box};
     TimerScheduler timers{clock};
     RecordingHost host{&timers};
-    Link link{hid, clock};
+    Link link{hid};
     SessionContext ctx{link, clock, timers, host};
     SessionLanguage language{ctx};
     ExchangeEngine engine{ctx, language};

@@ -317,7 +317,7 @@ TEST_P(RefusedImage, NothingIsSentAndPollingResumes) {
     ASSERT_TRUE(h.Connect());
     const std::string path = h.WriteTempFile("image.bin", ImageFile(c.size));
     h.ClearSent();
-    EXPECT_NE(h.session.BeginFirmwareUpdate(path), CommandResult::Started);
+    EXPECT_NE(h.UpdateFromFile(path), CommandResult::Started);
     ASSERT_EQ(h.host.messages.size(), 1u);
     ASSERT_FALSE(h.Text(c.key).empty());
     EXPECT_EQ(h.host.messages[0].text, h.Text(c.key));
@@ -348,9 +348,9 @@ TEST(FirmwareUpdate, RefusalsWithoutTheirTextsStillExplain) {
     std::ofstream(h.TempPath("language.ini"), std::ios::trunc) << "[set]\nlang_sel=0\n";
 
     // Every command reads the language file afresh before its texts are used.
-    EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("empty.bin", {})), CommandResult::ImageEmpty);
+    EXPECT_EQ(h.UpdateFromFile(h.WriteTempFile("empty.bin", {})), CommandResult::ImageEmpty);
     ASSERT_TRUE(h.Text("imageEmpty").empty());
-    EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("big.bin", ImageFile(65536))),
+    EXPECT_EQ(h.UpdateFromFile(h.WriteTempFile("big.bin", ImageFile(65536))),
               CommandResult::ImageTooLarge);
     h.host.SetNextFileName(h.TempPath("no-such-folder/abc.cfg"));
     h.presenter.ExportData();
@@ -383,7 +383,7 @@ TEST(FirmwareUpdate, UnplugDuringAnUpdateSaysSoAndEndsIt) {
     EXPECT_EQ(h.panel.Text(ids::kPercentLabel), "");
 }
 
-// The ESC falls silent where the loader's wait used to be open: before the
+// The ESC falls silent while the update waits on the loader: before the
 // last block's ack, at the image end, at the very first request.
 TEST(FirmwareUpdate, SilentLoaderEndsTheUpdateWithTheMessageAndTheAbandon) {
     struct Case {
@@ -416,7 +416,7 @@ TEST(FirmwareUpdate, LoaderAnsweringItsLongStepsLateCompletesTheUpdate) {
     h.box.SetLoaderStepDelay(5000);
     const Bytes file = ImageFile(1300);  // three blocks
     h.ClearSent();
-    ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", file)), CommandResult::Started);
+    ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", file)), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == ExchangeStep::Polling; }));
     EXPECT_EQ(h.session.LastUpdateOutcome(), UpdateOutcome::Done);
     EXPECT_TRUE(h.host.messages.empty());
@@ -475,7 +475,7 @@ TEST(FirmwareUpdate, EscSettingsAreBackedUpBeforeTheFirstByte) {
         ASSERT_TRUE(h.Connect());
         h.panel.ListSelect(ids::kBrakeList, 1);  // changed in the panel, never sent
         const std::string path = h.WriteTempFile("image.hgm", ImageFile(700));
-        ASSERT_EQ(h.session.BeginFirmwareUpdate(path), CommandResult::Started);
+        ASSERT_EQ(h.UpdateFromFile(path), CommandResult::Started);
         const std::string backup = h.session.LastBackupPath();
         ASSERT_FALSE(backup.empty());
         const std::filesystem::path p(backup);
@@ -502,7 +502,7 @@ TEST(FirmwareUpdate, EscSettingsAreBackedUpBeforeTheFirstByte) {
         // A second update in the same second (once the settings written back
         // were read back) does not overwrite the first backup.
         ASSERT_TRUE(h.RunUntil([&] { return h.session.Mode() == SessionMode::Ready; }));
-        ASSERT_EQ(h.session.BeginFirmwareUpdate(path), CommandResult::Started);
+        ASSERT_EQ(h.UpdateFromFile(path), CommandResult::Started);
         EXPECT_NE(h.session.LastBackupPath(), backup);
         EXPECT_TRUE(std::filesystem::exists(backup));
     }
@@ -528,7 +528,7 @@ TEST(FirmwareUpdate, NoBackupPossibleAsksFirst) {
             }
             h.host.SetAnswer(Question::UpdateWithoutBackup, yes);
             h.ClearSent();
-            EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", ImageFile(700))),
+            EXPECT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", ImageFile(700))),
                       yes ? CommandResult::Started : CommandResult::BackupDeclined);
             ASSERT_EQ(h.host.questions.size(), 1u);
             EXPECT_EQ(h.host.questions[0].question, Question::UpdateWithoutBackup);
@@ -552,7 +552,7 @@ TEST(FirmwareUpdate, EscWithoutLoadedParametersNeedsNoBackup) {
     h.Start();
     ASSERT_TRUE(h.RunUntil([&] { return h.State().escConnected; }));
     const Bytes file = ImageFile(900);
-    ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", file)), CommandResult::Started);
+    ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", file)), CommandResult::Started);
     EXPECT_TRUE(h.session.LastBackupPath().empty());
     EXPECT_TRUE(h.host.questions.empty());  // a loader holds no settings to lose
     ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == ExchangeStep::Polling; }));

@@ -152,7 +152,7 @@ TEST(LanguageSwitch, FirmwareUpdateUnderWayIsNotCutShort) {
     SessionHarness h;
     ASSERT_TRUE(h.Connect());
     const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(1025, 0x5A));
-    ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+    ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().blocksAcked >= 1; }));
     const ExchangeStep step = h.Step();
     h.session.ChooseLanguage(1);

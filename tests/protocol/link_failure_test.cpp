@@ -113,7 +113,7 @@ TEST(LinkFailure, HiccupsSpreadOverASessionNeverDropTheLink) {
     // A read that fails loses nothing here (what waits stays waiting); a
     // lost image block would end the update on its own.
     const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(3000, 0x21));
-    ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+    ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil(watching([&] { return h.box.EscState().blocksAcked >= 2; })));
     h.box.FailNextReads(1);  // mid-update
     ASSERT_TRUE(h.RunUntil(watching([&] { return h.box.EscState().blocksAcked >= 4; })));
@@ -131,7 +131,7 @@ TEST(LinkFailure, DuringAnUpdateItEndsTheUpdateAsAnUnplugDoes) {
     h.box.Notifier().failRegister = true;
     ASSERT_TRUE(h.Connect());
     const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(3000, 0x21));
-    ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+    ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.panel.IsVisible(ids::kProgressBar); }));
     h.box.SetTransfersFail(true);
     ASSERT_TRUE(h.RunUntil([&] { return !h.State().linkReady; }, 10));

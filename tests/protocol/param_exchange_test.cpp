@@ -129,7 +129,7 @@ TEST(ParamExchange, SendWithEmptyListsSendsNothing) {
         } else {
             ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
             const std::string file = h.WriteTempFile("unset.cfg", std::vector<std::uint8_t>(15, 0xFF));
-            ASSERT_EQ(h.session.ImportParamsFrom(file), ParamFileRead::Ok);
+            ASSERT_TRUE(h.ImportFromFile(file));
         }
         const ExchangeStep step = h.Step();
         // A write settling or its read-back under way is refused as such.

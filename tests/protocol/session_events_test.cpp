@@ -62,7 +62,7 @@ TEST(SessionEvents, UpdateProgressAndItsEnd) {
         if (unplug) h.box.UnplugAfterBlocks(2);
         events.log.clear();
         const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(2000, 0x33));
-        ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+        ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
         ASSERT_TRUE(h.RunUntil([&] { return !events.log.empty() && events.log.back() != "lamps 00"; }, 3000));
         if (unplug) {
             EXPECT_EQ(events.log, (std::vector<std::string>{"lamps 00", Outcome(UpdateOutcome::LinkLost),
@@ -90,7 +90,7 @@ TEST(SessionEvents, AbandonUpdateStopsTheTransferAndSaysSo) {
     EXPECT_TRUE(h.sent.empty());
 
     const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(3000, 0x33));
-    ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+    ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return events.percents.size() == 2; }));
     ASSERT_TRUE(h.panel.IsVisible(ids::kProgressBar));
     events.log.clear();

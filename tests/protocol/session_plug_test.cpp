@@ -14,7 +14,7 @@ TEST(SessionPlugging, ForeignDevicesLeaveAFirmwareUpdateRunning) {
     ASSERT_TRUE(h.Connect());
     std::vector<std::uint8_t> image(1500);
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i);
-    ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("fw.bin", image)), CommandResult::Started);
+    ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("fw.bin", image)), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil(
         [&] { return h.session.UpdateUnderWay() && h.session.Update().step >= UpdateStep::BlockData; }));
 

@@ -32,7 +32,7 @@ std::vector<std::uint8_t> UpdateWithChangedSettings(SessionHarness& h) {
     EXPECT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
     const std::vector<std::uint8_t> before = h.box.EscState().params;
     std::vector<std::uint8_t> image(1500, 0x11);
-    EXPECT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", image)), CommandResult::Started);
+    EXPECT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", image)), CommandResult::Started);
     EXPECT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }, 20000));
     return before;
 }
@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SettingsRestoreOtherKind, ::testing::Values(ESC_
 TEST(SettingsRestore, BackupOfAConfirmedUpdateSaysCompleted) {
     SessionHarness h(ResettingEsc());
     UpdateWithChangedSettings(h);
-    UpdateBackup backup;
+    StoredSet backup;
     std::string error;
-    ASSERT_TRUE(ReadUpdateBackup(h.session.LastBackupPath(), backup, error)) << error;
+    ASSERT_TRUE(ReadStoredSet(h.session.LastBackupPath(), backup, error)) << error;
     EXPECT_EQ(backup.completed, std::optional<bool>(true));
     EXPECT_EQ(backup.kind, ESC_CAR);
     EXPECT_EQ(backup.reply[3], 2);  // the brake force stored before the update
@@ -133,7 +133,7 @@ struct LoaderRetry {
         before = h.box.EscState().params;
         h.box.SilentAfterBlocks(2);
         const std::string image = h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(3000, 0x22));
-        ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+        ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
         ASSERT_TRUE(h.RunUntil([&] { return h.session.LastUpdateOutcome() == UpdateOutcome::EscSilent; },
                                20000));
         firstBackup = h.session.LastBackupPath();
@@ -142,7 +142,7 @@ struct LoaderRetry {
     }
     void Retry() {
         const std::string image = h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(3000, 0x22));
-        ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+        ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
         EXPECT_TRUE(h.session.LastBackupPath().empty());  // only a loader: nothing to save
         ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }, 20000));
     }
@@ -153,9 +153,9 @@ TEST(SettingsRestore, FailedUpdateNamesItsBackup) {
     t.FailFirstUpdate();
     ASSERT_EQ(t.h.host.messages.size(), 1u);
     EXPECT_NE(t.h.host.messages[0].text.find(t.firstBackup), std::string::npos);
-    UpdateBackup backup;
+    StoredSet backup;
     std::string error;
-    ASSERT_TRUE(ReadUpdateBackup(t.firstBackup, backup, error)) << error;
+    ASSERT_TRUE(ReadStoredSet(t.firstBackup, backup, error)) << error;
     EXPECT_EQ(backup.completed, std::optional<bool>(false));
 }
 
@@ -173,9 +173,9 @@ TEST(SettingsRestore, RetryOffersTheBackupOfTheFailedUpdate) {
     const std::string& text = t.h.host.questions[0].text;
     EXPECT_NE(text.find(t.firstBackup), std::string::npos) << text;
     // The time of the backup in local time: "YYYY-MM-DD HH:MM:SS".
-    UpdateBackup first;
+    StoredSet first;
     std::string error;
-    ASSERT_TRUE(ReadUpdateBackup(t.firstBackup, first, error)) << error;
+    ASSERT_TRUE(ReadStoredSet(t.firstBackup, first, error)) << error;
     ASSERT_EQ(first.time.size(), 19u) << first.time;
     EXPECT_NE(text.find(first.time), std::string::npos) << text;
     EXPECT_EQ(t.h.box.EscState().params, t.before);
@@ -210,8 +210,8 @@ TEST(SettingsRestore, RetryWithSeveralUnfinishedBackupsListsThemAndWritesNone) {
     const std::string& list = t.h.host.messages.back().text;
     EXPECT_NE(list.find(t.firstBackup), std::string::npos) << list;
     EXPECT_NE(list.find(otherPath), std::string::npos) << list;
-    UpdateBackup first;
-    ASSERT_TRUE(ReadUpdateBackup(t.firstBackup, first, error)) << error;
+    StoredSet first;
+    ASSERT_TRUE(ReadStoredSet(t.firstBackup, first, error)) << error;
     EXPECT_NE(list.find(first.time), std::string::npos) << list;
     EXPECT_NE(list.find("Brake Force 37.5%"), std::string::npos) << list; // the first ESC's
     EXPECT_NE(list.find("Brake Force 87.5%"), std::string::npos) << list; // the other's

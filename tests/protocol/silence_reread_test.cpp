@@ -51,8 +51,8 @@ struct SwapCase {
 
 class SwappedEsc : public ::testing::TestWithParam<SwapCase> {};
 
-// Today's fault: the panel kept the first ESC's version and values, and Send
-// Setting wrote them, in the first ESC's layout, into the next one.
+// The next ESC shows its own version and values: Send Setting never writes
+// the first ESC's, in the first ESC's layout, into it.
 TEST_P(SwappedEsc, ShowsItsOwnValuesAndNeverReceivesTheOldSet) {
     const SwapCase& c = GetParam();
     SessionHarness h(EscWithKind(ESC_CAR));

@@ -125,9 +125,9 @@ TEST(WriteHistory, TheSetAsReadIsOnDiskBeforeTheWritesFirstFrame) {
         EXPECT_LT(FirstParamFrame(h), h.sent.size());
         EXPECT_EQ(kept.reply, held);
         // The entry reads back as a document holding every byte, with its write.
-        UpdateBackup entry;
+        StoredSet entry;
         std::string error;
-        ASSERT_TRUE(ReadUpdateBackup(kept.path, entry, error)) << error;
+        ASSERT_TRUE(ReadStoredSet(kept.path, entry, error)) << error;
         EXPECT_EQ(entry.reply, held);
         EXPECT_EQ(entry.kind, ESC_CAR);
         EXPECT_EQ(entry.command, write.command);
@@ -334,7 +334,7 @@ TEST(WriteHistory, AWriteBackDuringAnUpdateIsRefusedAndTheUpdateGoesOn) {
         ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1 && h.Step() == ExchangeStep::Polling; }));
         const std::string entry = history.kept.at(0).path;
         const std::string image = h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(3000, 0x22));
-        ASSERT_EQ(h.session.BeginFirmwareUpdate(image), CommandResult::Started);
+        ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
         ASSERT_TRUE(h.RunUntil([&] { return h.session.UpdateUnderWay() && h.session.Update().updateOffset >= 512; }));
         h.ClearSent();
         const CommandResult result = undo ? h.session.Undo() : h.session.RestoreHistoryEntry(entry);

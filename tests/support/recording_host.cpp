@@ -21,6 +21,12 @@ void RecordingHost::MessageRequested(const MessageRequest& request) {
 
 void RecordingHost::FileRequested(const FileRequest& request) {
     NoteStep();
+    if (choice_) {  // the file a test picks for a command it runs; not recorded
+        std::optional<std::string> chosen;
+        chosen.swap(choice_);
+        if (Answers() != nullptr) Answers()->FileChosen(request.id, std::move(chosen));
+        return;
+    }
     fileRequests.push_back(request.dialog);
     if (holdAnswers) {
         openIds.push_back(request.id);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/host.h"
@@ -47,6 +48,9 @@ public:
     void SetNextFileName(const std::string& path) { answers_.push_back(path); }
     // The next file dialog is cancelled.
     void SetNextFileCancel() { answers_.push_back(std::nullopt); }
+    // The next file dialog returns path before any queued answer, and is not
+    // recorded: a step of the harness, not of the test (nullopt: none).
+    void ChooseInNextDialog(std::optional<std::string> path) { choice_ = std::move(path); }
 
     // Every question from now on of this kind is answered so.
     void SetAnswer(Question question, bool yes) { (question == Question::RestoreSettings ? restoreAnswer_ : withoutBackupAnswer_) = yes; }
@@ -69,6 +73,7 @@ private:
 
     const TimerService* timers_;
     std::deque<std::optional<std::string>> answers_;
+    std::optional<std::string> choice_;
     bool restoreAnswer_ = false;
     bool withoutBackupAnswer_ = false;
 };

@@ -109,4 +109,31 @@ std::string SessionHarness::WriteTempFile(const std::string& name,
     return path;
 }
 
+CommandResult SessionHarness::UpdateFromFile(const std::string& path) {
+    struct Refusals final : SessionEvents {
+        std::optional<CommandResult> reason;
+        void CommandRefused(CommandResult refused) override { reason = refused; }
+    } refusals;
+    session.Subscribe(refusals);
+    host.ChooseInNextDialog(path);
+    session.EscUpdate();
+    host.ChooseInNextDialog(std::nullopt);  // a refusal came before the dialog
+    session.Unsubscribe(refusals);
+    if (refusals.reason) return *refusals.reason;
+    return session.UpdateUnderWay() ? CommandResult::Started : CommandResult::NotNow;
+}
+
+bool SessionHarness::ImportFromFile(const std::string& path) {
+    struct Loaded final : SessionEvents {
+        std::string path;
+        void ParamFileLoaded(const std::string& loaded) override { path = loaded; }
+    } loaded;
+    session.Subscribe(loaded);
+    host.ChooseInNextDialog(path);
+    session.ImportData();
+    host.ChooseInNextDialog(std::nullopt);
+    session.Unsubscribe(loaded);
+    return loaded.path == path;
+}
+
 }  // namespace quorvex::test

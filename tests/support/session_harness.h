@@ -26,7 +26,7 @@
 
 #include "app/presenter/window_presenter.h"
 #include "link/clock.h"
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 #include "protocol/session.h"
 #include "protocol/timer_scheduler.h"
 #include "sim/sim_link_box.h"
@@ -99,6 +99,12 @@ public:
     std::string TempPath(const std::string& name) const { return temp_ + "/" + name; }
     // Writes bytes to TempPath(name) and returns its path.
     std::string WriteTempFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
+    // ESC Update with path chosen in its file dialog, as the user starts one:
+    // Started when the update is under way, else the refusal the session reported.
+    CommandResult UpdateFromFile(const std::string& path);
+    // Import Data with path chosen in its file dialog; true when the file
+    // was read whole and its positions reported.
+    bool ImportFromFile(const std::string& path);
 
     std::vector<SentFrame> sent;
     std::vector<int> firedTimers;  // ids of every timer fired, oldest first

@@ -1,6 +1,7 @@
 // An in-memory ControlView holding the state of every control of the dialog
 // template (texts, visibility, enabled state, list items and selection,
-// geometry, menu).  Used by the tests and by the command line.
+// geometry, menu): the window's panel for the tests, the fuzzers and the
+// benchmarks, which run the presenter without Qt.
 #pragma once
 
 #include <map>

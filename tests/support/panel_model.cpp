@@ -1,4 +1,4 @@
-#include "params/panel_model.h"
+#include "support/panel_model.h"
 
 #include "panel/control_ids.h"
 

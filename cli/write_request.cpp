@@ -1,4 +1,4 @@
-#include "cli/param_document.h"
+#include "cli/write_request.h"
 
 #include <algorithm>
 
