@@ -13,6 +13,7 @@
 #include "cli/exit_codes.h"
 #include "base/frames.h"
 #include "cli/link_failure_text.h"
+#include "cli/platform_texts.h"
 
 namespace quorvex::cli {
 namespace {
@@ -27,7 +28,6 @@ constexpr std::uint32_t kEscWaitMs = 5000;
 // After a stop request: the read-back of a write already sent (the settle
 // ticks, the pause and the read), with room.
 constexpr std::uint32_t kStopReadBackWaitMs = 4000;
-constexpr int kStopTerminate = 15;  // SIGTERM, and the console's close events on Windows
 
 }  // namespace
 
@@ -137,8 +137,7 @@ bool EngineRunner::RunUntil(const std::function<bool()>& done, std::uint32_t tim
 void EngineRunner::Stop() {
     stopping_ = true;
     const int signal = StopSignal();
-    const std::string by = std::string("quorvex-cli: Stopped by ") +
-                           (signal == kStopTerminate ? "SIGTERM" : "SIGINT (Ctrl-C)");
+    const std::string by = "quorvex-cli: Stopped by " + StopRequestName(signal);
     host_.SetQuiet(true);  // the engine's own messages would repeat this one
     stoppedMidOperation_ = session_->UpdateUnderWay() || session_->WriteAwaitingReadBack();
     if (session_->UpdateUnderWay()) {

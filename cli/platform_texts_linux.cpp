@@ -5,5 +5,6 @@ namespace quorvex::cli {
 
 std::string OpenFailureHint() { return UdevFixHint(); }
 std::string UdevRuleNote() { return {}; }
+std::string StopRequestName(int signal) { return signal == 15 ? "SIGTERM" : "SIGINT (Ctrl-C)"; }
 
 }  // namespace quorvex::cli

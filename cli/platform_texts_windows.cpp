@@ -14,4 +14,10 @@ std::string UdevRuleNote() {
            "and no driver.\n";
 }
 
+// Windows has no signals: Ctrl-C is noted as 2, and Ctrl-Break, the console
+// window closing, logging off and shutting down as 15.
+std::string StopRequestName(int signal) {
+    return signal == 15 ? "Ctrl-Break or the console closing" : "Ctrl-C";
+}
+
 }  // namespace quorvex::cli

@@ -4,6 +4,10 @@
 // - Device path (string type 3): the HID interface path SetupAPI lists
 //   (\\?\hid#vid_10c4&pid_8468#...#{4d1e55b2-...}); one per top-level
 //   collection.
+// - Indexes: GetNumHidDevices lists the boxes afresh; GetHidString and Open
+//   take an index into that listing, as the caller counted it (a listing of
+//   their own would cost a SetupAPI walk each, and could put another box at
+//   the index).  Before any count they list once for themselves.
 // - Open: the interface needs no driver of ours and no permission beyond the
 //   logged-in user's.  Reads and writes go through one overlapped handle;
 //   the capabilities and the control output report through a second,
@@ -24,6 +28,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +73,15 @@ public:
 
 private:
     struct Device;
+    struct Listing {
+        std::uint16_t vid = 0, pid = 0;
+        std::vector<std::string> paths;
+    };
     Device* Find(HidHandle handle);
+    // The last count's listing for these ids, or a new one.
+    const std::vector<std::string>& Listed(std::uint16_t vid, std::uint16_t pid);
+
+    std::optional<Listing> listed_;
 
     std::map<HidHandle, std::unique_ptr<Device>> devices_;
     HidHandle nextHandle_ = 1;
@@ -81,8 +94,9 @@ private:
 // system's text for the error in reason ("Access is denied").
 void* OpenHidInterface(const std::string& path, bool overlapped, std::string& reason);
 
-// The interface paths of the present HID devices with these ids, in
-// SetupAPI's order.
+// The interface paths of the present HID devices with these ids, sorted by
+// path.  The ids come from each device's hardware ids; a device is opened
+// for its attributes only when it has none.
 std::vector<std::string> ListHidInterfaces(std::uint16_t vid, std::uint16_t pid);
 
 }  // namespace quorvex

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <iterator>
 #include <optional>
 
 #include "base/file_path.h"
@@ -39,6 +43,7 @@ HANDLE OpenInterface(const std::wstring& path, DWORD access, DWORD flags) {
 
 // Vendor and product id of the interface at path, asked on a handle without
 // read or write access, which every HID interface grants (keyboards too).
+// For a device whose hardware ids cannot be read.
 std::optional<HIDD_ATTRIBUTES> Attributes(const std::wstring& path) {
     OwnedHandle handle(OpenInterface(path, 0, 0));
     if (!handle.valid()) return std::nullopt;
@@ -46,6 +51,40 @@ std::optional<HIDD_ATTRIBUTES> Attributes(const std::wstring& path) {
     attributes.Size = sizeof attributes;
     if (!::HidD_GetAttributes(handle.value, &attributes)) return std::nullopt;
     return attributes;
+}
+
+bool ContainsIgnoringCase(std::wstring text, std::wstring part) {
+    const auto upper = [](std::wstring& t) {
+        std::transform(t.begin(), t.end(), t.begin(), [](wchar_t c) { return std::towupper(c); });
+    };
+    upper(text);
+    upper(part);
+    return text.find(part) != std::wstring::npos;
+}
+
+// Whether the device's hardware ids name these ids: the HID class gives a
+// collection of a USB device "HID\VID_10C4&PID_8468&REV_0100" and its
+// shorter forms (wine: "HID\VID_10C4&PID_8468").  Asked of SetupAPI, so a
+// listing opens no device: every open goes to the device's driver (under
+// wine to another process), and with two boxes a command lists them dozens
+// of times.  Nothing when the device has no hardware ids to read.
+std::optional<bool> HardwareIdsName(HDEVINFO set, SP_DEVINFO_DATA& device, std::uint16_t vid,
+                                    std::uint16_t pid) {
+    DWORD type = 0, needed = 0;
+    ::SetupDiGetDeviceRegistryPropertyW(set, &device, SPDRP_HARDWAREID, &type, nullptr, 0, &needed);
+    if (needed == 0) return std::nullopt;
+    // A list of strings, each ending in a zero, the list in a second one;
+    // room for both even when the property lacks them.
+    std::vector<wchar_t> ids(needed / sizeof(wchar_t) + 2, L'\0');
+    if (!::SetupDiGetDeviceRegistryPropertyW(set, &device, SPDRP_HARDWAREID, &type,
+                                             reinterpret_cast<BYTE*>(ids.data()), needed, nullptr) ||
+        type != REG_MULTI_SZ)
+        return std::nullopt;
+    wchar_t wanted[24];
+    std::swprintf(wanted, std::size(wanted), L"VID_%04X&PID_%04X", vid, pid);
+    for (const wchar_t* id = ids.data(); *id != L'\0'; id += std::wcslen(id) + 1)
+        if (ContainsIgnoringCase(id, wanted)) return true;
+    return false;
 }
 
 std::optional<HIDP_CAPS> Caps(HANDLE handle) {
@@ -82,13 +121,18 @@ std::vector<std::string> ListHidInterfaces(std::uint16_t vid, std::uint16_t pid)
         std::vector<std::uint8_t> storage(needed);
         auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(storage.data());
         detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
+        SP_DEVINFO_DATA device{};
+        device.cbSize = sizeof device;
         if (!::SetupDiGetDeviceInterfaceDetailW(set, &interfaceData, detail, needed, nullptr,
-                                                nullptr))
+                                                &device))
             continue;
         const std::wstring path = detail->DevicePath;
-        const std::optional<HIDD_ATTRIBUTES> attributes = Attributes(path);
-        if (attributes && attributes->VendorID == vid && attributes->ProductID == pid)
-            paths.push_back(Utf8FromPath(std::filesystem::path(path)));
+        std::optional<bool> ours = HardwareIdsName(set, device, vid, pid);
+        if (!ours) {
+            const std::optional<HIDD_ATTRIBUTES> attributes = Attributes(path);
+            ours = attributes && attributes->VendorID == vid && attributes->ProductID == pid;
+        }
+        if (*ours) paths.push_back(Utf8FromPath(std::filesystem::path(path)));
     }
     ::SetupDiDestroyDeviceInfoList(set);
     // An index means a box only while every listing gives the same order;
@@ -129,14 +173,21 @@ WinHidLibrary::Device* WinHidLibrary::Find(HidHandle handle) {
     return it == devices_.end() ? nullptr : it->second.get();
 }
 
+const std::vector<std::string>& WinHidLibrary::Listed(std::uint16_t vid, std::uint16_t pid) {
+    if (!listed_ || listed_->vid != vid || listed_->pid != pid)
+        listed_ = Listing{vid, pid, ListHidInterfaces(vid, pid)};
+    return listed_->paths;
+}
+
 std::uint32_t WinHidLibrary::GetNumHidDevices(std::uint16_t vid, std::uint16_t pid) {
-    return static_cast<std::uint32_t>(ListHidInterfaces(vid, pid).size());
+    listed_.reset();
+    return static_cast<std::uint32_t>(Listed(vid, pid).size());
 }
 
 HidStatus WinHidLibrary::GetHidString(std::uint32_t index, std::uint16_t vid, std::uint16_t pid,
                                       std::uint8_t type, std::string& out) {
     if (type != kHidPathString) return kHidCannotGetInfo;
-    const std::vector<std::string> paths = ListHidInterfaces(vid, pid);
+    const std::vector<std::string>& paths = Listed(vid, pid);
     if (index >= paths.size()) return kHidNotFound;
     out = paths[index];
     return kHidSuccess;
@@ -147,7 +198,7 @@ HidStatus WinHidLibrary::Open(HidHandle& handle, std::uint32_t index, std::uint1
     handle = 0;
     lastOpenError_.clear();
     lastOpenBusy_ = false;
-    const std::vector<std::string> paths = ListHidInterfaces(vid, pid);
+    const std::vector<std::string> paths = Listed(vid, pid);
     if (index >= paths.size()) {
         lastOpenError_ = "no device at index " + std::to_string(index);
         return kHidNotFound;

@@ -1,11 +1,12 @@
-// On Windows the command line's texts name neither udev nor sudo, and a box
-// that cannot be opened is met with what helps there.
+// On Windows the command line's texts name neither udev nor sudo nor
+// signals, and a box that cannot be opened is met with what helps there.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "cli/cli_app.h"
 #include "cli/exit_codes.h"
+#include "cli/platform_texts.h"
 
 namespace quorvex::cli {
 namespace {
@@ -46,6 +47,16 @@ TEST(PlatformTextsWindows, TheUdevRuleIsSaidToBeForLinux) {
     EXPECT_EQ(r.code, kExitOk);
     EXPECT_NE(r.err.find("for Linux"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("SUBSYSTEM==\"hidraw\""), std::string::npos) << r.out;
+}
+
+// The console's events as StopSignal() notes them: Ctrl-C as 2, Ctrl-Break
+// and the console's closing as 15.
+TEST(PlatformTextsWindows, AStopIsNamedByTheKeyOrTheConsoleNotBySignals) {
+    EXPECT_EQ(StopRequestName(2), "Ctrl-C");
+    const std::string other = StopRequestName(15);
+    EXPECT_NE(other.find("Ctrl-Break"), std::string::npos) << other;
+    EXPECT_NE(other.find("console"), std::string::npos) << other;
+    for (const int signal : {2, 15}) EXPECT_EQ(StopRequestName(signal).find("SIG"), std::string::npos);
 }
 
 }  // namespace

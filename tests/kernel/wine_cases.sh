@@ -80,15 +80,16 @@ wine_down() {
 # wine_cli ARGS...: quorvex-cli.exe with a hard limit; CODE, /tmp/out,
 # /tmp/err without the console's carriage returns.  A file's path goes in
 # as a Windows user writes it (Z: is the root): a Windows program takes
-# "/tmp" for an option.
+# "/tmp" for an option.  Its variables are named for it alone: the shell
+# has one set for all, and the cases keep their marks in a, b, n.
 wine_cli() {
-  n=$#
-  while [ "$n" -gt 0 ]; do
-    a=$1
+  wine_cli_left=$#
+  while [ "$wine_cli_left" -gt 0 ]; do
+    wine_cli_arg=$1
     shift
-    case $a in /*) a="Z:$a" ;; esac
-    set -- "$@" "$a"
-    n=$((n - 1))
+    case $wine_cli_arg in /*) wine_cli_arg="Z:$wine_cli_arg" ;; esac
+    set -- "$@" "$wine_cli_arg"
+    wine_cli_left=$((wine_cli_left - 1))
   done
   timeout 120 chroot "$WROOT" /usr/bin/env PATH=/usr/bin:/bin HOME=/tmp/wine/home \
     /bin/sh -c 'cd /tmp/wcwd && exec "$@"' sh "$WINELOADER" "$WINE_EXE" "$@" </dev/null >/tmp/out.crlf 2>/tmp/err.crlf
@@ -208,9 +209,10 @@ case_wine_unplug_mid_update() {  # exit 3 within seconds
   expect_code 3 "list with no box"
 }
 
-case_wine_two_boxes() {  # none chosen without --device; with it, the run ends at that box
+case_wine_two_boxes() {  # none chosen without --device; with it, only that box hears
   # Serial numbers of their own: wine 8 names two boxes without one alike
-  # and mixes them up (Windows tells them apart by their USB port).
+  # (Windows tells them apart by their USB port).  wine's path carries the
+  # serial in lower case: "#0&a&0&0#" is box A.
   box_start A --uhid --serial A
   box_start B --uhid --serial B
   run_cli list
@@ -223,23 +225,29 @@ case_wine_two_boxes() {  # none chosen without --device; with it, the run ends a
   while read -r p; do expect_in /tmp/err "  $p"; done </tmp/paths
   grep -q '^connect ' /tmp/A.log && fail "box A got a connect report without --device"
   grep -q '^connect ' /tmp/B.log && fail "box B got a connect report without --device"
-  # Each path: the run ends with that box's version. Under wine 8 with two
-  # uhid boxes, a run's frames were seen at both boxes after wine's bus
-  # reopened the other box's node: what each box got is printed, and a
-  # run whose frames reach no box fails.
+  # Each path, one box: the one its serial names, and only it.
+  heard=""
   while read -r p; do
-    a=$(mark A)
-    b=$(mark B)
+    case $p in
+      *'#0&a&'*) mine=A other=B ;;
+      *'#0&b&'*) mine=B other=A ;;
+      *) fail "--device $p: the path names neither serial"; continue ;;
+    esac
+    m=$(mark "$mine")
+    o=$(mark "$other")
     run_cli --device "$p" info
     expect_code 0 "info --device $p"
     expect_in /tmp/out "Link box path:    $p"
-    da=$(since A "$a" | grep -c '^data ')
-    db=$(since B "$b" | grep -c '^data ')
-    ca=$(since A "$a" | grep -c '^connect ')
-    cb=$(since B "$b" | grep -c '^connect ')
-    echo "KNOTE --device $p: box A got $ca connect reports and $da frames, box B $cb and $db"
-    [ $((da + db)) -gt 0 ] || fail "--device $p: no box got a frame"
+    cm=$(since "$mine" "$m" | grep -c '^connect ')
+    dm=$(since "$mine" "$m" | grep -c '^data ')
+    echo "KNOTE --device $p: box $mine got $cm connect reports and $dm frames," \
+      "box $other $(since "$other" "$o" | grep -c '^connect ') and $(since "$other" "$o" | grep -c '^data ')"
+    [ "$cm" = 1 ] && [ "$dm" -gt 0 ] || fail "--device $p: box $mine got $cm connect reports and $dm frames"
+    [ -z "$(since "$other" "$o" | grep -E '^(connect|data|host-open) ')" ] ||
+      fail "box $other heard from info --device $p: $(since "$other" "$o" | head -3 | tr '\n' ' ')"
+    heard="$heard$mine"
   done </tmp/paths
+  case $heard in AB | BA) ;; *) fail "the two paths reached boxes '$heard', not A and B" ;; esac
 }
 
 case_wine_lock() {  # the named mutex refuses a second program; Ctrl-C abandons the update
@@ -279,7 +287,9 @@ case_wine_lock() {  # the named mutex refuses a second program; Ctrl-C abandons 
   esc=$(printf '\033')
   sed "s/$esc\[[0-9;?]*[A-Za-z]//g" /tmp/flash.crlf | tr -d '\r\n ' >/tmp/flash.err
   expect_code 130 "flash stopped by Ctrl-C"
-  expect_in /tmp/flash.err "(Ctrl-C)duringthefirmwareupdate"
+  # Windows has no SIGINT: the message names the key.
+  expect_in /tmp/flash.err "StoppedbyCtrl-Cduringthefirmwareupdate"
+  expect_not_in /tmp/flash.err "SIGINT"
   grep -q '^data .* count=1 bytes=D4$' /tmp/A.log || fail "box A got no abandon frame"
   grep -q '^update-abandoned' /tmp/A.log || fail "the ESC behind box A did not take the abandon frame"
   grep -q '^loader-left image=65535 ' /tmp/A.log && fail "the whole image went out despite the stop"
