@@ -32,6 +32,7 @@
 #include "base/file_path.h"
 #include "base/frames.h"
 #include "files/backup_writer.h"
+#include "i18n/language_file.h"
 #include "support/session_harness.h"
 #include "support/temp_folder.h"
 
@@ -135,15 +136,20 @@ private:
 };
 
 // The folder every input's session works in, with the repository's
-// language file; removed at exit.
+// language file, read once: every session starts from that one parse and
+// parses again only after choosing a language changed the file.  Removed at
+// exit.
 class SharedFolder {
 public:
     SharedFolder() {
         std::ifstream in(std::string(QUORVEX_SOURCE_DIR) + "/language.ini", std::ios::binary);
         language_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         RestoreLanguage();
+        parsed_.SetBaseFolder(folder_.Path());
+        parsed_.Reload();
     }
     const std::string& Path() const { return folder_.Path(); }
+    const quorvex::LanguageFile& Language() const { return parsed_; }
     // Puts the file back as it was (choosing a language writes lang_sel).
     void RestoreLanguage() const { quorvex::test::WriteBytes(folder_.File("language.ini"), language_); }
     // What a run left behind besides the language file: update backups, the
@@ -158,6 +164,7 @@ public:
 private:
     RamFolder folder_;
     std::string language_;
+    quorvex::LanguageFile parsed_;
 };
 
 const SharedFolder& Folder() {
@@ -237,6 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool languageWritten = false;
     {
         SessionHarness h(EscFromInput(in), folder.Path());
+        h.startLanguage = folder.Language();
         h.session.SetTrace(nullptr);  // nobody reads the frames sent
         // A backup that fails now and then, as a full disk would, done at
         // once or after a few ticks.

@@ -45,6 +45,16 @@ bool Snapshot::Load(const std::string& path) {
     return true;
 }
 
+std::shared_ptr<const Snapshot> Snapshot::LoadShared(const std::string& path,
+                                                     const std::shared_ptr<const Snapshot>& last) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return std::make_shared<const Snapshot>();
+    if (last && last->loadedBytes_ && *last->loadedBytes_ == bytes) return last;
+    auto fresh = std::make_shared<Snapshot>(Parse(bytes));
+    fresh->loadedBytes_ = std::move(bytes);
+    return fresh;
+}
+
 const std::string* Snapshot::Find(std::string_view section, std::string_view key) const {
     const auto s = sections_.find(section);
     if (s == sections_.end()) return nullptr;

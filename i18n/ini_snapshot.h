@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ public:
     // Bytes equal to the last load's are not parsed again: the language file
     // is re-read before every command and rarely changes.
     bool Load(const std::string& path);
+    // The file's snapshot for sharing: `last` itself when the file still
+    // holds the bytes last was loaded from, so that every copy of a language
+    // keeps one parse; an empty snapshot when the file cannot be read.
+    static std::shared_ptr<const Snapshot> LoadShared(const std::string& path,
+                                                      const std::shared_ptr<const Snapshot>& last);
 
     // The whole value (UTF-8), nullptr when the section or key is missing.
     const std::string* Find(std::string_view section, std::string_view key) const;

@@ -27,23 +27,23 @@ void LanguageFile::SetFallbackFile(const std::string& path) {
 void LanguageFile::Reload() { LoadFiles(); }
 
 void LanguageFile::LoadFiles() const {
-    texts_.Load(path_);
+    texts_ = ini::Snapshot::LoadShared(path_, texts_);
     if (fallbackPath_.empty()) {
-        fallback_ = ini::Snapshot();
+        fallback_ = std::make_shared<const ini::Snapshot>();
     } else {
-        fallback_.Load(fallbackPath_);
+        fallback_ = ini::Snapshot::LoadShared(fallbackPath_, fallback_);
     }
     loaded_ = true;
 }
 
 const ini::Snapshot& LanguageFile::Holder(const std::string& section, const std::string& key) const {
     if (!loaded_) LoadFiles();
-    return texts_.Find(section, key) != nullptr ? texts_ : fallback_;
+    return texts_->Find(section, key) != nullptr ? *texts_ : *fallback_;
 }
 
 std::uint8_t LanguageFile::LoadLangFlag() {
     Reload();
-    const int value = texts_.Int(kSetSection, kLangSelKey, fallback_.Int(kSetSection, kLangSelKey, 0));
+    const int value = texts_->Int(kSetSection, kLangSelKey, fallback_->Int(kSetSection, kLangSelKey, 0));
     langFlag_ = static_cast<std::uint8_t>(static_cast<unsigned>(value) & 0xFFu);
     return langFlag_;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 namespace quorvex {
 
 // The file is read once and its texts looked up in memory: an edit shows after
-// the next Reload or LoadLangFlag (every application of a language).  For use
-// by one thread at a time, lookups included.
+// the next Reload or LoadLangFlag (every application of a language).  Copies
+// share what was parsed, and a reload parses again only when the file's bytes
+// changed: many sessions can start from one parse of the file.  For use by one
+// thread at a time, lookups included; copies may go to other threads.
 class LanguageFile {
 public:
     // The file is base folder + "/language.ini" ("/language.ini" for "").
@@ -57,8 +60,9 @@ private:
     std::string path_ = "/language.ini";
     std::string fallbackPath_;
     std::uint8_t langFlag_ = 0;
-    mutable ini::Snapshot texts_;
-    mutable ini::Snapshot fallback_;
+    // Never null; shared between copies, never changed once parsed.
+    mutable std::shared_ptr<const ini::Snapshot> texts_ = std::make_shared<const ini::Snapshot>();
+    mutable std::shared_ptr<const ini::Snapshot> fallback_ = texts_;
     mutable bool loaded_ = false;
 };
 

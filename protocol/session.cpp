@@ -207,8 +207,12 @@ void Session::ChooseLanguage(std::uint8_t lang) {
 
 void Session::Start(const SessionOptions& options) {
     InitGearingCalculator();
-    language_.SetBaseFolder(options.baseFolder);
-    language_.SetFallbackFile(options.fallbackLanguageFile);
+    if (options.language) {
+        language_.Use(*options.language);
+    } else {
+        language_.SetBaseFolder(options.baseFolder);
+        language_.SetFallbackFile(options.fallbackLanguageFile);
+    }
     ApplyLanguage();
     // After the texts: applying them reads lang_sel from the file.
     if (options.langFlag) language_.SetLangFlagForRun(*options.langFlag);

@@ -17,6 +17,7 @@
 
 #include "files/backup_writer.h"
 #include "files/param_file.h"
+#include "i18n/language_file.h"
 #include "link/clock.h"
 #include "link/device_notifier.h"
 #include "link/hid_library.h"
@@ -47,6 +48,10 @@ struct SessionOptions {
     // The language of this run only, lang_sel left alone (the command line's
     // --lang); none: lang_sel of the file.
     std::optional<std::uint8_t> langFlag;
+    // A language file already read, in place of baseFolder and
+    // fallbackLanguageFile: the session works on a copy, which shares its
+    // parse, so that sessions started one after another parse the file once.
+    std::optional<LanguageFile> language;
 };
 
 class Session final : public HostAnswers, private ExchangeHooks {

@@ -20,6 +20,8 @@ public:
     // The language file lies in the base folder (the working directory at start).
     void SetBaseFolder(const std::string& folder) { file_.SetBaseFolder(folder); }
     void SetFallbackFile(const std::string& path) { file_.SetFallbackFile(path); }
+    // Works on a copy of a file already read (its files and what was parsed).
+    void Use(const LanguageFile& file) { file_ = file; }
     // The language of this run only, lang_sel left alone.
     void SetLangFlagForRun(std::uint8_t flag) { file_.SetLangFlag(flag); }
     // Reads the file afresh; the texts then come from memory.

@@ -213,11 +213,9 @@ void CaptionFitTest::windowTextsFit_data() {
 void CaptionFitTest::windowTextsFit() {
     QFETCH(int, kind);
     QFETCH(bool, chinese);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = std::uint8_t(kind == 0 ? 2 : kind);
-    test::DialogRig rig(esc);
+    test::ConnectedWindow rig(esc);
     if (chinese) rig.dialog->RunCommand(ids::kCmdChinese);
     if (kind != 0) QVERIFY(rig.ConnectEsc());
     rig.dialog->show();
@@ -265,9 +263,7 @@ void CaptionFitTest::aboutBoxTextsFit_data() {
 
 void CaptionFitTest::aboutBoxTextsFit() {
     QFETCH(bool, chinese);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     if (chinese) rig.dialog->RunCommand(ids::kCmdChinese);
     app::CAboutDlg about(rig.box, rig.dialog.get());
     about.show();

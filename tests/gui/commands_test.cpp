@@ -74,9 +74,7 @@ void CommandsTest::toolbarButtons() {
     QFETCH(int, position);
     QFETCH(int, command);
     QFETCH(QString, tip);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     const QList<QAction*> actions = ToolbarActions(rig.dialog->Toolbar());
     QCOMPARE(actions.size(), 6);
     QAction* action = actions[position];
@@ -101,9 +99,7 @@ void CommandsTest::exportAndImportButtonsAskTheirFiles_data() {
 void CommandsTest::exportAndImportButtonsAskTheirFiles() {
     QFETCH(int, position);
     QFETCH(bool, save);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     QVERIFY(rig.ConnectEsc());
     app::QtDialogHost& host = rig.dialog->Host();
     host.SetNextFileName(std::nullopt);  // the user cancels the file dialog
@@ -131,9 +127,7 @@ void CommandsTest::helpShowsTheInstalledHelp() {
     QFETCH(bool, chinese);
     QFETCH(QString, file);
     QFETCH(QString, words);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     rig.dialog->show();
     if (chinese) rig.dialog->RunCommand(ids::kCmdChinese);
     const int reportsBefore = int(rig.box.OutputReports().size());
@@ -142,12 +136,12 @@ void CommandsTest::helpShowsTheInstalledHelp() {
     QVERIFY(help);
     QVERIFY(help->Loaded());
     QVERIFY(help->isVisible());
-    QCOMPARE(help->File(), QDir(folder.Path()).filePath(file));
+    QCOMPARE(help->File(), QDir(rig.folder.Path()).filePath(file));
     const QString text = help->Browser()->toPlainText();
     QVERIFY2(text.contains(words), qPrintable(text));
     // The folders of this computer stand in the text, not their placeholders.
     QVERIFY(!text.contains("{backups}") && !text.contains("{language}"));
-    QVERIFY(text.contains(QDir::toNativeSeparators(QDir(folder.Path()).filePath("language.ini"))));
+    QVERIFY(text.contains(QDir::toNativeSeparators(QDir(rig.folder.Path()).filePath("language.ini"))));
     QVERIFY(rig.dialog->isVisible());
     QVERIFY(rig.dialog->Host().Messages().empty());
     QCOMPARE(int(rig.box.OutputReports().size()), reportsBefore);
@@ -223,9 +217,7 @@ void CommandsTest::closingKeys() {
     QFETCH(int, key);
     QFETCH(int, focusId);
     QFETCH(int, result);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     rig.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
     QWidget* focus = rig.dialog->View().Widget(focusId);
@@ -260,14 +252,10 @@ void CommandsTest::enterAppliesAField() {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     QFETCH(int, gearingMax);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = ESC_AIR;
-    test::DialogRig rig(esc);
-    rig.dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig(esc);
+    QVERIFY(rig.Open());
     const std::int32_t maxBefore = rig.dialog->GetSession().GearingMax();
     QWidget* focus = rig.dialog->View().Widget(focusId);
     QVERIFY(focus->isVisible());
@@ -294,9 +282,7 @@ void CommandsTest::enterAppliesAField() {
 }
 
 void CommandsTest::enterOnFocusedButtonPressesIt() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;  // no link open: Read Setting answers with a message
+    test::ConnectedWindow rig;  // no link open: Read Setting answers with a message
     rig.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
     rig.dialog->Host().SetNextMessageAnswered(5);
@@ -329,9 +315,7 @@ void CommandsTest::closeBoxAndExitEndTheSession() {
 }
 
 void CommandsTest::checkedLanguageEntryStaysChecked() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     QAction* english = rig.dialog->View().MenuAction(ids::kCmdEnglish);
     QVERIFY(english->isChecked());
     english->trigger();  // the current language: nothing changes
@@ -342,9 +326,7 @@ void CommandsTest::checkedLanguageEntryStaysChecked() {
 // The Chinese captions are taller in their face: a menu bar left at the old
 // height hid its entries behind the overflow button.
 void CommandsTest::menuBarKeepsItsEntriesAfterASwitch() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     rig.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
     rig.dialog->View().MenuAction(ids::kCmdChinese)->trigger();

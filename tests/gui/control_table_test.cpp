@@ -236,11 +236,9 @@ void ControlTableTest::moveWindowSetsOuterSize() {
 }
 
 void ControlTableTest::windowKeepsItsPlaceAcrossLayoutPasses() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig turbo;
     turbo.kind = 3;
-    test::DialogRig rig(turbo);
+    test::ConnectedWindow rig(turbo);
     app::QtControlView& view = rig.dialog->View();
     const Rect opened = view.WindowRect();
     QCOMPARE(QSize(opened.Width(), opened.Height()), test::LayoutOuterSize(view, false));

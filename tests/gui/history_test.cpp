@@ -55,9 +55,7 @@ private slots:
 };
 
 void HistoryTest::undoWritesTheKeptBytesBack() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     std::vector<std::uint8_t> own = rig.box.EscState().params;
     own[3] = 2;  // a brake force other than the default's
     QVERIFY(rig.box.LoadEscParams(own));
@@ -78,11 +76,8 @@ void HistoryTest::undoWritesTheKeptBytesBack() {
 }
 
 void HistoryTest::undoIsWithdrawnOnceTheEscIsGone() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
-    rig.dialog->show();
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig;
+    QVERIFY(rig.Open());
     rig.dialog->View().ListSelect(ids::kBrakeList, 2);
     QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
     QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().LastWriteCheck().serial == 1 && Polling(rig); }, 200));
@@ -98,11 +93,8 @@ void HistoryTest::undoIsWithdrawnOnceTheEscIsGone() {
 }
 
 void HistoryTest::historyListGreysOtherKinds() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;  // kind 2
-    rig.dialog->show();
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig;  // kind 2
+    QVERIFY(rig.Open());
     Session& session = rig.dialog->GetSession();
     std::vector<HistoryItem> items(2);
     items[0].kind = 3;
@@ -188,11 +180,8 @@ void HistoryTest::undoIsWithdrawnWhenAQuickSwapShowsAnotherSet() {
     QFETCH(int, silentPolls);
     QFETCH(int, brakeAfter);
     QFETCH(bool, undoAfter);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
-    rig.dialog->show();
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig;
+    QVERIFY(rig.Open());
     Session& session = rig.dialog->GetSession();
     QCOMPARE(int(session.LastParamReply()[3]), 4);  // the brake force before the write
     rig.dialog->View().ListSelect(ids::kBrakeList, 2);

@@ -76,9 +76,7 @@ private slots:
 };
 
 void LampRepaintsTest::answeredPollsPaintNothing() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     rig.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
     VERIFY_SHOWN(rig, kRed, kRed);  // the first paint
@@ -102,12 +100,8 @@ void LampRepaintsTest::answeredPollsPaintNothing() {
 }
 
 void LampRepaintsTest::silenceUnplugReshowAndReplugRepaint() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
-    rig.dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig;
+    QVERIFY(rig.Open());
     VERIFY_SHOWN(rig, kGreen, kGreen);
     Session& session = rig.dialog->GetSession();
 

@@ -124,9 +124,7 @@ void LampsTest::lampRepaintCoversOnlyLampsRect() {
 }
 
 void LampsTest::simulatedEscTurnsBothGreen() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     rig.dialog->show();
     const app::LampRects lamps = rig.dialog->Lamps();
     QImage shot = rig.GrabClient();

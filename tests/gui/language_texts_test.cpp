@@ -72,16 +72,14 @@ void LanguageTextsTest::chinesePanelOfEveryKind_data() {
 // file does not give (the calculator's).
 void LanguageTextsTest::chinesePanelOfEveryKind() {
     QFETCH(int, kind);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = std::uint8_t(kind);
-    test::DialogRig rig(esc);
+    test::ConnectedWindow rig(esc);
     rig.dialog->RunCommand(ids::kCmdChinese);
     QVERIFY(rig.ConnectEsc());
 
     QSet<QString> latinChinese = {"", "Cells", "Pole", "M_KV", "Gear", "Pinion"};
-    const QString ini = folder.Path() + "/language.ini";
+    const QString ini = rig.folder.Path() + "/language.ini";
     for (const char* name : {"chinese", "air_field_C", "muti_field_C"}) {
         for (const QString& value : Section(ini, name))
             for (const QString& item : value.split('|'))
@@ -108,11 +106,9 @@ void LanguageTextsTest::exitAndTipsFromTheLanguageFile_data() {
 
 void LanguageTextsTest::exitAndTipsFromTheLanguageFile() {
     QFETCH(bool, chinese);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     rig.dialog->RunCommand(chinese ? ids::kCmdChinese : ids::kCmdEnglish);
-    const QMap<QString, QString> texts = Section(folder.Path() + "/language.ini", chinese ? "chinese" : "english");
+    const QMap<QString, QString> texts = Section(rig.folder.Path() + "/language.ini", chinese ? "chinese" : "english");
     QVERIFY(!texts.value("exit").isEmpty());
     QCOMPARE(rig.dialog->View().MenuAction(ids::kCmdExit)->text(), texts.value("exit"));
     const struct { int command; const char* key; } tips[] = {
@@ -143,9 +139,7 @@ void LanguageTextsTest::olderLanguageFileKeepsBuiltInTexts() {
 }
 
 void LanguageTextsTest::qtTranslationFollowsTheLanguage() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     QCOMPARE(Yes(), QString("&Yes"));
     rig.dialog->RunCommand(ids::kCmdChinese);
     QVERIFY2(Yes() != QString("&Yes"), qPrintable("no Chinese Qt texts in " + app::QtTranslationsFolder()));

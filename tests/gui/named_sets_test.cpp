@@ -71,9 +71,7 @@ private:
 };
 
 void NamedSetsTest::entriesFollowTheLanguage() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     app::NamedSetsMenu& sets = rig.dialog->NamedSets();
     QCOMPARE(sets.SaveAction()->text(), QString::fromUtf8("Save Set\u2026"));
     QCOMPARE(sets.EachAction()->text(), QString("Write this set to each ESC connected next"));
@@ -84,9 +82,7 @@ void NamedSetsTest::entriesFollowTheLanguage() {
 }
 
 void NamedSetsTest::saveKeepsWhatThePanelShows() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     QVERIFY(rig.ConnectEsc());
     rig.dialog->View().ListSelect(ids::kBrakeList, 1);  // shown, not sent
     rig.dialog->NamedSets().SetNextAnswer(QString("race"));
@@ -140,9 +136,7 @@ void NamedSetsTest::aSetOfAnotherKindIsRefusedWithItsReason() {
 }
 
 void NamedSetsTest::applyWritesTheSet() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     QVERIFY(rig.ConnectEsc());
     rig.dialog->View().ListSelect(ids::kBrakeList, 1);
     rig.dialog->NamedSets().SetNextAnswer(QString("race"));
@@ -160,9 +154,7 @@ void NamedSetsTest::applyWritesTheSet() {
 // goes out edited; one whose value names another item than its index is
 // refused with the reason, and nothing is sent.
 void NamedSetsTest::anEditedSetIsWrittenAsEveryPathWritesIt() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     QVERIFY(rig.ConnectEsc());
     rig.dialog->View().ListSelect(ids::kBrakeList, 1);
     rig.dialog->NamedSets().SetNextAnswer(QString("race"));
@@ -192,9 +184,7 @@ void NamedSetsTest::anEditedSetIsWrittenAsEveryPathWritesIt() {
 }
 
 void NamedSetsTest::eachEscConnectedNextIsWrittenAndCounted() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     QVERIFY(rig.ConnectEsc());
     rig.dialog->View().ListSelect(ids::kBrakeList, 1);
     sim::EscConfig turbo, car;
@@ -218,9 +208,7 @@ void NamedSetsTest::eachEscConnectedNextIsWrittenAndCounted() {
 // The lead moves within 0.6 s, quicker than an ESC counts as gone, and the
 // first car ESC written leaves at once, the next answering 2.5 s later.
 void NamedSetsTest::eachNoticesAQuickSwapAndASilentReadBack() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     QVERIFY(rig.ConnectEsc());
     rig.dialog->View().ListSelect(ids::kBrakeList, 1);
     sim::EscConfig turbo, car;
@@ -246,9 +234,7 @@ void NamedSetsTest::eachNoticesAQuickSwapAndASilentReadBack() {
 // The ESC connected at the start and the next one, plugged in within
 // 0.6 s, both hold the kind's defaults: the window cannot tell them apart.
 void NamedSetsTest::eachNamesAnEscThatCannotBeToldFromTheLast() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     QVERIFY(rig.ConnectEsc());
     rig.dialog->View().ListSelect(ids::kBrakeList, 1);
     rig.box.QueueEscs({sim::EscConfig{}});

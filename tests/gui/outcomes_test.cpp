@@ -50,12 +50,8 @@ private slots:
 };
 
 void OutcomesTest::statusLineSitsBelowTheClientArea() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
-    rig.dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig;
+    QVERIFY(rig.Open());
     app::StatusLine* line = rig.dialog->GetStatusLine();
     QVERIFY(line->isVisible());
     QVERIFY(line->StripHeight() >= app::StatusLine::kLines * line->fontMetrics().lineSpacing());
@@ -70,9 +66,7 @@ void OutcomesTest::statusLineSitsBelowTheClientArea() {
 }
 
 void OutcomesTest::longTextsWrapWithinTheStrip() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     rig.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
     app::StatusLine* line = rig.dialog->GetStatusLine();
@@ -88,9 +82,7 @@ void OutcomesTest::longTextsWrapWithinTheStrip() {
 }
 
 void OutcomesTest::everyCommandEndsWithAnOutcome() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     QVERIFY(rig.ConnectEsc());
     app::QtControlView& view = rig.dialog->View();
     QCOMPARE(Line(rig), QString("The ESC's settings were read."));
@@ -115,7 +107,7 @@ void OutcomesTest::everyCommandEndsWithAnOutcome() {
     QCOMPARE(Line(rig), QString("Default settings written; the ESC stored every value."));
 
     // Export names the file it wrote.
-    const QString chosen = folder.Path() + "/esc";
+    const QString chosen = rig.folder.Path() + "/esc";
     rig.dialog->Host().SetNextFileName(chosen.toStdString());
     QVERIFY(rig.dialog->RunCommand(ids::kCmdExportData));
     QVERIFY(QFile::exists(chosen + ".cfg"));
@@ -132,9 +124,9 @@ void OutcomesTest::everyCommandEndsWithAnOutcome() {
     QCOMPARE(Line(rig), "Loaded " + chosen + ".cfg: no value changed.");
 
     // A file that cannot be read is said so, not passed over.
-    rig.dialog->Host().SetNextFileName((folder.Path() + "/missing.cfg").toStdString());
+    rig.dialog->Host().SetNextFileName((rig.folder.Path() + "/missing.cfg").toStdString());
     QVERIFY(rig.dialog->RunCommand(ids::kCmdImportData));
-    QCOMPARE(Line(rig), "Nothing loaded: this file cannot be read: " + folder.Path() + "/missing.cfg");
+    QCOMPARE(Line(rig), "Nothing loaded: this file cannot be read: " + rig.folder.Path() + "/missing.cfg");
     QVERIFY(rig.dialog->Host().Messages().empty());
 
     // A language switch; its reread of the ESC is no outcome of its own.
@@ -154,9 +146,7 @@ void OutcomesTest::refusalDuringTheReadBackSaysSoAndStays_data() {
 
 void OutcomesTest::refusalDuringTheReadBackSaysSoAndStays() {
     QFETCH(bool, duringRead);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     QVERIFY(rig.ConnectEsc());
     Session& session = rig.dialog->GetSession();
     rig.dialog->View().ListSelect(ids::kBrakeList, 3);
@@ -195,11 +185,9 @@ void OutcomesTest::unknownKindIsNamed_data() {
 
 void OutcomesTest::unknownKindIsNamed() {
     QFETCH(int, kind);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = std::uint8_t(kind);
-    test::DialogRig rig(esc);
+    test::ConnectedWindow rig(esc);
     QVERIFY(rig.ConnectEsc());
     const QString text =
         QString("This tool does not know ESC kind %1; its parameters cannot be shown.").arg(kind);
@@ -242,9 +230,7 @@ void OutcomesTest::updateShowsTheBackupPath() {
 }
 
 void OutcomesTest::chineseOutcomes() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     QVERIFY(rig.dialog->RunCommand(ids::kCmdChinese));
     QVERIFY(rig.ConnectEsc());
     QCOMPARE(Line(rig), QString("已读取电调参数。"));

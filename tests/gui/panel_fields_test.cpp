@@ -30,14 +30,10 @@ void PanelFieldsTest::listsTakeOnlyTheirItems_data() {
 
 void PanelFieldsTest::listsTakeOnlyTheirItems() {
     QFETCH(int, kind);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = std::uint8_t(kind);
-    test::DialogRig rig(esc);
-    rig.dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig(esc);
+    QVERIFY(rig.Open());
     for (const ControlSpec& spec : DialogTemplate()) {
         auto* combo = qobject_cast<QComboBox*>(rig.dialog->View().Widget(spec.id));
         if (!combo) continue;
@@ -63,14 +59,10 @@ void PanelFieldsTest::endPointFieldsLookReadOnly_data() {
 void PanelFieldsTest::endPointFieldsLookReadOnly() {
     QFETCH(int, field);
     QFETCH(int, spin);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = ESC_MULTI;
-    test::DialogRig rig(esc);
-    rig.dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig(esc);
+    QVERIFY(rig.Open());
     auto* edit = qobject_cast<QLineEdit*>(rig.dialog->View().Widget(field));
     QVERIFY(edit->isVisible());
     QVERIFY(edit->isReadOnly());

@@ -231,9 +231,7 @@ private slots:
 };
 
 void SimulatedEscTest::carShowsBothLampsAndVersions() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;  // kind 2
+    test::ConnectedWindow rig;  // kind 2
     rig.dialog->show();
     QVERIFY(Text(rig, ids::kEscVersionField).isEmpty());
     QVERIFY(Text(rig, ids::kLinkVersionField).isEmpty());
@@ -256,11 +254,9 @@ void SimulatedEscTest::carShowsBothLampsAndVersions() {
 }
 
 void SimulatedEscTest::turboKindShowsTurboLayoutAtDefaults() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = 3;
-    test::DialogRig rig(esc);
+    test::ConnectedWindow rig(esc);
     app::QtControlView& view = rig.dialog->View();
     const QSize compact = test::LayoutOuterSize(view, false);  // laid out before the first show
     rig.dialog->show();
@@ -285,18 +281,16 @@ void SimulatedEscTest::turboKindShowsTurboLayoutAtDefaults() {
     }
     QCOMPARE(view.ControlRect(ids::kCommandGroup).top,
              view.ControlRect(ids::kAdvancedGroup).top + 95 * view.DialogBaseUnits().height / 16);
-    const QMap<QString, QString> english = ReadIniSection(folder.Path() + "/language.ini", "english");
+    const QMap<QString, QString> english = ReadIniSection(rig.folder.Path() + "/language.ini", "english");
     CHECK_HELPER(VerifyCarListsAtDefaults(rig, english, 3));
     QCOMPARE(Text(rig, ids::kStatusField), english.value("okey"));
     QVERIFY(rig.dialog->Host().Messages().empty());
 }
 
 void SimulatedEscTest::airKindShowsGearingCalculator() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = 1;
-    test::DialogRig rig(esc);
+    test::ConnectedWindow rig(esc);
     rig.dialog->show();
     app::QtControlView& view = rig.dialog->View();
     QVERIFY(!view.IsVisible(ids::kSpeedField));
@@ -321,7 +315,7 @@ void SimulatedEscTest::airKindShowsGearingCalculator() {
     QCOMPARE(Text(rig, ids::kPinionField), QString("13"));
     QCOMPARE(view.WindowRect().Height(), test::LayoutOuterSize(view, false).height());
     // The lists of an air ESC come from their own section.
-    const QMap<QString, QString> air = ReadIniSection(folder.Path() + "/language.ini", "air_field_E");
+    const QMap<QString, QString> air = ReadIniSection(rig.folder.Path() + "/language.ini", "air_field_E");
     QCOMPARE(ListItems(rig, ids::kBrakeList), air.value("brakeitems").split('|'));
     QCOMPARE(view.ListSelection(ids::kBrakeList), 0);
     QCOMPARE(view.ListSelection(ids::kDragBrakeList), 2);  // byte 4
@@ -454,11 +448,8 @@ void SimulatedEscTest::settingsSurviveAnUpdateThatResetsThem() {
 // The second click comes while the first write settles and the lists are
 // empty: it must not send the kind's defaults in place of the user's values.
 void SimulatedEscTest::secondSendWhileSettlingKeepsTheUsersValue() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;  // kind 2, brake force 4 by default
-    rig.dialog->show();
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig;  // kind 2, brake force 4 by default
+    QVERIFY(rig.Open());
     rig.dialog->View().ListSelect(ids::kBrakeList, 2);
     QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
     rig.ExchangeTicks(3);
@@ -477,11 +468,9 @@ void SimulatedEscTest::secondSendWhileSettlingKeepsTheUsersValue() {
 // not walk down and the drag brake byte 0 does not become 1; a typed speed
 // the ratio cannot hold shows as stored once read back.
 void SimulatedEscTest::untouchedSendsKeepWhatTheEscHolds() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = ESC_AIR;
-    test::DialogRig rig(esc);
+    test::ConnectedWindow rig(esc);
     rig.dialog->show();
     QVERIFY(rig.box.LoadEscParams({0, 1, 0, 0, 3, 1, 1, 1, 1, 0x0C, 0x0C}));
     QVERIFY(rig.ConnectEsc());
@@ -500,13 +489,10 @@ void SimulatedEscTest::untouchedSendsKeepWhatTheEscHolds() {
 
 // The end-point fields step only through values their byte stores exactly.
 void SimulatedEscTest::endPointSpinsOfferOnlyStoredValues() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = ESC_MULTI;
-    test::DialogRig rig(esc);
-    rig.dialog->show();
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig(esc);
+    QVERIFY(rig.Open());
     app::QtControlView& view = rig.dialog->View();
     auto* low = qobject_cast<app::SpinButtons*>(view.Widget(ids::kLowEndSpin));
     auto* high = qobject_cast<app::SpinButtons*>(view.Widget(ids::kHighEndSpin));

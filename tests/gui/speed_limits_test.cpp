@@ -57,13 +57,10 @@ void SpeedLimitsTest::speedAboveTheMaximumIsRefused() {
     QFETCH(int, cellClicks);
     QFETCH(QString, typed);
     QFETCH(bool, sent);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = static_cast<std::uint8_t>(kind);
-    test::DialogRig rig(esc);
-    rig.dialog->show();
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig(esc);
+    QVERIFY(rig.Open());
     for (int i = 0; i < cellClicks; ++i) rig.dialog->Presenter().SpinClick(ids::kCellsSpin, 1);
     const std::int32_t max = rig.dialog->GetSession().GearingMax();
     rig.dialog->View().SetText(ids::kSpeedField, typed.toStdString());
@@ -132,13 +129,10 @@ void SpeedLimitsTest::speedStoredAsAnotherIsNamed() {
 // The box pulled out before a typed speed's read-back: the next write, of
 // the defaults, says its own outcome, nothing of that speed.
 void SpeedLimitsTest::aLaterWriteIsNotNamedAfterAnUnfinishedOne() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = ESC_AIR;
-    test::DialogRig rig(esc);
-    rig.dialog->show();
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig(esc);
+    QVERIFY(rig.Open());
     rig.dialog->View().SetText(ids::kSpeedField, "3000");
     QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
     QVERIFY(rig.dialog->GetSession().WriteAwaitingReadBack());

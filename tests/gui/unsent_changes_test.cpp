@@ -87,12 +87,8 @@ void UnsentChangesTest::closingAsksFirst_data() {
 
 void UnsentChangesTest::closingAsksFirst() {
     QFETCH(int, how);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
-    rig.dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig;
+    QVERIFY(rig.Open());
     rig.dialog->View().ListSelect(ids::kBrakeList, 2);  // the ESC holds 4
     const std::string question = rig.dialog->GetSession().LanguageText("closeUnsentAsk");
     QVERIFY(!question.empty());
@@ -115,12 +111,8 @@ void UnsentChangesTest::closingAsksFirst() {
 }
 
 void UnsentChangesTest::closingWithoutChangesAsksNothing() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
-    rig.dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig;
+    QVERIFY(rig.Open());
     // Changed and changed back: the panel's bytes are those read.
     rig.dialog->View().ListSelect(ids::kBrakeList, 2);
     rig.dialog->View().ListSelect(ids::kBrakeList, 4);
@@ -142,13 +134,10 @@ void UnsentChangesTest::languageSwitchKeepsUnsentValues_data() {
 void UnsentChangesTest::languageSwitchKeepsUnsentValues() {
     QFETCH(int, kind);
     QFETCH(bool, escStays);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
     sim::EscConfig esc;
     esc.kind = static_cast<std::uint8_t>(kind);
-    test::DialogRig rig(esc);
-    rig.dialog->show();
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig(esc);
+    QVERIFY(rig.Open());
     app::QtControlView& view = rig.dialog->View();
     int position = -1;
     const ParamSpec* list = ChangeableList(rig, esc.kind, position);
@@ -243,11 +232,8 @@ void UnsentChangesTest::languageSwitchAsksWhereAValueCannotBeKept() {
 // The switch during a read after a silence: the same ESC answers and the
 // panel keeps its values; a Read Setting afterwards shows the ESC's own.
 void UnsentChangesTest::readSettingAfterASwitchShowsTheEscsValues() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
-    rig.dialog->show();
-    QVERIFY(rig.ConnectEsc());
+    test::ConnectedWindow rig;
+    QVERIFY(rig.Open());
     app::QtControlView& view = rig.dialog->View();
     view.ListSelect(ids::kBrakeList, 2);  // the ESC holds 4
     rig.box.SilentForPolls(10);

@@ -61,14 +61,12 @@ private slots:
 };
 
 void UpdateGuardTest::commandsAreGreyedDuringAnUpdateOnly() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     rig.dialog->Host().SetAnswerAll(true);  // the offer to write the settings back: No
     rig.dialog->show();
     QVERIFY(rig.ConnectEsc());
     for (int id : kEscCommands) QVERIFY2(CommandEnabled(*rig.dialog, id), qPrintable(QString::number(id)));
-    QVERIFY(StartUpdate(rig, folder.Path()));
+    QVERIFY(StartUpdate(rig, rig.folder.Path()));
     for (int id : kEscCommands) QVERIFY2(!CommandEnabled(*rig.dialog, id), qPrintable(QString::number(id)));
     QVERIFY(CommandEnabled(*rig.dialog, ids::kCmdEnglish));
     QVERIFY(CommandEnabled(*rig.dialog, ids::kCmdExit));
@@ -87,9 +85,7 @@ void UpdateGuardTest::commandsAreGreyedDuringAnUpdateOnly() {
 // Undo and the history list write kept sets back: greyed wherever Send
 // Setting is, an update above all, and refused there should one get through.
 void UpdateGuardTest::writeBacksAreGreyedWhereSendIs() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     rig.dialog->Host().SetAnswerAll(true);
     rig.dialog->show();
     QVERIFY(rig.ConnectEsc());
@@ -107,7 +103,7 @@ void UpdateGuardTest::writeBacksAreGreyedWhereSendIs() {
     QVERIFY(history.UndoAction()->isEnabled());
     QVERIFY(history.HistoryAction()->isEnabled());
 
-    QVERIFY(StartUpdate(rig, folder.Path()));
+    QVERIFY(StartUpdate(rig, rig.folder.Path()));
     for (int tick = 0; tick < 20; ++tick) {
         QVERIFY(!CommandEnabled(*rig.dialog, ids::kSendButton));
         QVERIFY(!history.UndoAction()->isEnabled());
@@ -125,9 +121,7 @@ void UpdateGuardTest::writeBacksAreGreyedWhereSendIs() {
 
 // An ESC holding only its loader and one being read take no write back either.
 void UpdateGuardTest::writeBacksAreGreyedWhileLoaderOnlyOrReading() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     rig.dialog->Host().SetAnswerAll(true);
     rig.dialog->show();
     QVERIFY(rig.ConnectEsc());
@@ -156,14 +150,12 @@ void UpdateGuardTest::closingDuringAnUpdateAsksFirst_data() {
 
 void UpdateGuardTest::closingDuringAnUpdateAsksFirst() {
     QFETCH(int, how);
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     rig.dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
     rig.dialog->Host().SetAnswerAll(true);
     QVERIFY(rig.ConnectEsc());
-    QVERIFY(StartUpdate(rig, folder.Path()));
+    QVERIFY(StartUpdate(rig, rig.folder.Path()));
     const std::size_t shown = rig.dialog->Host().Messages().size();
     auto close = [&] {
         if (how == 0) rig.dialog->close();

@@ -118,9 +118,7 @@ void WindowOptionsTest::faultEndsTheUpdateWithItsMessage() {
 }
 
 void WindowOptionsTest::silentAfterReadSilencesTheEsc() {
-    test::WorkFolder folder;
-    folder.CopyRepositoryData();
-    test::DialogRig rig;
+    test::ConnectedWindow rig;
     app::SimRunFaults faults(rig.dialog->GetSession(), rig.box, {"silent-after-read"});
     QVERIFY(rig.ConnectEsc());
     for (int i = 0; i < 400 && rig.dialog->LampState().escConnected; ++i) rig.ExchangeTicks(1);

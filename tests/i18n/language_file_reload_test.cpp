@@ -56,6 +56,50 @@ TEST(LanguageFileReload, AnotherBaseFolderIsReadAfresh) {
     EXPECT_EQ(language.Text("file"), "Second");
 }
 
+// Copies share what was read, yet each sees the file as of its own last
+// reload: an edit reaches a copy that reloads and leaves the others alone.
+TEST(LanguageFileReload, CopiesReloadOnTheirOwn) {
+    TempFolder folder;
+    const std::string path = folder.File("language.ini");
+    WriteBytes(path, "[set]\nlang_sel=1\n[english]\nfile=Old\n[chinese]\nfile=旧\n");
+    LanguageFile original;
+    original.SetBaseFolder(folder.Path());
+    ASSERT_EQ(original.LoadLangFlag(), 1);
+
+    LanguageFile copy = original;
+    EXPECT_EQ(copy.Path(), original.Path());
+    EXPECT_EQ(copy.Text("file"), "旧");
+    WriteBytes(path, "[set]\nlang_sel=0\n[english]\nfile=New\n[chinese]\nfile=新\n");
+    EXPECT_EQ(copy.LoadLangFlag(), 0);
+    EXPECT_EQ(copy.Text("file"), "New");
+    EXPECT_EQ(original.LangFlag(), 1);
+    EXPECT_EQ(original.Text("file"), "旧");  // not reloaded: the texts it read
+
+    // Back to the first bytes: a reload of the copy shows them again.
+    WriteBytes(path, "[set]\nlang_sel=1\n[english]\nfile=Old\n[chinese]\nfile=旧\n");
+    EXPECT_EQ(copy.LoadLangFlag(), 1);
+    EXPECT_EQ(copy.Text("file"), "旧");
+    std::filesystem::remove(path);
+    original.Reload();
+    EXPECT_EQ(original.Text("file"), "");
+    EXPECT_EQ(copy.Text("file"), "旧");
+}
+
+// A copy of a language with a fallback file keeps looking there.
+TEST(LanguageFileReload, CopyKeepsTheFallbackFile) {
+    TempFolder folder, installed;
+    WriteBytes(folder.File("language.ini"), "[english]\nown=Mine\n");
+    WriteBytes(installed.File("language.ini"), "[english]\nown=Theirs\nadded=Added\n");
+    LanguageFile original;
+    original.SetBaseFolder(folder.Path());
+    original.SetFallbackFile(installed.File("language.ini"));
+    original.Reload();
+    const LanguageFile copy = original;
+    EXPECT_EQ(copy.FallbackPath(), installed.File("language.ini"));
+    EXPECT_EQ(copy.Text("own"), "Mine");
+    EXPECT_EQ(copy.Text("added"), "Added");
+}
+
 // A million blank lines before the sections: read once, then every lookup is
 // answered from memory, so removing the file changes no answer.
 TEST(LanguageFileReload, HugeFileIsReadOnce) {

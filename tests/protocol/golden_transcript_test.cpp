@@ -1,63 +1,21 @@
 // The wire, pinned: for each ESC kind, every frame sent and every reply
 // received, with the clock's time, from the start through a read, a write of
 // one changed value and the update of a 1,025-byte image, compared against
-// transcripts written out below.  A change to the engine that moves a frame
-// or a pause shows here as the first line that differs.
+// the transcripts read_write_update_KIND in tests/protocol/transcripts/ (see
+// support/wire_transcript.h, which also says how to record them anew).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "protocol/session_events.h"
-#include "protocol/golden_transcripts.h"
 #include "support/session_harness.h"
+#include "support/wire_transcript.h"
 
 namespace quorvex::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Frames longer than this are written as their length and FNV-1a hash.
-constexpr std::size_t kLongestLiteralFrame = 32;
-
-std::uint32_t Fnv1a(const std::uint8_t* bytes, std::uint32_t count) {
-    std::uint32_t hash = 2166136261u;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        hash ^= bytes[i];
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
-std::string Line(std::uint32_t atMs, bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
-    char head[32];
-    std::snprintf(head, sizeof head, "%6u %c ", static_cast<unsigned>(atMs), outgoing ? '>' : '<');
-    std::string line = head;
-    if (count > kLongestLiteralFrame) {
-        char summary[48];
-        std::snprintf(summary, sizeof summary, "[%u bytes fnv %08x]", static_cast<unsigned>(count),
-                      static_cast<unsigned>(Fnv1a(bytes, count)));
-        return line + summary;
-    }
-    static const char kHex[] = "0123456789abcdef";
-    for (std::uint32_t i = 0; i < count; ++i) {
-        line += kHex[bytes[i] >> 4];
-        line += kHex[bytes[i] & 0xF];
-    }
-    return line;
-}
-
-std::vector<std::string> SplitLines(const char* text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
-}
 
 // The image the update sends: no two blocks alike, so a block out of order shows.
 Bytes Image() {
@@ -89,19 +47,17 @@ Recording Record(std::uint8_t kind) {
     SessionHarness h(EscWithKind(kind));
     Recorder events;
     h.session.SetEvents(&events);
-    h.session.SetTrace([&](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
-        run.lines.push_back(Line(h.clock.NowMs(), outgoing, bytes, count));
-    });
+    WireTranscript wire(h);
     const auto settled = [&] { return h.State().paramsLoaded && h.Step() == ExchangeStep::Polling; };
 
-    run.lines.push_back("connect");
+    wire.Step("connect");
     EXPECT_TRUE(h.Connect());
 
-    run.lines.push_back("read");
+    wire.Step("read");
     h.session.ReadSetting();
     EXPECT_TRUE(h.RunUntil([&] { return h.Step() != ExchangeStep::ParamRead && settled(); }));
 
-    run.lines.push_back("write");
+    wire.Step("write");
     ParamSet set = events.last;
     bool changed = false;
     for (ParamValue& value : set.values) {
@@ -114,13 +70,13 @@ Recording Record(std::uint8_t kind) {
     EXPECT_EQ(h.session.SendParamSet(set), CommandResult::Started);
     EXPECT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1 && settled(); }));
 
-    run.lines.push_back("update");
+    wire.Step("update");
     EXPECT_EQ(h.session.BeginFirmwareUpdateImage(Image()), CommandResult::Started);
     EXPECT_TRUE(h.RunUntil([&] { return !h.session.UpdateUnderWay() && settled(); }));
     EXPECT_EQ(h.session.LastUpdateOutcome(), UpdateOutcome::Done);
     EXPECT_TRUE(h.host.messages.empty());
 
-    h.session.SetTrace(nullptr);
+    run.lines = wire.Lines();
     run.percents = events.percents;
     return run;
 }
@@ -133,27 +89,20 @@ struct GoldenCase {
 
 class GoldenTranscript : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(GoldenTranscript, WireMatchesLiteralTranscript) {
+TEST_P(GoldenTranscript, WireMatchesTheTranscript) {
     const GoldenCase& c = GetParam();
     const Recording run = Record(c.kind);
-    const std::vector<std::string> expected = SplitLines(c.transcript);
-    std::size_t i = 0;
-    while (i < expected.size() && i < run.lines.size() && expected[i] == run.lines[i]) ++i;
-    if (i < expected.size() || i < run.lines.size()) {
-        ADD_FAILURE() << "transcript differs first at line " << i << " (of " << expected.size()
-                      << " expected, " << run.lines.size() << " recorded)\n  expected: "
-                      << (i < expected.size() ? expected[i] : "(end)") << "\n  recorded: "
-                      << (i < run.lines.size() ? run.lines[i] : "(end)");
-    }
+    EXPECT_TRUE(MatchesGolden(c.transcript, run.lines));
     EXPECT_EQ(run.percents, c.percents);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, GoldenTranscript,
-                         ::testing::Values(GoldenCase{ESC_AIR, kAirTranscript, {0, 49, 100}},
-                                           GoldenCase{ESC_CAR, kCarTranscript, {0, 49, 100}},
-                                           GoldenCase{ESC_CAR_TURBO, kCarTurboTranscript, {0, 49, 100}},
-                                           GoldenCase{ESC_AIR_BEC, kAirBecTranscript, {0, 49, 100}},
-                                           GoldenCase{ESC_MULTI, kMultiTranscript, {0, 49, 100}}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, GoldenTranscript,
+    ::testing::Values(GoldenCase{ESC_AIR, "read_write_update_air", {0, 49, 100}},
+                      GoldenCase{ESC_CAR, "read_write_update_car", {0, 49, 100}},
+                      GoldenCase{ESC_CAR_TURBO, "read_write_update_car_turbo", {0, 49, 100}},
+                      GoldenCase{ESC_AIR_BEC, "read_write_update_air_bec", {0, 49, 100}},
+                      GoldenCase{ESC_MULTI, "read_write_update_multi", {0, 49, 100}}));
 
 }  // namespace
 }  // namespace quorvex::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/ini_file.h"
+#include "i18n/language_file.h"
 #include "panel/control_ids.h"
 #include "support/temp_folder.h"
 #include "support/session_harness.h"
@@ -45,6 +46,34 @@ TEST(LanguageSwitch, ChineseWithoutEscChangesTextsAndSendsNothing) {
     EXPECT_EQ(h.panel.FontFlag(), 1);
     EXPECT_EQ(h.panel.ListItem(ids::kRunModeList, 0), "正转带刹车");
     EXPECT_EQ(h.panel.ListSelection(ids::kRunModeList), -1);
+}
+
+// A session started from a language file already read works on that file:
+// its texts, its lang_sel, and its path when the choice is stored.
+TEST(LanguageSwitch, SessionStartedFromAFileAlreadyRead) {
+    test::TempFolder other;
+    const std::string file = other.File("language.ini");
+    test::WriteBytes(file, "[set]\nlang_sel=1\n[english]\nProName=Other tool\n"
+                           "[chinese]\nProName=别的工具\n");
+    LanguageFile read;
+    read.SetBaseFolder(other.Path());
+    read.Reload();
+
+    SessionHarness h;
+    h.box.DetachEsc();
+    h.startLanguage = read;
+    h.Start();
+    EXPECT_EQ(h.panel.WindowTitle(), "别的工具");
+    EXPECT_EQ(h.session.Texts().Path(), file);
+
+    h.session.ChooseLanguage(0);
+    EXPECT_EQ(h.panel.WindowTitle(), "Other tool");
+    EXPECT_EQ(ini::ReadInt(file, "set", "lang_sel", -1), 0);
+    h.session.ChooseLanguage(1);
+    EXPECT_EQ(h.panel.WindowTitle(), "别的工具");
+    EXPECT_EQ(ini::ReadInt(file, "set", "lang_sel", -1), 1);
+    EXPECT_EQ(ini::ReadInt(IniPath(h), "set", "lang_sel", -1), 0);  // the harness's own file untouched
+    EXPECT_EQ(read.Text("ProName"), "Other tool");  // the session changed its copy only
 }
 
 TEST(LanguageSwitch, WithAnEscTheParametersAreReadAgain) {

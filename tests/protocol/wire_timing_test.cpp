@@ -1,44 +1,24 @@
 // The wire with its timing, frame by frame on the manual clock, for the
 // exchanges that wait between frames: a write with its read-back, a restore
 // of the defaults, a read repeated after a reply of the wrong length, and
-// firmware updates of an air and a car ESC.  Each run must reproduce the
-// recorded transcript in wire_timing/ exactly: every frame either way, its
-// bytes and the millisecond it went out or came in.  Set
-// QUORVEX_RECORD_WIRE=1 to write the transcripts anew from this build.
+// firmware updates of an air and a car ESC.  Each run must reproduce its
+// transcript in tests/protocol/transcripts/ exactly: every frame either way,
+// its bytes and the millisecond it went out or came in (see
+// support/wire_transcript.h, which also says how to record them anew).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/frames.h"
 #include "support/session_harness.h"
+#include "support/wire_transcript.h"
 
 namespace quorvex::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Long frames (image blocks) are written as their length and an FNV-1a hash.
-std::string Describe(const std::uint8_t* bytes, std::uint32_t count) {
-    char buffer[32];
-    std::string out;
-    if (count <= 24) {
-        for (std::uint32_t i = 0; i < count; ++i) {
-            std::snprintf(buffer, sizeof buffer, "%s%02X", i == 0 ? "" : " ", bytes[i]);
-            out += buffer;
-        }
-        return out;
-    }
-    std::uint32_t hash = 2166136261u;
-    for (std::uint32_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 16777619u;
-    std::snprintf(buffer, sizeof buffer, "%u bytes fnv %08X", count, hash);
-    return buffer;
-}
 
 struct Scenario {
     const char* name;
@@ -117,46 +97,21 @@ const Scenario kScenarios[] = {
     {"update_65535_car", ESC_CAR, Update(65535)},
 };
 
-std::string Transcript(const Scenario& scenario) {
+std::vector<std::string> Transcript(const Scenario& scenario) {
     SessionHarness h(EscWithKind(scenario.kind));
-    std::ostringstream out;
-    h.session.SetTrace([&](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
-        out << h.clock.NowMs() << (outgoing ? " > " : " < ") << Describe(bytes, count) << "\n";
-    });
+    WireTranscript wire(h);
     h.Start();
     scenario.run(h);
-    h.session.SetTrace(nullptr);
-    return out.str();
-}
-
-std::string TranscriptPath(const Scenario& scenario) {
-    return std::string(QUORVEX_SOURCE_DIR) + "/tests/protocol/wire_timing/" + scenario.name + ".txt";
+    return wire.Lines();
 }
 
 class WireTiming : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(WireTiming, MatchesTheRecordedTranscript) {
     const Scenario& scenario = GetParam();
-    const std::string actual = Transcript(scenario);
+    const std::vector<std::string> actual = Transcript(scenario);
     ASSERT_FALSE(actual.empty());
-    const char* record = std::getenv("QUORVEX_RECORD_WIRE");
-    if (record != nullptr && std::string(record) == "1") {
-        std::ofstream(TranscriptPath(scenario), std::ios::binary | std::ios::trunc) << actual;
-        return;
-    }
-    std::ifstream in(TranscriptPath(scenario), std::ios::binary);
-    ASSERT_TRUE(in.good()) << TranscriptPath(scenario);
-    std::stringstream expected;
-    expected << in.rdbuf();
-    // Line by line, so that a failure names the first frame that moved.
-    std::istringstream a(actual), e(expected.str());
-    std::string lineA, lineE;
-    for (int line = 1;; ++line) {
-        const bool moreA = static_cast<bool>(std::getline(a, lineA));
-        const bool moreE = static_cast<bool>(std::getline(e, lineE));
-        if (!moreA && !moreE) break;
-        ASSERT_EQ(moreA ? lineA : "<end>", moreE ? lineE : "<end>") << scenario.name << " line " << line;
-    }
+    EXPECT_TRUE(MatchesGolden(scenario.name, actual));
 }
 
 INSTANTIATE_TEST_SUITE_P(Exchanges, WireTiming, ::testing::ValuesIn(kScenarios),

@@ -52,6 +52,7 @@ SessionHarness::~SessionHarness() {
 void SessionHarness::Start() {
     SessionOptions options;
     options.baseFolder = temp_;
+    options.language = startLanguage;
     session.Start(options);
 }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/presenter/window_presenter.h"
+#include "i18n/language_file.h"
 #include "link/clock.h"
 #include "support/panel_model.h"
 #include "protocol/session.h"
@@ -69,7 +70,7 @@ public:
     WindowPresenter presenter;  // paints what the session reports on view, as the window's does
 
     // Starts the session as the window does, with the language file of the
-    // temporary folder.
+    // temporary folder, or with startLanguage when set.
     void Start();
     // Start, then run until the parameters are loaded and the engine polls;
     // false when that did not happen within maxEvents timer fires.
@@ -105,6 +106,10 @@ public:
     // Import Data with path chosen in its file dialog; true when the file
     // was read whole and its positions reported.
     bool ImportFromFile(const std::string& path);
+
+    // A language file already read that Start hands to the session: the
+    // harnesses of one fuzzer share one parse of the file.
+    std::optional<LanguageFile> startLanguage;
 
     std::vector<SentFrame> sent;
     std::vector<int> firedTimers;  // ids of every timer fired, oldest first

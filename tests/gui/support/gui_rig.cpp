@@ -76,6 +76,19 @@ bool DialogRig::ConnectEsc(int maxTicks) {
     return false;
 }
 
+bool ConnectedWindow::Open(int maxTicks) {
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog.get())) {
+        qWarning("the window was never exposed");
+        return false;
+    }
+    if (!ConnectEsc(maxTicks)) {
+        qWarning("the ESC was not connected within %d ticks", maxTicks);
+        return false;
+    }
+    return true;
+}
+
 QImage DialogRig::GrabClient() const {
     QImage image(dialog->Client()->size(), QImage::Format_ARGB32);
     image.fill(Qt::white);

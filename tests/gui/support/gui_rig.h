@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
@@ -55,6 +56,28 @@ struct DialogRig {
     // Repaints the logo and waits for that paint: the window paints every
     // update asked for before in the same pass.  False when it never came.
     bool FlushPaints();
+};
+
+// The work folder of a window test with the repository's data in it, made
+// before the window that reads it.
+struct RepositoryFolder {
+    RepositoryFolder() { folder.CopyRepositoryData(); }
+    WorkFolder folder;
+};
+
+// Most window tests start the same way: their own work folder with the
+// repository's data, the window over a simulated box with an ESC, shown and
+// connected.  Written as
+//     test::ConnectedWindow rig(esc);   // the rig's arguments
+//     QVERIFY(rig.Open());              // or rig.ConnectEsc() without showing
+// after which rig is the DialogRig and rig.folder the work folder.
+struct ConnectedWindow : RepositoryFolder, DialogRig {
+    explicit ConnectedWindow(sim::EscConfig esc = {}, const QString& instanceName = {},
+                             std::optional<DataLocation> location = {})
+        : DialogRig(std::move(esc), instanceName, std::move(location)) {}
+    // Shows the window, waits until it is exposed and connects the ESC
+    // (ConnectEsc); false, with a warning saying which, when one failed.
+    bool Open(int maxTicks = 60);
 };
 
 // The outer size the layout gives the window with the view's base units:
