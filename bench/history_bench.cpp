@@ -19,9 +19,9 @@ void BM_KeepIntoAFullHistory(benchmark::State& state) {
     set.kind = 2;
     set.reply = {2, 1, 0, 4, 1, 2, 0, 1, 3, 0, 1};
     std::string path, error;
-    for (std::size_t i = 0; i < quorvex::kHistoryLimit; ++i) store.Keep(set, "write", set.reply, path, error);
+    for (std::size_t i = 0; i < quorvex::kHistoryLimit; ++i) store.Keep(set, quorvex::WriteCommand::Write, set.reply, path, error);
     for (auto _ : state) {
-        if (!store.Keep(set, "write", set.reply, path, error)) state.SkipWithError(error.c_str());
+        if (!store.Keep(set, quorvex::WriteCommand::Write, set.reply, path, error)) state.SkipWithError(error.c_str());
     }
 }
 BENCHMARK(BM_KeepIntoAFullHistory)->Unit(benchmark::kMillisecond)->UseRealTime();

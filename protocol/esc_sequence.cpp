@@ -29,8 +29,9 @@ EscSequence::EscSequence(Session& session, Clock& clock) : session_(session), cl
 
 EscSequence::~EscSequence() { session_.Unsubscribe(*this); }
 
-void EscSequence::Start(std::uint8_t kind, Plan plan, bool withConnected) {
+void EscSequence::Start(std::uint8_t kind, Plan plan, bool withConnected, WriteCommand command) {
     kind_ = kind;
+    command_ = command;
     plan_ = std::move(plan);
     twinOf_.reset();
     results_.clear();
@@ -116,7 +117,7 @@ void EscSequence::Pump() {
         return;
     }
     if (phase_ != Phase::WriteDue) return;
-    const CommandResult result = session_.SendParamSet(toSend_);
+    const CommandResult result = session_.SendParamSet(toSend_, command_);
     if (result == CommandResult::Started) {
         phase_ = Phase::Writing;
         writeStartMs_ = clock_.NowMs();

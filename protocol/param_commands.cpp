@@ -25,7 +25,7 @@ void ParamCommands::ReadSetting() {
     ctx_.Status(language_.Text("reading"));
 }
 
-bool ParamCommands::KeepBeforeWrite(const std::string& command, const std::vector<std::uint8_t>& sent) {
+bool ParamCommands::KeepBeforeWrite(WriteCommand command, const std::vector<std::uint8_t>& sent) {
     const EngineState& state = engine_.State();
     const std::vector<std::uint8_t>& reply = engine_.LastParamReply();
     kept_ = {};
@@ -37,7 +37,7 @@ bool ParamCommands::KeepBeforeWrite(const std::string& command, const std::vecto
     if (ctx_.history->Keep(before, command, sent, path, error)) {
         kept_.path = path;
         // Undo goes back past a write, not through an Undo of its own.
-        if (command != "undo") undoPath_ = path;
+        if (command != WriteCommand::Undo) undoPath_ = path;
         return true;
     }
     if (ctx_.Ask(Question::WriteWithoutHistory, language_.MessageText("historyFailAsk") + "\n" + error)) {
@@ -67,7 +67,7 @@ bool ParamCommands::AdmitSpeed(const ParamSet& set) {
     return true;
 }
 
-CommandResult ParamCommands::SendParamSet(const ParamSet& set, const std::string& command) {
+CommandResult ParamCommands::SendParamSet(const ParamSet& set, WriteCommand command) {
     if (!engine_.BeginCommand()) return CommandResult::NotConnected;
     const std::uint8_t kind = engine_.State().kind;
     const bool whole = set.kind == kind && !set.values.empty() &&
@@ -89,7 +89,7 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set, const std::string
     return CommandResult::Started;
 }
 
-CommandResult ParamCommands::SendDocument(const ParamDocument& doc, const std::string& command) {
+CommandResult ParamCommands::SendDocument(const ParamDocument& doc, WriteCommand command) {
     const EngineState& state = engine_.State();
     if (!state.escConnected || !state.paramsLoaded || engine_.LastParamReply().empty())
         return SendParamSet(ParamSet{}, command);  // refused with its own message
@@ -104,7 +104,7 @@ CommandResult ParamCommands::SendDocument(const ParamDocument& doc, const std::s
     return SendParamSet(set, command);
 }
 
-CommandResult ParamCommands::RestoreDefaults(const std::string& command) {
+CommandResult ParamCommands::RestoreDefaults(WriteCommand command) {
     if (!engine_.BeginCommand()) return CommandResult::NotConnected;
     const std::uint8_t kind = engine_.State().kind;
     if (ParamFrameLengthFor(kind) == 0) {
@@ -135,6 +135,7 @@ const WriteCheck& ParamCommands::FinishWriteCheck() {
     writeCheck_.sent = std::move(pending_.sent);
     writeCheck_.readBack = engine_.LastParamReply();
     writeCheck_.restore = pending_.restore;
+    writeCheck_.command = pending_.command;
     if (ctx_.history != nullptr && !writeCheck_.readBack.empty()) {
         if (!pending_.historyPath.empty()) {
             ctx_.history->Stored(pending_.historyPath, writeCheck_.readBack);

@@ -11,6 +11,7 @@
 
 #include "files/param_document.h"
 #include "files/param_set.h"
+#include "files/write_command.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/outcomes.h"
 #include "protocol/session_context.h"
@@ -26,17 +27,17 @@ public:
     void ReadSetting();
     // Refused for a kind without a default block.  command names the write
     // in the history.
-    CommandResult RestoreDefaults(const std::string& command = "restore-defaults");
+    CommandResult RestoreDefaults(WriteCommand command = WriteCommand::RestoreDefaults);
     // Writes set, reported as sent first; refused (NoParamSet, the reason in
     // the status line) for a set of another kind or with a list without a
     // position, unless that list still stands for its raw byte; refused
     // (ValueRefused) for a changed speed above the calculator's maximum.
     // Values that still show their raw bytes go out as those bytes.
-    CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
+    CommandResult SendParamSet(const ParamSet& set, WriteCommand command = WriteCommand::SendSetting);
     // Writes a parameter document (a named set) onto what the ESC holds, by
     // the rule of every document write; refused (DocumentRefused, the reason
     // shown) for one of another kind or one whose entries cannot be taken.
-    CommandResult SendDocument(const ParamDocument& doc, const std::string& command);
+    CommandResult SendDocument(const ParamDocument& doc, WriteCommand command);
 
     // Keeps the ESC's set as last read in the history before a write by
     // command that sends sent (nothing goes out on the wire for it).  When it
@@ -44,7 +45,7 @@ public:
     // not.  An ESC whose settings were never read has nothing to keep.  The
     // next StartWrite's read-back is then stored in that entry, or noted as
     // a write without one.
-    bool KeepBeforeWrite(const std::string& command, const std::vector<std::uint8_t>& sent);
+    bool KeepBeforeWrite(WriteCommand command, const std::vector<std::uint8_t>& sent);
     // The entry Undo writes back: kept before the last write to the ESC
     // that is still connected; "" when there is none.
     const std::string& UndoPath() const { return undoPath_; }
@@ -80,13 +81,13 @@ private:
         std::vector<std::uint8_t> sent;
         std::string historyPath;  // the entry kept before it
         bool unkept = false;      // written although its set could not be kept
-        std::string command;
+        WriteCommand command = WriteCommand::Unknown;
     } pending_;
     // What the last KeepBeforeWrite left for the write that follows it.
     struct Kept {
         std::string path;
         bool unkept = false;
-        std::string command;
+        WriteCommand command = WriteCommand::Unknown;
     } kept_;
     WriteCheck writeCheck_;
     std::string undoPath_;

@@ -76,11 +76,11 @@ void Session::ReadSetting() {
     if (Admit(UserCommand::Read)) params_.ReadSetting();
 }
 
-CommandResult Session::RestoreDefaults(const std::string& command) {
+CommandResult Session::RestoreDefaults(WriteCommand command) {
     return Admit(UserCommand::Restore) ? params_.RestoreDefaults(command) : CommandResult::NotNow;
 }
 
-CommandResult Session::SendParamSet(const ParamSet& set, const std::string& command) {
+CommandResult Session::SendParamSet(const ParamSet& set, WriteCommand command) {
     return Admit(UserCommand::Send) ? params_.SendParamSet(set, command) : CommandResult::NotNow;
 }
 
@@ -125,14 +125,14 @@ CommandResult Session::RefuseWriteBack(const WriteBackProof& proof) {
     return ctx_.Refuse(CommandResult::Unproven);
 }
 
-CommandResult Session::SendDocument(const ParamDocument& doc, const std::string& command) {
+CommandResult Session::SendDocument(const ParamDocument& doc, WriteCommand command) {
     return Admit(UserCommand::Send) ? params_.SendDocument(doc, command) : CommandResult::NotNow;
 }
 
 CommandResult Session::RestoreHistoryEntry(const std::string& path) {
     if (!Admit(UserCommand::Send)) return CommandResult::NotNow;
     if (!engine_.State().escConnected || !engine_.State().paramsLoaded)
-        return restore_.RestoreFrom(path, "restore-history");  // says why not
+        return restore_.RestoreFrom(path, WriteCommand::RestoreHistory);  // says why not
     const WriteBackProof proof = ProveWriteBackNow(path);
     using Verdict = WriteBackProof::Verdict;
     if (proof.verdict == Verdict::Impossible || proof.verdict == Verdict::AlreadyHeld)
@@ -143,7 +143,8 @@ CommandResult Session::RestoreHistoryEntry(const std::string& path) {
         ctx_.Status(language_.MessageText("writeBackNotSent"));
         return ctx_.Refuse(CommandResult::Unproven);
     }
-    return restore_.RestoreFrom(path, proof.entry.updateBackup ? "restore-backup" : "restore-history");
+    return restore_.RestoreFrom(path, proof.entry.updateBackup ? WriteCommand::RestoreBackup
+                                                               : WriteCommand::RestoreHistory);
 }
 
 CommandResult Session::Undo() {
@@ -170,7 +171,7 @@ CommandResult Session::UndoNewest(bool force) {
     if (proof.verdict == Verdict::Impossible || proof.verdict == Verdict::AlreadyHeld ||
         (proof.verdict == Verdict::Unproven && !force))
         return RefuseWriteBack(proof);
-    return restore_.RestoreFrom(proof.entry.path, "undo");
+    return restore_.RestoreFrom(proof.entry.path, WriteCommand::Undo);
 }
 
 void Session::EscUpdate() {

@@ -86,19 +86,19 @@ public:
     // the link message, as always.
     void ReadSetting();
     // Refused for a kind without a default block.
-    CommandResult RestoreDefaults(const std::string& command = "restore-defaults");
+    CommandResult RestoreDefaults(WriteCommand command = WriteCommand::RestoreDefaults);
     // Writes a parameter set of the connected kind (the one ParamsRead
     // reported, changed, or the window's panel); ParamSetSent reports it.
     // Refused, with the reason in the status line, for a set that is not
     // whole (lists emptied for a read-back, a failed read, an import that
     // left a list without a selection).  Values that still show their raw
     // bytes go out as those bytes.
-    // command names the write in the history ("write", "import-send" ...).
-    CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
+    // command names the write in the history and its events.
+    CommandResult SendParamSet(const ParamSet& set, WriteCommand command = WriteCommand::SendSetting);
     // Writes a parameter document (the window's named sets) onto what the
     // ESC holds, as SendParamSet; refused with DocumentRefused and the reason
     // for one the ESC cannot take.
-    CommandResult SendDocument(const ParamDocument& doc, const std::string& command = "send-setting");
+    CommandResult SendDocument(const ParamDocument& doc, WriteCommand command = WriteCommand::ApplySet);
     // Writes back the set kept before the last write to this ESC, with the
     // read-back checked; offered only while that ESC stays connected and
     // every read since holds the set the write left (after a silence that
@@ -230,9 +230,9 @@ public:
     UpdateOutcome LastUpdateOutcome() const { return update_.LastOutcome(); }
     // Writes the settings of a backup (or any parameter document holding every
     // byte) back to the connected ESC of its kind, with the read-back checked.
-    // command names the write in the history: "restore-history" for an entry of it.
+    // command names the write in the history: RestoreHistory for an entry of it.
     CommandResult RestoreFromBackup(const std::string& path,
-                                    const std::string& command = "restore-backup") {
+                                    WriteCommand command = WriteCommand::RestoreBackup) {
         return restore_.RestoreFrom(path, command);
     }
     // The backup whose settings were last written back, "" when none was.

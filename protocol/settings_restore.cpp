@@ -94,9 +94,9 @@ bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t
            engine_.LastParamReply().size() == reply.size();
 }
 
-bool SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command) {
+bool SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply, WriteCommand command) {
     if (!params_.KeepBeforeWrite(command, reply)) return false;
-    restoredFromHistory_ = command == "undo" || command == "restore-history";
+    restoredFromHistory_ = command == WriteCommand::Undo || command == WriteCommand::RestoreHistory;
     FrameBuffer frame;
     frame.bytes[0] = kParamLead;
     std::copy(reply.begin(), reply.end(), frame.bytes.begin() + 1);
@@ -137,7 +137,7 @@ void SettingsRestore::OfferUnfinished() {
             ctx_.ShowMessage(newest->path + ": " + error, MessageIcon::Exclamation);
             return;
         }
-        if (WriteBack(bytes, "settings-after-update")) restoredPath_ = newest->path;
+        if (WriteBack(bytes, WriteCommand::SettingsAfterUpdate)) restoredPath_ = newest->path;
         return;
     }
     // Another backup instead, or none.
@@ -170,7 +170,7 @@ bool SettingsRestore::BytesOf(const std::string& path, std::vector<std::uint8_t>
            DocumentBytes(backup.document, bytes, error);
 }
 
-CommandResult SettingsRestore::RestoreFrom(const std::string& path, const std::string& command) {
+CommandResult SettingsRestore::RestoreFrom(const std::string& path, WriteCommand command) {
     UpdateBackup backup;
     std::string error;
     if (!engine_.State().escConnected || !engine_.State().paramsLoaded) {
@@ -220,7 +220,7 @@ void SettingsRestore::Offer() {
     }
     if (!ctx_.link.IsOpen()) return;  // the link box was unplugged meanwhile
     if (!restore || !engine_.State().escConnected) return;
-    if (WriteBack(saved_.reply, "settings-after-update")) restoredPath_ = lastBackupPath_;
+    if (WriteBack(saved_.reply, WriteCommand::SettingsAfterUpdate)) restoredPath_ = lastBackupPath_;
 }
 
 void SettingsRestore::Checked(const WriteCheck& check) {

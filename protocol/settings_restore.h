@@ -57,11 +57,11 @@ public:
     // Writes the settings of a backup back to the connected ESC, when it is of
     // the backup's kind (the message says why not, otherwise); the read-back
     // is checked as after an update.
-    // command names the write in the history: "restore-backup" for a backup,
-    // "undo" or "restore-history" for an entry of the history, whose
-    // read-back messages speak of the history instead of the update.
+    // command names the write in the history: RestoreBackup for a backup,
+    // Undo or RestoreHistory for an entry of the history, whose read-back
+    // messages speak of the history instead of the update.
     CommandResult RestoreFrom(const std::string& path,
-                              const std::string& command = "restore-backup");
+                              WriteCommand command = WriteCommand::RestoreBackup);
     // What RestoreFrom(path) would send to the connected ESC; false when it
     // would refuse the file.
     bool BytesOf(const std::string& path, std::vector<std::uint8_t>& bytes) const;
@@ -91,7 +91,7 @@ private:
                        std::string& error) const;
     // Sends reply as a parameter frame awaiting its read-back, after the
     // ESC's set was kept; false (nothing sent) when that was refused.
-    bool WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command);
+    bool WriteBack(const std::vector<std::uint8_t>& reply, WriteCommand command);
 
     std::unique_ptr<BackupWriter> writer_;
     std::string lastBackupPath_;
