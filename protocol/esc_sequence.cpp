@@ -133,6 +133,11 @@ void EscSequence::Pump() {
     Finish(EscOutcome::Refused, reason);
 }
 
+void EscSequence::CommandRefused(CommandResult reason) {
+    if (phase_ != Phase::Writing || reason != CommandResult::HistoryRefused) return;
+    Finish(EscOutcome::Refused, "The ESC's settings could not be kept in the history.");
+}
+
 void EscSequence::ConnectionChanged(bool linkReady, bool escConnected) {
     if (linkReady && escConnected) return;
     switch (phase_) {

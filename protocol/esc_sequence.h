@@ -104,6 +104,8 @@ private:
     void ConnectionChanged(bool linkReady, bool escConnected) override;
     void ParamsRead(const ParamSet& set) override;
     void WriteChecked(const WriteCheck& check) override;
+    // A write that awaited its history entry can still be refused.
+    void CommandRefused(CommandResult reason) override;
     // An ESC was read: the next of the sequence, unless it holds what the
     // ESC before the box was pulled out was left holding.
     void Meet(const ParamSet& read);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,16 @@ public:
     // shown) for one of another kind or one whose entries cannot be taken.
     CommandResult SendDocument(const ParamDocument& doc, WriteCommand command);
 
-    // Keeps the ESC's set as last read in the history before a write by
-    // command that sends sent (nothing goes out on the wire for it).  When it
-    // cannot be kept the user is asked whether to write anyway; false when
-    // not.  An ESC whose settings were never read has nothing to keep.  The
-    // next StartWrite's read-back is then stored in that entry, or noted as
-    // a write without one.
-    bool KeepBeforeWrite(WriteCommand command, const std::vector<std::uint8_t>& sent);
+    // Sends frame, a write by command, once the ESC's set as last read is
+    // kept in the history (StartWrite; shown, when given, reported as sent
+    // first).  Nothing goes out before the entry is on disk: while the
+    // writer is at it the exchange is held and asks after it every tick.
+    // When it cannot be kept the user is asked whether to write anyway;
+    // HistoryRefused, with polling resumed, when not.  An ESC whose settings
+    // were never read has nothing to keep.  The write's read-back is then
+    // stored in that entry, or noted as a write without one.
+    CommandResult KeepThenWrite(WriteCommand command, const FrameBuffer& frame, bool restore,
+                                const ParamSet* shown);
     // The entry Undo writes back: kept before the last write to the ESC
     // that is still connected; "" when there is none.
     const std::string& UndoPath() const { return undoPath_; }
@@ -55,8 +59,11 @@ public:
     // "sending".  restore: the frame puts back the settings saved before an
     // update.
     void StartWrite(const FrameBuffer& frame, bool restore = false);
-    // Forgets a write still awaiting its read-back.
-    void CancelWrite() { pending_ = {}; }
+    // Forgets a write still awaiting its history entry or its read-back.
+    void CancelWrite() {
+        pending_ = {};
+        keeping_ = {};
+    }
     bool WritePending() const { return pending_.active; }
     // Completes the pending write with the last accepted reply and reports it.
     const WriteCheck& FinishWriteCheck();
@@ -70,6 +77,11 @@ private:
     // False, with the reason in the status line, when set holds a changed
     // speed above the calculator's maximum.
     bool AdmitSpeed(const ParamSet& set);
+    // A tick of the hold: the write goes on once its entry is kept.
+    void PollKeep();
+    // The entry's save ended: the write goes out, or is refused (held: the
+    // exchange waited for it and resumes polling).
+    CommandResult Kept(const BackupSaved& saved, bool held);
 
     SessionContext& ctx_;
     ExchangeEngine& engine_;
@@ -83,7 +95,15 @@ private:
         bool unkept = false;      // written although its set could not be kept
         WriteCommand command = WriteCommand::Unknown;
     } pending_;
-    // What the last KeepBeforeWrite left for the write that follows it.
+    // A write whose frame waits for its history entry.
+    struct Keeping {
+        bool active = false;
+        WriteCommand command = WriteCommand::Unknown;
+        FrameBuffer frame;
+        bool restore = false;
+        std::optional<ParamSet> shown;
+    } keeping_;
+    // What the last keep left for the write that follows it.
     struct Kept {
         std::string path;
         bool unkept = false;

@@ -85,6 +85,8 @@ CommandResult Session::SendParamSet(const ParamSet& set, WriteCommand command) {
 }
 
 std::vector<HistoryItem> Session::HistoryItems() const {
+    // An entry's read-back may still be on its way to disk.
+    ctx_.writer->Finish();
     return ctx_.history != nullptr ? ctx_.history->Items() : ListUserHistory();
 }
 

@@ -132,7 +132,11 @@ public:
     const std::string& UndoPath() const { return params_.UndoPath(); }
     // Where the ESC's set is kept before each write (nullptr: nowhere); not
     // owned.  A store that fails makes the write ask (Question::WriteWithoutHistory).
-    void SetHistory(SettingsHistory* history) { ctx_.history = history; }
+    // The writes the writer has under way for the one before are done first.
+    void SetHistory(SettingsHistory* history) {
+        ctx_.writer->Finish();
+        ctx_.history = history;
+    }
     // Asks for an image file, then BeginFirmwareUpdate.
     void EscUpdate();
     // Loads the image at path and starts the transfer, after the same checks as
@@ -161,9 +165,13 @@ public:
     ParamFileRead ImportParamsFrom(const std::string& path) { return files_.ImportFrom(path); }
     // 0 English, 1 Chinese; LanguageChanged reports the texts to show.
     void ChooseLanguage(std::uint8_t lang);
-    // Who writes the backup before a firmware update (on the caller's thread
-    // unless set); the update waits on its ticks until the backup is on disk.
-    void SetBackupWriter(std::unique_ptr<BackupWriter> writer) { restore_.SetWriter(std::move(writer)); }
+    // Who writes the backup before a firmware update and the history entry
+    // before a parameter write (on the caller's thread unless set); the
+    // update and the write wait on their ticks until it is on disk.
+    void SetBackupWriter(std::unique_ptr<BackupWriter> writer) {
+        ctx_.writer->Finish();
+        ctx_.writer = std::move(writer);
+    }
     // The speed's upper bound the window's gearing calculator gives now.
     void SetGearingMax(std::int32_t max) { ctx_.gearingMax = max; }
 

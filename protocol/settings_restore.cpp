@@ -34,7 +34,7 @@ BackupStep SettingsRestore::BeginBackup() {
         backupRecord_ = {};
         backupRecord_.reply = reply;
         backupRecord_.timeUtc = UtcNowText();
-        writer_->Save(UpdateBackupText(writing_.set, backupRecord_), state.kind);
+        ctx_.writer->Save(UpdateBackupText(writing_.set, backupRecord_), state.kind);
         return PollBackup();
     }
     return ctx_.Ask(Question::UpdateWithoutBackup, language_.MessageText("unreadAsk"))
@@ -43,7 +43,7 @@ BackupStep SettingsRestore::BeginBackup() {
 }
 
 BackupStep SettingsRestore::PollBackup() {
-    const std::optional<BackupSaved> saved = writer_->Poll();
+    const std::optional<BackupSaved> saved = ctx_.writer->Poll();
     if (!saved) return BackupStep::Writing;
     Writing writing = std::move(writing_);
     writing_ = {};
@@ -67,14 +67,14 @@ void SettingsRestore::UpdateConfirmed() {
     // still counts as one of an update that did not complete, which later
     // is only ever offered, never written unasked.
     backupRecord_.completed = true;
-    writer_->Replace(lastBackupPath_, UpdateBackupText(backupSet_, backupRecord_));
+    ctx_.writer->Replace(lastBackupPath_, UpdateBackupText(backupSet_, backupRecord_));
 }
 
 void SettingsRestore::MarkWrittenBack(const std::string& path) {
     if (path.empty()) return;
     if (path == lastBackupPath_) {
         backupRecord_.writtenBack = UtcNowText();
-        writer_->Replace(path, UpdateBackupText(backupSet_, backupRecord_));
+        ctx_.writer->Replace(path, UpdateBackupText(backupSet_, backupRecord_));
         return;
     }
     UpdateBackup backup;
@@ -85,7 +85,7 @@ void SettingsRestore::MarkWrittenBack(const std::string& path) {
     set.escVersion = backup.version;
     UpdateRecord record = UpdateRecordOf(backup);
     record.writtenBack = UtcNowText();
-    writer_->Replace(path, UpdateBackupText(set, record));
+    ctx_.writer->Replace(path, UpdateBackupText(set, record));
 }
 
 bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const {
@@ -95,15 +95,13 @@ bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t
 }
 
 bool SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply, WriteCommand command) {
-    if (!params_.KeepBeforeWrite(command, reply)) return false;
-    restoredFromHistory_ = command == WriteCommand::Undo || command == WriteCommand::RestoreHistory;
     FrameBuffer frame;
     frame.bytes[0] = kParamLead;
     std::copy(reply.begin(), reply.end(), frame.bytes.begin() + 1);
     frame.bytes[reply.size() + 1] = kParamTrailer;
     frame.length = static_cast<std::int32_t>(reply.size() + 2);
-    params_.StartWrite(frame, true);
-    return true;
+    restoredFromHistory_ = command == WriteCommand::Undo || command == WriteCommand::RestoreHistory;
+    return params_.KeepThenWrite(command, frame, true, nullptr) == CommandResult::Started;
 }
 
 std::string SettingsRestore::BackupLine(const UpdateBackup& backup) const {
@@ -205,7 +203,7 @@ void SettingsRestore::Offer() {
     // What the ESC holds after the update: the proof for writing the backup back later.
     backupRecord_.after = reply;
     backupRecord_.afterVersion = engine_.EscVersion();
-    writer_->Replace(lastBackupPath_, UpdateBackupText(backupSet_, backupRecord_));
+    ctx_.writer->Replace(lastBackupPath_, UpdateBackupText(backupSet_, backupRecord_));
     if (reply == saved_.reply) {  // the new firmware kept them
         ctx_.Status(language_.MessageText("backupSaved") + " " + lastBackupPath_);
         return;

@@ -33,11 +33,7 @@ class SettingsRestore {
 public:
     SettingsRestore(SessionContext& ctx, ExchangeEngine& engine, SessionLanguage& language,
                     ParamCommands& params)
-        : ctx_(ctx), engine_(engine), language_(language), params_(params),
-          writer_(std::make_unique<DirectBackupWriter>()) {}
-
-    // Who writes the backups from now on (on the caller's thread until set).
-    void SetWriter(std::unique_ptr<BackupWriter> writer) { writer_ = std::move(writer); }
+        : ctx_(ctx), engine_(engine), language_(language), params_(params) {}
 
     // Starts saving the ESC's settings before an update, or asks whether to
     // go on without a backup.
@@ -89,11 +85,10 @@ private:
     // The bytes doc writes to the connected ESC; false with the reason.
     bool DocumentBytes(const ParamDocument& doc, std::vector<std::uint8_t>& bytes,
                        std::string& error) const;
-    // Sends reply as a parameter frame awaiting its read-back, after the
-    // ESC's set was kept; false (nothing sent) when that was refused.
+    // Sends reply as a parameter frame awaiting its read-back, once the
+    // ESC's set is kept; false (nothing sent) when that was refused.
     bool WriteBack(const std::vector<std::uint8_t>& reply, WriteCommand command);
 
-    std::unique_ptr<BackupWriter> writer_;
     std::string lastBackupPath_;
     std::string restoredPath_;
     // The backup on its way to disk.
