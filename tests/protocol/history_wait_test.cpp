@@ -108,7 +108,7 @@ TEST_P(SlowEntry, NoFrameOfTheWriteGoesOutBeforeItsEntryIsOnDisk) {
         // A second write is refused while the first awaits its entry.
         EXPECT_EQ(h.session.RestoreDefaults(), CommandResult::NotNow);
         EXPECT_TRUE(rig.store.Items().empty());
-        while (rig.writer->Waiting()) {
+        for (int tick = 0; rig.writer->Waiting() && tick < 100; ++tick) {
             EXPECT_TRUE(std::none_of(h.sent.begin(), h.sent.end(), IsParamFrame)) << "polled " << rig.writer->polled;
             EXPECT_TRUE(h.sent.empty()) << "polled " << rig.writer->polled;
             ASSERT_EQ(h.RunExchangeTicks(1), 1);
