@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "base/frames.h"
+#include "files/write_command.h"
 #include "protocol/session.h"
 
 namespace quorvex::app {
@@ -57,7 +58,9 @@ HistoryDialog::HistoryDialog(Session& session, std::vector<HistoryItem> items, Q
     for (const HistoryItem& item : items_) {
         auto* row = new QTreeWidgetItem(list_);
         row->setText(0, QString::fromStdString(item.time));
-        row->setText(1, QString::fromStdString(item.readable ? item.command : "?"));
+        row->setText(1, QString::fromStdString(
+                            item.readable ? WriteCommandLabel(session.Texts(), item.command, item.commandName)
+                                          : "?"));
         row->setText(2, QString::number(item.kind) + " (" + EscKindName(item.kind) + ")");
         row->setText(3, item.updateBackup ? backupText : entryText);
         std::string why;

@@ -205,7 +205,7 @@ void NamedSetsMenu::ApplySet() {
     }
     // Written onto what the ESC holds, by the rule every write of a document
     // follows (the command line's apply too); refusals show themselves.
-    session_.SendDocument(stored.document);
+    session_.SendDocument(stored.document, WriteCommand::ApplySet);
 }
 
 void NamedSetsMenu::DeleteSet() {
@@ -241,7 +241,7 @@ void NamedSetsMenu::SetEach(bool on) {
                         toSend = DecodeParamSet(session_.Texts(), read.kind, target, session_.GearingMax());
                         return true;
                     },
-                    false);
+                    false, WriteCommand::SendSetting);
     each_->setChecked(true);
     pump_.start();
     ApplyTexts();

@@ -401,15 +401,9 @@ void CQuorvexDlg::Teardown() {
 }
 
 void CQuorvexDlg::OnReadSetting() { session_->ReadSetting(); }
-void CQuorvexDlg::OnSendSetting() {
-    outcomes_->CommandStarted(UserCommand::Send);
-    presenter_->SendSetting();
-}
+void CQuorvexDlg::OnSendSetting() { presenter_->SendSetting(); }
 void CQuorvexDlg::OnEscUpdate() { session_->EscUpdate(); }
-void CQuorvexDlg::OnRestoreDefaults() {
-    outcomes_->CommandStarted(UserCommand::Restore);
-    session_->RestoreDefaults();
-}
+void CQuorvexDlg::OnRestoreDefaults() { session_->RestoreDefaults(); }
 void CQuorvexDlg::OnExportData() { presenter_->ExportData(); }
 void CQuorvexDlg::OnImportData() { session_->ImportData(); }
 void CQuorvexDlg::OnEnglish() { ChooseLanguage(0); }

@@ -59,6 +59,8 @@ struct Request {
     std::string simStatePath;
     std::function<int()> run;
     bool needsLanguage = true;
+    // Its texts are shown when the file is there; English ones otherwise.
+    bool languageOptional = false;
     bool needsLink = true;
     // Values of the commands.
     bool json = false;
@@ -151,13 +153,18 @@ void AddNoHistoryFlag(CLI::App& command, Request& r) {
 
 // history, undo, params and diff.
 void AddHistoryCommands(CLI::App& app, Request& r, CliIo& io) {
-    app.add_subcommand("history", "List the ESC settings kept before each write and the update "
-                                  "backups, newest first, numbered for write --from, undo and diff")
-        ->callback([&] {
-            r.needsLanguage = false;
-            r.needsLink = false;
-            r.run = [&] { return CmdHistory(io); };
-        });
+    auto* history = app.add_subcommand("history", "List the ESC settings kept before each write and the "
+                                                  "update backups, newest first, numbered for write "
+                                                  "--from, undo and diff");
+    history->add_flag("--json", r.json,
+                      "Print the list as JSON, each write by its stable name (send-setting, "
+                      "restore-defaults, write, apply, ...)");
+    history->callback([&] {
+        r.needsLanguage = false;
+        r.languageOptional = true;
+        r.needsLink = false;
+        r.run = [&] { return CmdHistory(r.options, io, r.json); };
+    });
     auto* undo = app.add_subcommand("undo", "Write back the settings kept before the newest write "
                                             "to an ESC of the connected kind, then check the "
                                             "read-back (undo again to go back to where you were)");
@@ -352,7 +359,7 @@ int RunRequest(Request& r, CliIo& io) {
         io.err << "quorvex-cli: No link box can be reached: " << kNoRealLinkReason << ".\n";
         return kExitNoLinkBox;
     }
-    if (r.needsLanguage && !*r.languageFile) FindLanguageFile(options);
+    if ((r.needsLanguage || r.languageOptional) && !*r.languageFile) FindLanguageFile(options);
     if (r.needsLanguage && !CheckLanguageFile(options.languageFile, io)) return kExitBadInput;
     if (!r.run) return kExitBadInput;
     if (r.simStatePath.empty()) return r.run();

@@ -77,7 +77,7 @@ int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, 
                              "them to the ESC).\n";
         return kExitOk;
     }
-    return SendAndVerify(runner, io, &after, "import-send");
+    return SendAndVerify(runner, io, &after, WriteCommand::ImportSend);
 }
 
 }  // namespace quorvex::cli

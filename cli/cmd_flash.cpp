@@ -295,7 +295,8 @@ int CheckRestoreProof(EngineRunner& runner, CliIo& io, const FlashOptions& flash
             item.after = backup.after;
             item.afterVersion = backup.afterVersion;
             item.version = backup.version;
-            item.command = backup.command;
+            item.command = WriteCommandNamed(backup.command);
+            item.commandName = backup.command;
             item.sent = backup.sent;
             item.beforeKept = backup.beforeKept;
             items.push_back(item);

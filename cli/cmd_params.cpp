@@ -134,7 +134,7 @@ int ReportLinkLostBeforeReadBack(EngineRunner& runner, const std::string& note) 
         "it in again and read it." + note);
 }
 
-int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set, const std::string& command) {
+int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set, WriteCommand command) {
     Session& session = runner.session();
     if (const int code = ReportLinkLostBeforeWrite(runner); code != kExitOk) return code;
     const int before = runner.reported().writeChecks;
@@ -293,7 +293,7 @@ int CmdRestore(const RunnerOptions& options, CliIo& io) {
     PrintEscHeader(io.out, current);
     if (ParamFrameLengthFor(current.kind) != 0)
         io.out << "Writing the default parameters of this kind.\n";
-    return SendAndVerify(runner, io, nullptr, "restore");
+    return SendAndVerify(runner, io, nullptr, WriteCommand::RestoreDefaults);
 }
 
 }  // namespace quorvex::cli

@@ -138,7 +138,7 @@ private:
 // Writes the wanted values to ESC after ESC of kind until count ESCs were
 // met (0: until a stop request, the normal end).
 int RunEach(const RunnerOptions& options, CliIo& io, int kind, WriteRequest wanted,
-            const std::string& what, int count) {
+            const std::string& what, int count, WriteCommand command) {
     EngineRunner runner(options, io.err);
     if (const int code = runner.OpenLink(); code != kExitOk) return code;
     EscSequence seq(runner.session(), runner.clock());
@@ -154,7 +154,7 @@ int RunEach(const RunnerOptions& options, CliIo& io, int kind, WriteRequest want
            << " connected; plug in one after another"
            << (count > 0 ? ", " + std::to_string(count) + " in all" : std::string(", Ctrl-C ends"))
            << ".\n";
-    seq.Start(static_cast<std::uint8_t>(kind), PlanFor(std::move(wanted)), true);
+    seq.Start(static_cast<std::uint8_t>(kind), PlanFor(std::move(wanted)), true, command);
     const auto met = [&] { return static_cast<int>(seq.Results().size()); };
     const auto enough = [&] { return count > 0 && met() >= count; };
     while (!enough()) {
@@ -268,7 +268,9 @@ int CmdApply(const RunnerOptions& options, CliIo& io, const std::string& name, c
     ParamDocument& doc = *request.document;
     if (const int code = LoadDocument(io, path, "Set " + Quoted(name), doc); code != kExitOk) return code;
     const int kind = doc.kind;
-    if (each.each) return RunEach(options, io, kind, std::move(request), "set " + Quoted(name), each.count);
+    if (each.each)
+        return RunEach(options, io, kind, std::move(request), "set " + Quoted(name), each.count,
+                       WriteCommand::ApplySet);
 
     EngineRunner runner(options, io.err);
     if (const int code = runner.Connect(); code != kExitOk) return code;
@@ -282,7 +284,7 @@ int CmdApply(const RunnerOptions& options, CliIo& io, const std::string& name, c
     }
     EscSequence seq(runner.session(), runner.clock());
     runner.SetTickHook([&] { seq.Pump(); });
-    seq.Start(before.kind, PlanFor(std::move(request)), true);
+    seq.Start(before.kind, PlanFor(std::move(request)), true, WriteCommand::ApplySet);
     runner.RunUntil([&] { return !seq.Results().empty(); }, kApplyWaitMs);
     if (runner.Stopped()) return runner.StopCode();
     seq.Stop();
@@ -336,7 +338,7 @@ int CmdWriteEach(const RunnerOptions& options, CliIo& io, const std::vector<std:
     if (const int code = LoadDocument(io, fromFile, fromFile, *request.document); code != kExitOk)
         return code;
     const int kind = request.document->kind;
-    return RunEach(options, io, kind, std::move(request), fromFile, each.count);
+    return RunEach(options, io, kind, std::move(request), fromFile, each.count, WriteCommand::Write);
 }
 
 }  // namespace quorvex::cli

@@ -43,7 +43,7 @@ struct FlashOptions {
 };
 int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash);
 // The history of writes and the update backups, newest first.
-int CmdHistory(CliIo& io);
+int CmdHistory(const RunnerOptions& options, CliIo& io, bool json);
 // Writes back the entry kept before the newest write, when it is of the
 // connected ESC's kind.
 int CmdUndo(const RunnerOptions& options, CliIo& io, bool force = false);
@@ -103,7 +103,7 @@ int ReportLinkLostBeforeReadBack(EngineRunner& runner, const std::string& note =
 // read-back, prints it and reports every byte not stored as sent.
 // command names the write in the history of writes.
 int SendAndVerify(EngineRunner& runner, CliIo& io, const ParamSet* set,
-                  const std::string& command = "write");
+                  WriteCommand command = WriteCommand::Write);
 // Prints every parameter byte that the read-back after a write did not keep
 // as sent; kExitMismatch when there is one, else kExitOk.
 int ReportWriteCheck(CliIo& io, const ParamSet& after, const WriteCheck& check);

@@ -51,7 +51,8 @@ std::vector<HistoryItem> FolderItems(const std::string& folder, bool backups) {
         item.time = it->name.shownTime;
         item.updateBackup = backups;
         item.order = it->name.order;
-        item.command = backups ? "update" : "";
+        item.command = backups ? WriteCommand::FirmwareUpdate : WriteCommand::Unknown;
+        item.commandName = WriteCommandName(item.command);
         StoredSet doc;
         if (!ReadStoredSet(item.path, doc, item.problem)) {
             item.readable = false;
@@ -63,7 +64,10 @@ std::vector<HistoryItem> FolderItems(const std::string& folder, bool backups) {
         item.version = doc.version;
         item.reply = std::move(doc.reply);
         item.completed = doc.completed.value_or(false);
-        if (!backups) item.command = doc.command;
+        if (!backups) {
+            item.command = WriteCommandNamed(doc.command);
+            item.commandName = doc.command;
+        }
         item.recordsAfter = doc.recordsAfter;
         item.beforeKept = doc.beforeKept;
         item.sent = std::move(doc.sent);
@@ -87,7 +91,7 @@ std::string HistoryFolder() {
 SettingsHistoryStore::SettingsHistoryStore(std::string folder, std::size_t limit, std::string backupFolder)
     : folder_(std::move(folder)), limit_(limit), backupFolder_(std::move(backupFolder)) {}
 
-bool SettingsHistoryStore::Keep(const ParamSet& before, const std::string& command,
+bool SettingsHistoryStore::Keep(const ParamSet& before, WriteCommand command,
                                 const std::vector<std::uint8_t>& sent, std::string& path,
                                 std::string& error) {
     open_ = {};
@@ -97,7 +101,7 @@ bool SettingsHistoryStore::Keep(const ParamSet& before, const std::string& comma
         return false;
     }
     HistoryRecord record;
-    record.command = command;
+    record.command = WriteCommandName(command);
     record.time = LocalNowText();
     record.timeUtc = UtcNowText();
     record.reply = before.reply;
@@ -114,7 +118,7 @@ bool SettingsHistoryStore::Keep(const ParamSet& before, const std::string& comma
 void SettingsHistoryStore::Stored(const std::string& path, const std::vector<std::uint8_t>& after) {
     if (path.empty() || path != open_.path) return;
     HistoryRecord record;
-    record.command = open_.command;
+    record.command = WriteCommandName(open_.command);
     record.time = open_.time;
     record.timeUtc = open_.timeUtc;
     record.reply = open_.before.reply;
@@ -126,14 +130,14 @@ void SettingsHistoryStore::Stored(const std::string& path, const std::vector<std
     open_ = {};
 }
 
-bool SettingsHistoryStore::NoteUnkept(const ParamSet& after, const std::string& command,
+bool SettingsHistoryStore::NoteUnkept(const ParamSet& after, WriteCommand command,
                                       std::string& error) {
     if (folder_.empty()) {
         error = "No per-user data folder is known (from " + UserDataFolderSource() + ").";
         return false;
     }
     HistoryRecord record;
-    record.command = command;
+    record.command = WriteCommandName(command);
     record.time = LocalNowText();
     record.timeUtc = UtcNowText();
     record.after = after.reply;

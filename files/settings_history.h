@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/param_set.h"
+#include "files/write_command.h"
 
 namespace quorvex {
 
@@ -29,7 +30,7 @@ public:
     // write by command that sends sent (the parameter bytes); true with the
     // entry's path, or false with a one-sentence reason in error.  Must be on
     // disk when it returns.
-    virtual bool Keep(const ParamSet& before, const std::string& command,
+    virtual bool Keep(const ParamSet& before, WriteCommand command,
                       const std::vector<std::uint8_t>& sent, std::string& path,
                       std::string& error) = 0;
     // The read-back of the write kept at path: the set the ESC held after it.
@@ -37,7 +38,7 @@ public:
     // A write whose set could not be kept (the user wrote anyway, or
     // --no-history): an entry that says so, with what the ESC held after it;
     // false with the reason in error when not even that could be kept.
-    virtual bool NoteUnkept(const ParamSet& /*after*/, const std::string& /*command*/,
+    virtual bool NoteUnkept(const ParamSet& /*after*/, WriteCommand /*command*/,
                             std::string& /*error*/) {
         return true;
     }
@@ -58,11 +59,11 @@ class SettingsHistoryStore final : public SettingsHistory {
 public:
     explicit SettingsHistoryStore(std::string folder, std::size_t limit = kHistoryLimit,
                                   std::string backupFolder = "");
-    bool Keep(const ParamSet& before, const std::string& command,
+    bool Keep(const ParamSet& before, WriteCommand command,
               const std::vector<std::uint8_t>& sent, std::string& path,
               std::string& error) override;
     void Stored(const std::string& path, const std::vector<std::uint8_t>& after) override;
-    bool NoteUnkept(const ParamSet& after, const std::string& command, std::string& error) override;
+    bool NoteUnkept(const ParamSet& after, WriteCommand command, std::string& error) override;
     std::vector<HistoryItem> Items() const override;
 
 private:
@@ -74,7 +75,8 @@ private:
     struct Open {
         std::string path;
         ParamSet before;
-        std::string command, time, timeUtc;
+        WriteCommand command = WriteCommand::Unknown;
+        std::string time, timeUtc;
         std::vector<std::uint8_t> sent;
     } open_;
 };
@@ -88,7 +90,11 @@ struct HistoryItem {
     std::string ref;
     std::uint64_t sequence = 0;  // 0 for a file named by local time
     std::string time;            // local "YYYY-MM-DD HH:MM:SS", "" when unknown
-    std::string command;         // the write it was kept before; "update" for a backup
+    // The write it was kept before (FirmwareUpdate for a backup), and its
+    // name as the file gives it: a name this version does not know is shown
+    // as it stands.
+    WriteCommand command = WriteCommand::Unknown;
+    std::string commandName;
     std::uint8_t kind = 0;
     std::string version;         // the ESC's firmware when the entry was kept
     bool updateBackup = false;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -79,11 +80,11 @@ std::vector<std::uint8_t> ImageFromInput(FuzzedDataProvider& in) {
 class MemoryBackups final : public quorvex::BackupWriter {
 public:
     MemoryBackups(bool failing, int polls) : failing_(failing), polls_(polls) {}
-    void Save(std::string, std::uint8_t kind) override {
+    void Start(std::function<quorvex::BackupSaved()>) override {
         saved_.emplace();
         saved_->ok = !failing_;
         if (saved_->ok) {
-            saved_->path = "memory/esc-kind" + std::to_string(kind) + "-" + std::to_string(++count_) + ".json";
+            saved_->path = "memory/document-" + std::to_string(++count_) + ".json";
         } else {
             saved_->error = "The backup folder is full.";
         }
@@ -93,7 +94,8 @@ public:
         if (!saved_ || ++asked_ < polls_) return std::nullopt;
         return std::exchange(saved_, std::nullopt);
     }
-    void Replace(std::string, std::string) override {}
+    void Run(std::function<void()>) override {}
+    void Finish() override {}
 
 private:
     bool failing_;

@@ -31,7 +31,9 @@ SessionMode ModeOf(const EngineState& state) {
     if (state.exchangeStep == ExchangeStep::Update) return SessionMode::Updating;
     if (!state.linkReady || !state.escConnected) return SessionMode::NoEsc;
     if (state.escLoaderOnly) return SessionMode::LoaderOnly;
-    if (state.exchangeStep == ExchangeStep::Settle) return SessionMode::ReadBack;
+    // A write that awaits its history entry is as under way as one that settles.
+    if (state.exchangeStep == ExchangeStep::Settle || state.exchangeStep == ExchangeStep::KeepHistory)
+        return SessionMode::ReadBack;
     if (!state.paramsLoaded || state.exchangeStep == ExchangeStep::VersionQuery ||
         state.exchangeStep == ExchangeStep::ParamRead) {
         return SessionMode::Reading;

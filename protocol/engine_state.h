@@ -16,6 +16,7 @@ enum class ExchangeStep : std::uint8_t {
     ParamRead,     // awaits the parameter reply
     Settle,        // lets a parameter write settle, then reads back
     Update,        // a firmware image is on its way
+    KeepHistory,   // a parameter write awaits its history entry on disk; nothing goes out
 };
 
 struct EngineState {

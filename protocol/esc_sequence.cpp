@@ -29,8 +29,9 @@ EscSequence::EscSequence(Session& session, Clock& clock) : session_(session), cl
 
 EscSequence::~EscSequence() { session_.Unsubscribe(*this); }
 
-void EscSequence::Start(std::uint8_t kind, Plan plan, bool withConnected) {
+void EscSequence::Start(std::uint8_t kind, Plan plan, bool withConnected, WriteCommand command) {
     kind_ = kind;
+    command_ = command;
     plan_ = std::move(plan);
     twinOf_.reset();
     results_.clear();
@@ -111,7 +112,7 @@ void EscSequence::Pump() {
         return;
     }
     if (phase_ != Phase::WriteDue) return;
-    const CommandResult result = session_.SendParamSet(toSend_);
+    const CommandResult result = session_.SendParamSet(toSend_, command_);
     if (result == CommandResult::Started) {
         phase_ = Phase::Writing;
         writeStartMs_ = clock_.NowMs();
@@ -187,7 +188,13 @@ void EscSequence::ParamSetSent(const ParamSet& /*set*/) {
 }
 
 void EscSequence::CommandRefused(CommandResult reason) {
-    if (phase_ == Phase::Answering) Refused(reason);
+    if (phase_ == Phase::Answering) {
+        Refused(reason);
+        return;
+    }
+    // A write that awaited its history entry can still be refused.
+    if (phase_ == Phase::Writing && reason == CommandResult::HistoryRefused)
+        Finish(EscOutcome::Refused, "The ESC's settings could not be kept in the history.");
 }
 
 void EscSequence::WriteChecked(const WriteCheck& check) {

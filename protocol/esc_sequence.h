@@ -77,8 +77,9 @@ public:
 
     // Starts over for sets of kind.  withConnected: the ESC connected now
     // (once its parameters are read) is the first; otherwise the first is
-    // the one that answers after it is gone.
-    void Start(std::uint8_t kind, Plan plan, bool withConnected);
+    // the one that answers after it is gone.  command names each write.
+    void Start(std::uint8_t kind, Plan plan, bool withConnected,
+               WriteCommand command = WriteCommand::ApplySet);
     // Ends the sequence; a write already out still has its read-back, which
     // is no longer counted.
     void Stop();
@@ -105,6 +106,7 @@ private:
     void ParamReplyRead(const ParamReply& read) override;
     void WriteChecked(const WriteCheck& check) override;
     void ParamSetSent(const ParamSet& set) override;
+    // A write that awaited its history entry can still be refused.
     void CommandRefused(CommandResult reason) override;
     // An ESC was read: the next of the sequence, unless it holds what the
     // ESC before the box was pulled out was left holding.
@@ -128,6 +130,7 @@ private:
     EscResult current_;
     std::optional<EscResult> twinOf_;  // the ESC done before the box was pulled out
     ParamSet toSend_;
+    WriteCommand command_ = WriteCommand::Unknown;
     std::uint32_t writeStartMs_ = 0;
 };
 

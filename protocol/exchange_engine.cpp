@@ -71,6 +71,12 @@ void ExchangeEngine::Step(const std::uint8_t* reply, std::uint32_t count) {
     case ExchangeStep::Update:
         update_->Tick(reply, count);
         break;
+    case ExchangeStep::KeepHistory: {
+        // A copy: the call ends the hold when it sends the frame.
+        const std::function<void()> poll = writeHold_;
+        if (poll) poll();
+        break;
+    }
     case ExchangeStep::Idle:
         break;
     }
@@ -405,6 +411,14 @@ void ExchangeEngine::HandToUpdate(const FrameBuffer& first) {
 void ExchangeEngine::HoldForUpdate(std::uint32_t pollMs) {
     pendingAbandon_ = false;
     state_.exchangeStep = ExchangeStep::Update;
+    StartTicks(pollMs);
+}
+
+void ExchangeEngine::HoldForWrite(std::uint32_t pollMs, std::function<void()> poll) {
+    InterruptExchange();
+    pendingAbandon_ = false;
+    writeHold_ = std::move(poll);
+    state_.exchangeStep = ExchangeStep::KeepHistory;
     StartTicks(pollMs);
 }
 

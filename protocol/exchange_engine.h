@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,10 @@ public:
     // The same before the update's first frame may go out: nothing is sent,
     // and the update is handed a tick every pollMs until it sends its first.
     void HoldForUpdate(std::uint32_t pollMs);
+    // A parameter write before its frame may go out (KeepHistory): nothing
+    // is sent, and poll is called every pollMs until it sends the frame
+    // (StartSettle) or gives up (ResumePolling).
+    void HoldForWrite(std::uint32_t pollMs, std::function<void()> poll);
     // The update gives the exchange back and says how it ended: Done and
     // Abandoned forget the parameters (the ESC's firmware changed or may
     // have); Abandoned and EscSilent send the abandon frame.  Polling resumes
@@ -184,6 +189,7 @@ private:
     bool inTick_ = false;
 
     FrameBuffer request_;  // the frame a silent ParamRead tick repeats
+    std::function<void()> writeHold_;  // what a KeepHistory tick asks
     // Ticks since the read request, or its last reply, that brought nothing.
     std::uint8_t silentReads_ = 0;
     // After a failed or abandoned update the abandon is sent once more with

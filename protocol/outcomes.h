@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "files/write_command.h"
+
 namespace quorvex {
 
 // The immediate answer of a command that starts an exchange.
@@ -47,6 +49,7 @@ struct WriteCheck {
     std::vector<std::uint8_t> sent;        // the parameter bytes (lead and trailer dropped)
     std::vector<std::uint8_t> readBack;    // the accepted reply that followed
     bool restore = false;                  // the write put back the settings saved before an update
+    WriteCommand command = WriteCommand::Unknown;  // what started the write
 
     // Reply bytes that differ from the bytes sent (or are missing).
     std::vector<int> Differing() const {

@@ -11,6 +11,9 @@
 namespace quorvex {
 namespace {
 
+// How often the exchange timer asks whether a history entry is on disk.
+constexpr std::uint32_t kKeepPollMs = 10;
+
 // The parameter bytes of a frame, lead and trailer dropped.
 std::vector<std::uint8_t> SentBytes(const FrameBuffer& frame) {
     if (frame.length < 2) return {};
@@ -25,35 +28,69 @@ void ParamCommands::ReadSetting() {
     ctx_.Status(language_.Text("reading"));
 }
 
-CommandResult ParamCommands::KeepBeforeWrite(const std::string& command, const std::vector<std::uint8_t>& sent,
-                                             const std::function<CommandResult()>& write) {
+CommandResult ParamCommands::KeepThenWrite(WriteCommand command, const FrameBuffer& frame, bool restore,
+                                           const ParamSet* shown, std::function<void()> sending) {
     const EngineState& state = engine_.State();
     const std::vector<std::uint8_t>& reply = engine_.LastParamReply();
     kept_ = {};
     kept_.command = command;
-    if (ctx_.history == nullptr || !state.paramsLoaded || reply.empty()) return write();
+    keeping_ = {true, command, frame, restore, shown != nullptr ? std::optional<ParamSet>(*shown) : std::nullopt,
+                std::move(sending)};
+    if (ctx_.history == nullptr || !state.paramsLoaded || reply.empty()) {
+        BackupSaved nothing;
+        nothing.ok = true;  // nothing to keep
+        return Kept(nothing, false);
+    }
     // What the ESC stores, not the panel, which may hold changes not sent.
-    ParamSet before = engine_.DecodeReply(reply);
-    std::string path, error;
-    if (ctx_.history->Keep(before, command, sent, path, error)) {
-        kept_.path = path;
+    SettingsHistory* history = ctx_.history;
+    ctx_.writer->Start([history, before = engine_.DecodeReply(reply), command, sent = SentBytes(frame)] {
+        BackupSaved saved;
+        saved.ok = history->Keep(before, command, sent, saved.path, saved.error);
+        return saved;
+    });
+    // A writer on the caller's thread is done already: the frame goes out
+    // within this call, as when nothing is kept.
+    if (const std::optional<BackupSaved> saved = ctx_.writer->Poll()) return Kept(*saved, false);
+    engine_.HoldForWrite(kKeepPollMs, [this] { PollKeep(); });
+    return CommandResult::Started;
+}
+
+void ParamCommands::PollKeep() {
+    if (!keeping_.active) return;
+    if (const std::optional<BackupSaved> saved = ctx_.writer->Poll()) Kept(*saved, true);
+}
+
+CommandResult ParamCommands::Kept(const BackupSaved& saved, bool held) {
+    Keeping keeping = std::move(keeping_);
+    keeping_ = {};
+    if (saved.ok) {
+        kept_.path = saved.path;
         // Undo goes back past a write, not through an Undo of its own.
-        if (command != "undo") undoPath_ = path;
-        return write();
+        if (!saved.path.empty() && keeping.command != WriteCommand::Undo) undoPath_ = saved.path;
+        return SendKept(keeping);
     }
     return ctx_.requests.Ask(Question::WriteWithoutHistory,
-                             language_.MessageText("historyFailAsk") + "\n" + error,
-                             [this, write](const HostAnswer& answer) {
+                             language_.MessageText("historyFailAsk") + "\n" + saved.error,
+                             [this, keeping, held](const HostAnswer& answer) {
                                  if (!answer.yes) {
                                      ctx_.Status(language_.MessageText("historyNotSent"));
-                                     return ctx_.Refuse(CommandResult::HistoryRefused);
+                                     ctx_.Refuse(CommandResult::HistoryRefused);
+                                     if (held && ctx_.link.IsOpen()) engine_.ResumePolling();
+                                     return CommandResult::HistoryRefused;
                                  }
                                  // No Undo past a write the history does not hold.
                                  undoPath_.clear();
                                  kept_.unkept = true;
-                                 return write();
+                                 return SendKept(keeping);
                              },
                              AnswerNeeds::Link);
+}
+
+CommandResult ParamCommands::SendKept(const Keeping& keeping) {
+    if (keeping.sending) keeping.sending();
+    if (keeping.shown) ctx_.Events().ParamSetSent(*keeping.shown);
+    StartWrite(keeping.frame, keeping.restore);
+    return CommandResult::Started;
 }
 
 bool ParamCommands::AdmitSpeed(const ParamSet& set) {
@@ -72,7 +109,7 @@ bool ParamCommands::AdmitSpeed(const ParamSet& set) {
     return true;
 }
 
-CommandResult ParamCommands::SendParamSet(const ParamSet& set, const std::string& command) {
+CommandResult ParamCommands::SendParamSet(const ParamSet& set, WriteCommand command) {
     if (!engine_.BeginCommand()) return CommandResult::NotConnected;
     const std::uint8_t kind = engine_.State().kind;
     const bool whole = set.kind == kind && !set.values.empty() &&
@@ -88,14 +125,10 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set, const std::string
     // Changed speeds relate to the calculator's maximum; the others go out as read.
     FrameBuffer frame;
     EncodeParamSet(set, ctx_.gearingMax, frame);
-    return KeepBeforeWrite(command, SentBytes(frame), [this, set, frame] {
-        ctx_.Events().ParamSetSent(set);
-        StartWrite(frame);
-        return CommandResult::Started;
-    });
+    return KeepThenWrite(command, frame, false, &set);
 }
 
-CommandResult ParamCommands::SendDocument(const ParamDocument& doc, const std::string& command) {
+CommandResult ParamCommands::SendDocument(const ParamDocument& doc, WriteCommand command) {
     const EngineState& state = engine_.State();
     if (!state.escConnected || !state.paramsLoaded || engine_.LastParamReply().empty())
         return SendParamSet(ParamSet{}, command);  // refused with its own message
@@ -110,7 +143,7 @@ CommandResult ParamCommands::SendDocument(const ParamDocument& doc, const std::s
     return SendParamSet(set, command);
 }
 
-CommandResult ParamCommands::RestoreDefaults(const std::string& command) {
+CommandResult ParamCommands::RestoreDefaults(WriteCommand command) {
     if (!engine_.BeginCommand()) return CommandResult::NotConnected;
     const std::uint8_t kind = engine_.State().kind;
     if (ParamFrameLengthFor(kind) == 0) {
@@ -119,10 +152,7 @@ CommandResult ParamCommands::RestoreDefaults(const std::string& command) {
     }
     FrameBuffer frame;
     LoadDefaultBlock(kind, frame);
-    return KeepBeforeWrite(command, SentBytes(frame), [this, frame] {
-        StartWrite(frame);
-        return CommandResult::Started;
-    });
+    return KeepThenWrite(command, frame, false, nullptr);
 }
 
 void ParamCommands::StartWrite(const FrameBuffer& frame, bool restore) {
@@ -142,12 +172,18 @@ const WriteCheck& ParamCommands::FinishWriteCheck() {
     writeCheck_.sent = std::move(pending_.sent);
     writeCheck_.readBack = engine_.LastParamReply();
     writeCheck_.restore = pending_.restore;
+    writeCheck_.command = pending_.command;
     if (ctx_.history != nullptr && !writeCheck_.readBack.empty()) {
+        SettingsHistory* history = ctx_.history;
         if (!pending_.historyPath.empty()) {
-            ctx_.history->Stored(pending_.historyPath, writeCheck_.readBack);
+            ctx_.writer->Run([history, path = pending_.historyPath, after = writeCheck_.readBack] {
+                history->Stored(path, after);
+            });
         } else if (pending_.unkept) {
-            std::string error;
-            ctx_.history->NoteUnkept(engine_.DecodeReply(writeCheck_.readBack), pending_.command, error);
+            ctx_.writer->Run([history, after = engine_.DecodeReply(writeCheck_.readBack), command = pending_.command] {
+                std::string error;
+                history->NoteUnkept(after, command, error);
+            });
         }
     }
     pending_ = {};

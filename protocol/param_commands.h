@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "files/param_document.h"
 #include "files/param_set.h"
+#include "files/write_command.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/outcomes.h"
 #include "protocol/session_context.h"
@@ -27,27 +29,29 @@ public:
     void ReadSetting();
     // Refused for a kind without a default block.  command names the write
     // in the history.
-    CommandResult RestoreDefaults(const std::string& command = "restore-defaults");
+    CommandResult RestoreDefaults(WriteCommand command = WriteCommand::RestoreDefaults);
     // Writes set, reported as sent first; refused (NoParamSet, the reason in
     // the status line) for a set of another kind or with a list without a
     // position, unless that list still stands for its raw byte; refused
     // (ValueRefused) for a changed speed above the calculator's maximum.
     // Values that still show their raw bytes go out as those bytes.
-    CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
+    CommandResult SendParamSet(const ParamSet& set, WriteCommand command = WriteCommand::SendSetting);
     // Writes a parameter document (a named set) onto what the ESC holds, by
     // the rule of every document write; refused (DocumentRefused, the reason
     // shown) for one of another kind or one whose entries cannot be taken.
-    CommandResult SendDocument(const ParamDocument& doc, const std::string& command);
+    CommandResult SendDocument(const ParamDocument& doc, WriteCommand command);
 
-    // Keeps the ESC's set as last read in the history before a write by
-    // command that sends sent (nothing goes out on the wire for it), then
-    // runs write and returns what it returns.  When the set cannot be kept
-    // the user is asked whether to write anyway: No writes nothing
-    // (HistoryRefused), an answer still to come gives Asked.  An ESC whose
-    // settings were never read has nothing to keep.  The next StartWrite's
-    // read-back is then stored in that entry, or noted as a write without one.
-    CommandResult KeepBeforeWrite(const std::string& command, const std::vector<std::uint8_t>& sent,
-                                  const std::function<CommandResult()>& write);
+    // Sends frame, a write by command, once the ESC's set as last read is
+    // kept in the history (StartWrite; shown, when given, reported as sent
+    // first).  Nothing goes out before the entry is on disk: while the
+    // writer is at it the exchange is held and asks after it every tick.
+    // When it cannot be kept the user is asked whether to write anyway;
+    // HistoryRefused, with polling resumed, when not.  An ESC whose settings
+    // were never read has nothing to keep.  The write's read-back is then
+    // stored in that entry, or noted as a write without one.
+    // sending, when given, runs just before the frame goes out.
+    CommandResult KeepThenWrite(WriteCommand command, const FrameBuffer& frame, bool restore,
+                                const ParamSet* shown, std::function<void()> sending = {});
     // The entry Undo writes back: kept before the last write to the ESC
     // that is still connected; "" when there is none.
     const std::string& UndoPath() const { return undoPath_; }
@@ -57,8 +61,11 @@ public:
     // "sending".  restore: the frame puts back the settings saved before an
     // update.
     void StartWrite(const FrameBuffer& frame, bool restore = false);
-    // Forgets a write still awaiting its read-back.
-    void CancelWrite() { pending_ = {}; }
+    // Forgets a write still awaiting its history entry or its read-back.
+    void CancelWrite() {
+        pending_ = {};
+        keeping_ = {};
+    }
     bool WritePending() const { return pending_.active; }
     // Completes the pending write with the last accepted reply and reports it.
     const WriteCheck& FinishWriteCheck();
@@ -69,6 +76,11 @@ private:
     // False, with the reason in the status line, when set holds a changed
     // speed above the calculator's maximum.
     bool AdmitSpeed(const ParamSet& set);
+    // A tick of the hold: the write goes on once its entry is kept.
+    void PollKeep();
+    // The entry's save ended: the write goes out, or is refused (held: the
+    // exchange waited for it and resumes polling).
+    CommandResult Kept(const BackupSaved& saved, bool held);
 
     SessionContext& ctx_;
     ExchangeEngine& engine_;
@@ -80,13 +92,24 @@ private:
         std::vector<std::uint8_t> sent;
         std::string historyPath;  // the entry kept before it
         bool unkept = false;      // written although its set could not be kept
-        std::string command;
+        WriteCommand command = WriteCommand::Unknown;
     } pending_;
-    // What the last KeepBeforeWrite left for the write that follows it.
+    // A write whose frame waits for its history entry.
+    struct Keeping {
+        bool active = false;
+        WriteCommand command = WriteCommand::Unknown;
+        FrameBuffer frame;
+        bool restore = false;
+        std::optional<ParamSet> shown;
+        std::function<void()> sending;
+    } keeping_;
+    // The kept write's frame goes out (its set shown first, when it has one).
+    CommandResult SendKept(const Keeping& keeping);
+    // What the last keep left for the write that follows it.
     struct Kept {
         std::string path;
         bool unkept = false;
-        std::string command;
+        WriteCommand command = WriteCommand::Unknown;
     } kept_;
     WriteCheck writeCheck_;
     std::string undoPath_;

@@ -78,15 +78,17 @@ void Session::ReadSetting() {
     if (Admit(UserCommand::Read)) params_.ReadSetting();
 }
 
-CommandResult Session::RestoreDefaults(const std::string& command) {
+CommandResult Session::RestoreDefaults(WriteCommand command) {
     return Admit(UserCommand::Restore) ? params_.RestoreDefaults(command) : CommandResult::NotNow;
 }
 
-CommandResult Session::SendParamSet(const ParamSet& set, const std::string& command) {
+CommandResult Session::SendParamSet(const ParamSet& set, WriteCommand command) {
     return Admit(UserCommand::Send) ? params_.SendParamSet(set, command) : CommandResult::NotNow;
 }
 
 std::vector<HistoryItem> Session::HistoryItems() const {
+    // An entry's read-back may still be on its way to disk.
+    ctx_.writer->Finish();
     return ctx_.history != nullptr ? ctx_.history->Items() : ListUserHistory();
 }
 
@@ -127,19 +129,19 @@ CommandResult Session::RefuseWriteBack(const WriteBackProof& proof) {
     return ctx_.Refuse(CommandResult::Unproven);
 }
 
-CommandResult Session::SendDocument(const ParamDocument& doc, const std::string& command) {
+CommandResult Session::SendDocument(const ParamDocument& doc, WriteCommand command) {
     return Admit(UserCommand::Send) ? params_.SendDocument(doc, command) : CommandResult::NotNow;
 }
 
 CommandResult Session::RestoreHistoryEntry(const std::string& path) {
     if (!Admit(UserCommand::Send)) return CommandResult::NotNow;
     if (!engine_.State().escConnected || !engine_.State().paramsLoaded)
-        return restore_.RestoreFrom(path, "restore-history");  // says why not
+        return restore_.RestoreFrom(path, WriteCommand::RestoreHistory);  // says why not
     const WriteBackProof proof = ProveWriteBackNow(path);
     using Verdict = WriteBackProof::Verdict;
     if (proof.verdict == Verdict::Impossible || proof.verdict == Verdict::AlreadyHeld)
         return RefuseWriteBack(proof);
-    const std::string command = proof.entry.updateBackup ? "restore-backup" : "restore-history";
+    const WriteCommand command = proof.entry.updateBackup ? WriteCommand::RestoreBackup : WriteCommand::RestoreHistory;
     if (proof.verdict != Verdict::Unproven) return restore_.RestoreFrom(path, command);
     return ctx_.requests.Ask(Question::WriteBackUnproven,
                              proof.reason + "\n" + language_.MessageText("writeBackAsk"),
@@ -174,7 +176,7 @@ CommandResult Session::UndoNewest(bool force) {
     if (proof.verdict == Verdict::Impossible || proof.verdict == Verdict::AlreadyHeld ||
         (proof.verdict == Verdict::Unproven && !force))
         return RefuseWriteBack(proof);
-    return restore_.RestoreFrom(proof.entry.path, "undo");
+    return restore_.RestoreFrom(proof.entry.path, WriteCommand::Undo);
 }
 
 void Session::EscUpdate() {

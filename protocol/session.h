@@ -110,19 +110,19 @@ public:
     // comes as events (ParamSetSent, CommandRefused, UpdateFinished ...).
     void ReadSetting();
     // Refused for a kind without a default block.
-    CommandResult RestoreDefaults(const std::string& command = "restore-defaults");
+    CommandResult RestoreDefaults(WriteCommand command = WriteCommand::RestoreDefaults);
     // Writes a parameter set of the connected kind (the one ParamReplyRead
     // reported, changed, or the window's panel); ParamSetSent reports it.
     // Refused, with the reason in the status line, for a set that is not
     // whole (lists emptied for a read-back, a failed read, an import that
     // left a list without a selection).  Values that still show their raw
     // bytes go out as those bytes.
-    // command names the write in the history ("write", "import-send" ...).
-    CommandResult SendParamSet(const ParamSet& set, const std::string& command = "send-setting");
+    // command names the write in the history and its events.
+    CommandResult SendParamSet(const ParamSet& set, WriteCommand command = WriteCommand::SendSetting);
     // Writes a parameter document (the window's named sets) onto what the
     // ESC holds, as SendParamSet; refused with DocumentRefused and the reason
     // for one the ESC cannot take.
-    CommandResult SendDocument(const ParamDocument& doc, const std::string& command = "send-setting");
+    CommandResult SendDocument(const ParamDocument& doc, WriteCommand command = WriteCommand::ApplySet);
     // Writes back the set kept before the last write to this ESC, with the
     // read-back checked; offered only while that ESC stays connected and
     // every read since holds the set the write left (after a silence that
@@ -156,7 +156,11 @@ public:
     const std::string& UndoPath() const { return params_.UndoPath(); }
     // Where the ESC's set is kept before each write (nullptr: nowhere); not
     // owned.  A store that fails makes the write ask (Question::WriteWithoutHistory).
-    void SetHistory(SettingsHistory* history) { ctx_.history = history; }
+    // The writes the writer has under way for the one before are done first.
+    void SetHistory(SettingsHistory* history) {
+        ctx_.writer->Finish();
+        ctx_.history = history;
+    }
     // Asks for an image file, loads it and starts the transfer after the
     // checks (connection, image size, parameter backup); a refusal is
     // reported (CommandRefused) with polling resumed.
@@ -181,9 +185,13 @@ public:
     }
     // 0 English, 1 Chinese; LanguageChanged reports the texts to show.
     void ChooseLanguage(std::uint8_t lang);
-    // Who writes the backup before a firmware update (on the caller's thread
-    // unless set); the update waits on its ticks until the backup is on disk.
-    void SetBackupWriter(std::unique_ptr<BackupWriter> writer) { restore_.SetWriter(std::move(writer)); }
+    // Who writes the backup before a firmware update and the history entry
+    // before a parameter write (on the caller's thread unless set); the
+    // update and the write wait on their ticks until it is on disk.
+    void SetBackupWriter(std::unique_ptr<BackupWriter> writer) {
+        ctx_.writer->Finish();
+        ctx_.writer = std::move(writer);
+    }
     // The speed's upper bound the window's gearing calculator gives now.
     void SetGearingMax(std::int32_t max) { ctx_.gearingMax = max; }
 
@@ -246,9 +254,9 @@ public:
     UpdateOutcome LastUpdateOutcome() const { return update_.LastOutcome(); }
     // Writes the settings of a backup (or any parameter document holding every
     // byte) back to the connected ESC of its kind, with the read-back checked.
-    // command names the write in the history: "restore-history" for an entry of it.
+    // command names the write in the history: RestoreHistory for an entry of it.
     CommandResult RestoreFromBackup(const std::string& path,
-                                    const std::string& command = "restore-backup") {
+                                    WriteCommand command = WriteCommand::RestoreBackup) {
         return restore_.RestoreFrom(path, command);
     }
     // The backup whose settings were last written back, "" when none was.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/frames.h"
 #include "link/clock.h"
 #include "link/link.h"
+#include "files/backup_writer.h"
 #include "files/settings_history.h"
 #include "protocol/host.h"
 #include "protocol/host_requests.h"
@@ -37,6 +39,9 @@ struct SessionContext {
     std::int32_t gearingMax = 0;
     // Where the ESC's set is kept before each write; nullptr keeps nothing.
     SettingsHistory* history = nullptr;
+    // Who writes the backups and the history entries (on the caller's
+    // thread unless replaced); never null.
+    std::unique_ptr<BackupWriter> writer = std::make_unique<DirectBackupWriter>();
 
     // Sends frame with its length through the link.
     bool Send(const FrameBuffer& frame);

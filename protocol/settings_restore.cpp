@@ -34,7 +34,7 @@ CommandResult SettingsRestore::BeginBackup(const BackupThen& then) {
         backupRecord_ = {};
         backupRecord_.reply = reply;
         backupRecord_.timeUtc = UtcNowText();
-        writer_->Save(UpdateBackupText(writing_.set, backupRecord_), state.kind);
+        ctx_.writer->Save(UpdateBackupText(writing_.set, backupRecord_), state.kind);
         return PollBackup(then);
     }
     return AskWithoutBackup(language_.MessageText("unreadAsk"), then);
@@ -48,7 +48,7 @@ CommandResult SettingsRestore::AskWithoutBackup(const std::string& text, const B
 }
 
 CommandResult SettingsRestore::PollBackup(const BackupThen& then) {
-    const std::optional<BackupSaved> saved = writer_->Poll();
+    const std::optional<BackupSaved> saved = ctx_.writer->Poll();
     if (!saved) return then(BackupStep::Writing);
     Writing writing = std::move(writing_);
     writing_ = {};
@@ -69,14 +69,14 @@ void SettingsRestore::UpdateConfirmed() {
     // still counts as one of an update that did not complete, which later
     // is only ever offered, never written unasked.
     backupRecord_.completed = true;
-    writer_->Replace(lastBackupPath_, UpdateBackupText(backupSet_, backupRecord_));
+    ctx_.writer->Replace(lastBackupPath_, UpdateBackupText(backupSet_, backupRecord_));
 }
 
 void SettingsRestore::MarkWrittenBack(const std::string& path) {
     if (path.empty()) return;
     if (path == lastBackupPath_) {
         backupRecord_.writtenBack = UtcNowText();
-        writer_->Replace(path, UpdateBackupText(backupSet_, backupRecord_));
+        ctx_.writer->Replace(path, UpdateBackupText(backupSet_, backupRecord_));
         return;
     }
     StoredSet backup;
@@ -87,7 +87,7 @@ void SettingsRestore::MarkWrittenBack(const std::string& path) {
     set.escVersion = backup.version;
     UpdateRecord record = UpdateRecordOf(backup);
     record.writtenBack = UtcNowText();
-    writer_->Replace(path, UpdateBackupText(set, record));
+    ctx_.writer->Replace(path, UpdateBackupText(set, record));
 }
 
 bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t>& reply) const {
@@ -96,18 +96,16 @@ bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t
            engine_.LastParamReply().size() == reply.size();
 }
 
-CommandResult SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command,
+CommandResult SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply, WriteCommand command,
                                          const std::string& path) {
     FrameBuffer frame;
     frame.bytes[0] = kParamLead;
     std::copy(reply.begin(), reply.end(), frame.bytes.begin() + 1);
     frame.bytes[reply.size() + 1] = kParamTrailer;
     frame.length = static_cast<std::int32_t>(reply.size() + 2);
-    return params_.KeepBeforeWrite(command, reply, [this, frame, command, path] {
-        restoredFromHistory_ = command == "undo" || command == "restore-history";
-        params_.StartWrite(frame, true);
+    return params_.KeepThenWrite(command, frame, true, nullptr, [this, command, path] {
+        restoredFromHistory_ = command == WriteCommand::Undo || command == WriteCommand::RestoreHistory;
         restoredPath_ = path;
-        return CommandResult::Started;
     });
 }
 
@@ -148,7 +146,7 @@ void SettingsRestore::OfferUnfinished() {
                 ctx_.ShowMessage(newest.path + ": " + error, MessageIcon::Exclamation);
                 return CommandResult::BackupRefused;
             }
-            return WriteBack(bytes, "settings-after-update", newest.path);
+            return WriteBack(bytes, WriteCommand::SettingsAfterUpdate, newest.path);
         },
         AnswerNeeds::Link);
 }
@@ -187,7 +185,7 @@ bool SettingsRestore::BytesOf(const std::string& path, std::vector<std::uint8_t>
            DocumentBytes(backup.document, bytes, error);
 }
 
-CommandResult SettingsRestore::RestoreFrom(const std::string& path, const std::string& command) {
+CommandResult SettingsRestore::RestoreFrom(const std::string& path, WriteCommand command) {
     StoredSet backup;
     std::string error;
     if (!engine_.State().escConnected || !engine_.State().paramsLoaded) {
@@ -220,7 +218,7 @@ void SettingsRestore::Offer() {
     // What the ESC holds after the update: the proof for writing the backup back later.
     backupRecord_.after = reply;
     backupRecord_.afterVersion = engine_.EscVersion();
-    writer_->Replace(lastBackupPath_, UpdateBackupText(backupSet_, backupRecord_));
+    ctx_.writer->Replace(lastBackupPath_, UpdateBackupText(backupSet_, backupRecord_));
     if (reply == saved_.reply) {  // the new firmware kept them
         ctx_.Status(language_.MessageText("backupSaved") + " " + lastBackupPath_);
         return;
@@ -233,7 +231,7 @@ void SettingsRestore::Offer() {
         Question::RestoreSettings, language_.MessageText("restoreAsk") + "\n" + lastBackupPath_,
         [this](const HostAnswer& answer) {
             if (!answer.yes) return CommandResult::Started;
-            return WriteBack(saved_.reply, "settings-after-update", lastBackupPath_);
+            return WriteBack(saved_.reply, WriteCommand::SettingsAfterUpdate, lastBackupPath_);
         },
         AnswerNeeds::Link);
 }

@@ -38,11 +38,7 @@ public:
 
     SettingsRestore(SessionContext& ctx, ExchangeEngine& engine, SessionLanguage& language,
                     ParamCommands& params)
-        : ctx_(ctx), engine_(engine), language_(language), params_(params),
-          writer_(std::make_unique<DirectBackupWriter>()) {}
-
-    // Who writes the backups from now on (on the caller's thread until set).
-    void SetWriter(std::unique_ptr<BackupWriter> writer) { writer_ = std::move(writer); }
+        : ctx_(ctx), engine_(engine), language_(language), params_(params) {}
 
     // Starts saving the ESC's settings before an update, or asks whether to
     // go on without a backup; then learns where it stands, now or with the
@@ -63,11 +59,11 @@ public:
     // Writes the settings of a backup back to the connected ESC, when it is of
     // the backup's kind (the message says why not, otherwise); the read-back
     // is checked as after an update.
-    // command names the write in the history: "restore-backup" for a backup,
-    // "undo" or "restore-history" for an entry of the history, whose
-    // read-back messages speak of the history instead of the update.
+    // command names the write in the history: RestoreBackup for a backup,
+    // Undo or RestoreHistory for an entry of the history, whose read-back
+    // messages speak of the history instead of the update.
     CommandResult RestoreFrom(const std::string& path,
-                              const std::string& command = "restore-backup");
+                              WriteCommand command = WriteCommand::RestoreBackup);
     // What RestoreFrom(path) would send to the connected ESC; false when it
     // would refuse the file.
     bool BytesOf(const std::string& path, std::vector<std::uint8_t>& bytes) const;
@@ -98,13 +94,12 @@ private:
     // The bytes doc writes to the connected ESC; false with the reason.
     bool DocumentBytes(const ParamDocument& doc, std::vector<std::uint8_t>& bytes,
                        std::string& error) const;
-    // Sends reply as a parameter frame awaiting its read-back, after the
-    // ESC's set was kept, and takes path as the one restored; HistoryRefused
+    // Sends reply as a parameter frame awaiting its read-back, once the
+    // ESC's set is kept, and takes path as the one restored; HistoryRefused
     // (nothing sent) when keeping it was refused, Asked while the user decides.
-    CommandResult WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command,
+    CommandResult WriteBack(const std::vector<std::uint8_t>& reply, WriteCommand command,
                             const std::string& path);
 
-    std::unique_ptr<BackupWriter> writer_;
     std::string lastBackupPath_;
     std::string restoredPath_;
     // The backup on its way to disk.

@@ -28,7 +28,7 @@ std::string HistoryLine(const HistoryItem& item) {
         return line.str();
     }
     line << "  kind " << int(item.kind) << "  " << (item.version.empty() ? "(version unknown)" : item.version)
-         << "  " << (item.updateBackup ? std::string("update backup") : "before " + item.command);
+         << "  " << (item.updateBackup ? std::string("update backup") : "before " + item.commandName);
     if (item.updateBackup) line << (item.completed ? ", completed" : ", update not completed");
     if (!item.reply.empty()) line << "  [" << Hex(item.reply) << "]";
     return line.str();

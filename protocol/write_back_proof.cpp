@@ -202,10 +202,11 @@ std::string BytesText(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::string EntryLine(const HistoryItem& item) {
+    const std::string command = WriteCommandEnglishLabel(item.command, item.commandName);
     const std::string what = !item.readable       ? std::string("cannot be read")
                              : item.updateBackup ? std::string("update backup")
-                             : item.beforeKept   ? "before " + item.command
-                                                 : "write not kept: " + item.command;
+                             : item.beforeKept   ? "before " + command
+                                                 : "write not kept: " + command;
     return Name(item) + " (" + (item.time.empty() ? std::string("time unknown") : item.time) + ", " +
            what + ")";
 }

@@ -67,11 +67,6 @@ std::string OutcomeReporter::OutcomeText(const char* key) const {
     return text;
 }
 
-void OutcomeReporter::CommandStarted(UserCommand command) {
-    if (command == UserCommand::Send || command == UserCommand::Restore) lastWrite_ = command;
-    typedSpeed_.reset();  // a write whose read-back never came says nothing of this one
-}
-
 void OutcomeReporter::Show(std::string text) {
     // Message boxes break their lines; the status line is one paragraph.
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -122,8 +117,11 @@ void OutcomeReporter::ParamSetSent(const ParamSet& set) {
 }
 
 void OutcomeReporter::WriteChecked(const WriteCheck& check) {
-    const std::optional<std::int32_t> typed = std::exchange(typedSpeed_, std::nullopt);
+    std::optional<std::int32_t> typed = std::exchange(typedSpeed_, std::nullopt);
     if (check.restore) return;  // the settings restore says its own outcome
+    // The defaults carry no speed of the user's: one typed for a set whose
+    // read-back never came says nothing of them.
+    if (check.command == WriteCommand::RestoreDefaults) typed.reset();
     // The ratio holds only some speeds: a typed one in between is stored as
     // the nearest below, which the read-back shows.
     std::optional<std::int32_t> stored;
@@ -145,7 +143,7 @@ void OutcomeReporter::WriteChecked(const WriteCheck& check) {
     } else if (storedAsOther) {
         Show(FillText(OutcomeText("sendSpeedStoredAs"), speedValues));
     } else {
-        Show(OutcomeText(lastWrite_ == UserCommand::Restore ? "restoreDefaultsDone" : "sendDone"));
+        Show(OutcomeText(check.command == WriteCommand::RestoreDefaults ? "restoreDefaultsDone" : "sendDone"));
     }
 }
 

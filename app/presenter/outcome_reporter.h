@@ -29,9 +29,6 @@ public:
     OutcomeReporter(const OutcomeReporter&) = delete;
     OutcomeReporter& operator=(const OutcomeReporter&) = delete;
 
-    // The window started command: a write that follows is named after it
-    // (Send Setting or Restore Default Data).
-    void CommandStarted(UserCommand command);
     // The last outcome shown ("" before the first).
     const std::string& Text() const { return text_; }
 
@@ -59,13 +56,12 @@ private:
     const WindowPresenter& presenter_;
     std::function<void(const std::string&)> show_;
     std::string text_;
-    UserCommand lastWrite_ = UserCommand::Send;
     bool replyShown_ = false;     // a reply was put on the panel; its "OK" stands for a read
     bool quietRead_ = false;      // the next reply refills the lists after a language switch
     bool chinese_ = false;
     bool languageShown_ = false;  // the first language pass is the start, not a switch
     std::string afterUpdate_;     // an update's outcome, kept in front of the read after it
-    // The speed typed for the write under way (none when it goes out as read).
+    // The speed typed for the last set sent (none when it went out as read).
     std::optional<std::int32_t> typedSpeed_;
     std::uint8_t sentKind_ = 0;
 };

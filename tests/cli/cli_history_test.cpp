@@ -45,7 +45,7 @@ TEST(CliHistory, UndoAfterRestoreBringsBackTheBytesAndHistoryListsEachWrite) {
     ASSERT_NE(newest, std::string::npos) << history.out;
     ASSERT_NE(older, std::string::npos) << history.out;
     ASSERT_LT(newest, older) << history.out;
-    EXPECT_NE(history.out.substr(newest, older - newest).find("before restore"), std::string::npos);
+    EXPECT_NE(history.out.substr(newest, older - newest).find("before Restore Default Data"), std::string::npos);
     EXPECT_NE(history.out.find("before write"), std::string::npos);
     EXPECT_NE(history.out.find(p.Dir() + "/xdg/quorvex/history/esc-kind2-"), std::string::npos);
 
@@ -53,6 +53,42 @@ TEST(CliHistory, UndoAfterRestoreBringsBackTheBytesAndHistoryListsEachWrite) {
     ASSERT_EQ(undo.exitCode, 0) << undo.out << undo.err;
     EXPECT_NE(undo.out.find("stored every parameter byte as sent"), std::string::npos);
     EXPECT_EQ(EscBytes(p), changed);
+}
+
+// Each command that writes is kept under its own command: listed by its
+// label in the run's language, and by its stable name in JSON.
+TEST(CliHistory, EachWriteIsListedByItsLabelAndItsStableName) {
+    CliProcess p;
+    const std::vector<std::vector<std::string>> runs{
+        {"write", "brake=2"}, {"undo"},          {"write", "brake=3"},
+        {"restore"},          {"save", "race"},  {"write", "brake=1"},
+        {"apply", "race"},    {"export", "{dir}/other.cfg"},
+        {"write", "brake=5"}, {"import", "{dir}/other.cfg", "--send"}};
+    for (const auto& run : runs) {
+        const ProcessResult r = p.Run(Sim("2", run));
+        ASSERT_EQ(r.exitCode, 0) << run[0] << ": " << r.out << r.err;
+    }
+    const ProcessResult json = p.Run({"history", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const Json list = Json::parse(json.out, nullptr, false);
+    ASSERT_TRUE(list.is_array()) << json.out;
+    std::vector<std::string> commands;
+    for (const Json& row : list) commands.push_back(row["command"].get<std::string>());
+    EXPECT_EQ(commands, (std::vector<std::string>{"import-send", "write", "apply", "write", "restore-defaults",
+                                                  "write", "undo", "write"}));
+
+    const ProcessResult english = p.Run({"--lang", "en", "history"});
+    ASSERT_EQ(english.exitCode, 0) << english.err;
+    for (const char* label : {"before Undo", "before import and send", "before Apply Set",
+                              "before Restore Default Data", "before write"})
+        EXPECT_NE(english.out.find(label), std::string::npos) << label << "\n" << english.out;
+    const ProcessResult chinese = p.Run({"--lang", "zh", "history"});
+    ASSERT_EQ(chinese.exitCode, 0) << chinese.err;
+    for (const char* label : {"before 撤销", "before 导入并发送", "before 应用参数组", "before 恢复默认参数",
+                              "before 写入参数"})
+        EXPECT_NE(chinese.out.find(label), std::string::npos) << label << "\n" << chinese.out;
+    for (const char* name : {"restore-defaults", "import-send", "before apply", "before undo"})
+        EXPECT_EQ(chinese.out.find(name), std::string::npos) << name << "\n" << chinese.out;
 }
 
 TEST(CliHistory, UndoRefusesWithoutAWriteToThisKind) {

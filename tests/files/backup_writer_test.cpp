@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "base/file_path.h"
 #include "files/backup_writer.h"
@@ -78,6 +81,44 @@ TEST_P(Writers, ReplaceIsDoneWhenTheWriterGoes) {
         writer->Replace(path, "new text");
     }
     EXPECT_EQ(ReadBytes(path), "new text");
+}
+
+// Saves and other writes in the order given, each after the one before, and
+// Finish returns once all are done: a history entry's read-back never lands
+// before the entry, nor two numbered entries at once.
+TEST_P(Writers, WritesRunOneAfterAnotherInTheOrderGiven) {
+    std::mutex mutex;
+    std::vector<int> order;
+    const auto note = [&](int n) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        order.push_back(n);
+    };
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    const bool threaded = GetParam() == Kind::Thread;
+    std::unique_ptr<BackupWriter> writer = Make(GetParam());
+    writer->Start([&, opened] {
+        // The thread's first write is held until every other one was given.
+        if (threaded) opened.wait();
+        note(1);
+        return BackupSaved{true, "first", ""};
+    });
+    writer->Run([&] { note(2); });
+    writer->Start([&] {
+        note(3);
+        return BackupSaved{true, "second", ""};
+    });
+    writer->Run([&] { note(4); });
+    gate.set_value();
+    writer->Finish();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    }
+    const std::optional<BackupSaved> saved = writer->Poll();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->path, "second");  // the first is no longer asked about
+    EXPECT_FALSE(writer->Poll().has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Writers, ::testing::Values(Kind::Direct, Kind::Thread));

@@ -52,7 +52,7 @@ TEST(SettingsHistory, KeepsTheNewest200AndNeverAnUpdateBackup) {
     std::vector<std::string> paths;
     for (int i = 0; i < static_cast<int>(kHistoryLimit) + 5; ++i) {
         std::string path, error;
-        ASSERT_TRUE(store.Keep(CarSet(static_cast<std::uint8_t>(i % 3)), "write", {}, path, error)) << error;
+        ASSERT_TRUE(store.Keep(CarSet(static_cast<std::uint8_t>(i % 3)), WriteCommand::Write, {}, path, error)) << error;
         paths.push_back(path);
     }
     EXPECT_EQ(FilesIn(history), kHistoryLimit);
@@ -65,10 +65,10 @@ TEST(SettingsHistory, KeepsTheNewest200AndNeverAnUpdateBackup) {
     ASSERT_EQ(items.size(), kHistoryLimit + backupNames.size());
     // Newest first: the last kept, ..., then the backups.
     EXPECT_EQ(items.front().path, paths.back());
-    EXPECT_EQ(items.front().command, "write");
+    EXPECT_EQ(items.front().command, WriteCommand::Write);
     EXPECT_FALSE(items.front().updateBackup);
     EXPECT_TRUE(items.back().updateBackup);
-    EXPECT_EQ(items.back().command, "update");
+    EXPECT_EQ(items.back().command, WriteCommand::FirmwareUpdate);
     EXPECT_EQ(items.back().time, "2000-01-01 00:00:00");
     // Named by number for good: the first five were pruned, 205 is the newest.
     EXPECT_EQ(items.front().ref, std::to_string(paths.size()));
@@ -111,7 +111,7 @@ TEST(SettingsHistory, AnEntryKeepsEveryByteAndItsWrite) {
     ParamSet set = CarSet(7);
     set.kind = 200;  // a kind the tool does not know: the reply is all there is
     set.reply = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 255};
-    ASSERT_TRUE(store.Keep(set, "send-setting", {}, path, error)) << error;
+    ASSERT_TRUE(store.Keep(set, WriteCommand::SendSetting, {}, path, error)) << error;
     StoredSet entry;
     ASSERT_TRUE(ReadStoredSet(path, entry, error)) << error;
     EXPECT_EQ(entry.kind, 200);
@@ -136,7 +136,7 @@ TEST(SettingsHistory, AClockSetBackNeitherReordersNorPrunesTheEntryJustKept) {
     }
     SettingsHistoryStore store(history);
     std::string path, error;
-    ASSERT_TRUE(store.Keep(CarSet(7), "write", {}, path, error)) << error;
+    ASSERT_TRUE(store.Keep(CarSet(7), WriteCommand::Write, {}, path, error)) << error;
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(path), ec));
     EXPECT_EQ(FilesIn(history), kHistoryLimit);
@@ -152,8 +152,8 @@ TEST(SettingsHistory, PruningNeverTakesTheEntryJustKept) {
     TempFolder folder;
     SettingsHistoryStore store(folder.Path() + "/history", 0);
     std::string first, second, error;
-    ASSERT_TRUE(store.Keep(CarSet(1), "write", {}, first, error)) << error;
-    ASSERT_TRUE(store.Keep(CarSet(2), "write", {}, second, error)) << error;
+    ASSERT_TRUE(store.Keep(CarSet(1), WriteCommand::Write, {}, first, error)) << error;
+    ASSERT_TRUE(store.Keep(CarSet(2), WriteCommand::Write, {}, second, error)) << error;
     std::error_code ec;
     EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(first), ec));
     EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(second), ec));
@@ -165,13 +165,13 @@ TEST(SettingsHistory, NumbersStayWithTheirEntriesAcrossWrites) {
     std::vector<std::string> paths;
     for (int i = 0; i < 3; ++i) {
         std::string path, error;
-        ASSERT_TRUE(store.Keep(CarSet(static_cast<std::uint8_t>(i)), "write", {}, path, error)) << error;
+        ASSERT_TRUE(store.Keep(CarSet(static_cast<std::uint8_t>(i)), WriteCommand::Write, {}, path, error)) << error;
         paths.push_back(path);
     }
     const std::string second = HistoryEntryPath(store.Items(), "2");
     EXPECT_EQ(second, paths[1]);
     std::string path, error;
-    ASSERT_TRUE(store.Keep(CarSet(9), "write", {}, path, error)) << error;
+    ASSERT_TRUE(store.Keep(CarSet(9), WriteCommand::Write, {}, path, error)) << error;
     EXPECT_EQ(HistoryEntryPath(store.Items(), "2"), second);
     EXPECT_EQ(HistoryEntryPath(store.Items(), "4"), path);
 }
@@ -180,8 +180,8 @@ TEST(SettingsHistory, AnUnreadableFileIsListedAsSuch) {
     TempFolder folder;
     SettingsHistoryStore store(folder.Path() + "/history");
     std::string path, error;
-    ASSERT_TRUE(store.Keep(CarSet(1), "write", {}, path, error)) << error;
-    ASSERT_TRUE(store.Keep(CarSet(2), "write", {}, path, error)) << error;
+    ASSERT_TRUE(store.Keep(CarSet(1), WriteCommand::Write, {}, path, error)) << error;
+    ASSERT_TRUE(store.Keep(CarSet(2), WriteCommand::Write, {}, path, error)) << error;
     WriteBytes(path, "{\"format\": \"quorvex-par");
     const std::vector<HistoryItem> items = store.Items();
     ASSERT_EQ(items.size(), 2u);
@@ -197,7 +197,7 @@ TEST(SettingsHistory, TheReadBackIsKeptInTheEntry) {
     SettingsHistoryStore store(folder.Path() + "/history");
     std::string path, error;
     const std::vector<std::uint8_t> sent = CarSet(5).reply;
-    ASSERT_TRUE(store.Keep(CarSet(1), "write", sent, path, error)) << error;
+    ASSERT_TRUE(store.Keep(CarSet(1), WriteCommand::Write, sent, path, error)) << error;
     StoredSet entry;
     ASSERT_TRUE(ReadStoredSet(path, entry, error)) << error;
     EXPECT_TRUE(entry.recordsAfter);
@@ -209,7 +209,7 @@ TEST(SettingsHistory, TheReadBackIsKeptInTheEntry) {
     EXPECT_EQ(*entry.after, CarSet(4).reply);
     EXPECT_EQ(entry.reply, CarSet(1).reply);
     // A write whose set could not be kept is noted with what came after it.
-    ASSERT_TRUE(store.NoteUnkept(CarSet(6), "write", error)) << error;
+    ASSERT_TRUE(store.NoteUnkept(CarSet(6), WriteCommand::Write, error)) << error;
     const std::vector<HistoryItem> items = store.Items();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_TRUE(items[0].readable) << items[0].problem;
@@ -222,11 +222,11 @@ TEST(SettingsHistory, AFolderThatCannotBeMadeRefusesWithItsReason) {
     std::ofstream(folder.Path() + "/blocked") << "x";
     SettingsHistoryStore store(folder.Path() + "/blocked/history");
     std::string path, error;
-    EXPECT_FALSE(store.Keep(CarSet(1), "write", {}, path, error));
+    EXPECT_FALSE(store.Keep(CarSet(1), WriteCommand::Write, {}, path, error));
     EXPECT_NE(error.find("blocked"), std::string::npos) << error;
     EXPECT_TRUE(path.empty());
     SettingsHistoryStore nowhere("");
-    EXPECT_FALSE(nowhere.Keep(CarSet(1), "write", {}, path, error));
+    EXPECT_FALSE(nowhere.Keep(CarSet(1), WriteCommand::Write, {}, path, error));
     EXPECT_FALSE(error.empty());
 }
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <functional>
 
 #include "app/history_actions.h"
@@ -49,6 +50,7 @@ private slots:
     void undoWritesTheKeptBytesBack();
     void undoIsWithdrawnOnceTheEscIsGone();
     void historyListGreysOtherKinds();
+    void historyListNamesEachWriteInTheWindowsLanguage();
     void undoIsWithdrawnWhenAQuickSwapShowsAnotherSet_data();
     void undoIsWithdrawnWhenAQuickSwapShowsAnotherSet();
     void writeBackToAnotherEscAsksFirst();
@@ -113,6 +115,42 @@ void HistoryTest::historyListGreysOtherKinds() {
     QVERIFY(dialog.WriteBackButton()->isEnabled());
     dialog.WriteBackButton()->click();
     QCOMPARE(dialog.Chosen(), std::string("car.json"));
+}
+
+// The Write column shows the command each entry was kept before by its
+// label, in the language the window shows.
+void HistoryTest::historyListNamesEachWriteInTheWindowsLanguage() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    // A history of its own: the other tests' entries would be listed too,
+    // and these would stand in the way of their proofs in a later run.
+    QTemporaryDir data;
+    const QByteArray dataBefore = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataBefore); });
+    test::DialogRig rig;
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    Session& session = rig.dialog->GetSession();
+    QVERIFY(rig.dialog->RunCommand(ids::kCmdRestore));
+    QVERIFY(TickUntil(rig, [&] { return session.LastWriteCheck().serial == 1 && Polling(rig); }, 200));
+    rig.dialog->View().ListSelect(ids::kBrakeList, 2);
+    QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
+    QVERIFY(TickUntil(rig, [&] { return session.LastWriteCheck().serial == 2 && Polling(rig); }, 200));
+    const struct {
+        std::uint8_t lang;
+        const char* newest;
+        const char* older;
+    } kLanguages[] = {{0, "Send Setting", "Restore Default Data"}, {1, "发送参数", "恢复默认参数"}};
+    for (const auto& language : kLanguages) {
+        session.ChooseLanguage(language.lang);
+        QVERIFY(TickUntil(rig, [&] { return Polling(rig); }, 200));
+        app::HistoryDialog dialog(session, session.HistoryItems(), rig.dialog.get());
+        QTreeWidget* list = dialog.List();
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(1), QString::fromUtf8(language.newest));
+        QCOMPARE(list->topLevelItem(1)->text(1), QString::fromUtf8(language.older));
+    }
 }
 
 // The history list's write-back into an ESC that does not hold the set the

@@ -225,7 +225,7 @@ TEST(AnswerLater, ACancelledUpdateDialogResumesPollingWhenItCloses) {
 // A store that cannot keep anything.
 class FullDisk final : public SettingsHistory {
 public:
-    bool Keep(const ParamSet&, const std::string&, const std::vector<std::uint8_t>&, std::string&,
+    bool Keep(const ParamSet&, WriteCommand, const std::vector<std::uint8_t>&, std::string&,
               std::string& error) override {
         error = "The disk is full.";
         return false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,9 +25,8 @@ class HeldWriter final : public BackupWriter {
 public:
     HeldWriter(int polls, std::optional<std::string> error) : polls_(polls), error_(std::move(error)) {}
 
-    void Save(std::string text, std::uint8_t kind) override {
-        text_ = std::move(text);
-        kind_ = kind;
+    void Start(std::function<BackupSaved()> save) override {
+        save_ = std::move(save);
         waiting_ = true;
         ++saves;
     }
@@ -38,14 +38,13 @@ public:
         if (error_) {
             saved.error = *error_;
         } else {
-            saved.ok = SaveUpdateBackup(text_, kind_, saved.path, saved.error);
+            saved = save_();
         }
         done = true;
         return saved;
     }
-    void Replace(std::string path, std::string text) override {
-        DirectBackupWriter().Replace(std::move(path), std::move(text));
-    }
+    void Run(std::function<void()> write) override { write(); }
+    void Finish() override {}
 
     int saves = 0;
     int polled = 0;
@@ -54,8 +53,7 @@ public:
 private:
     int polls_;
     std::optional<std::string> error_;
-    std::string text_;
-    std::uint8_t kind_ = 0;
+    std::function<BackupSaved()> save_;
     bool waiting_ = false;
 };
 

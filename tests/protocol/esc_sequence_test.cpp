@@ -277,7 +277,7 @@ TEST(EscSequence, AfterTheBoxIsBackOnlyAnotherSetIsANewEsc) {
 // A store that cannot keep anything: every write asks first.
 class FullDisk final : public SettingsHistory {
 public:
-    bool Keep(const ParamSet&, const std::string&, const std::vector<std::uint8_t>&, std::string&,
+    bool Keep(const ParamSet&, WriteCommand, const std::vector<std::uint8_t>&, std::string&,
               std::string& error) override {
         error = "The disk is full.";
         return false;

@@ -73,7 +73,8 @@ TEST(SupportReport, HoldsEverythingAndNoPrivateName) {
     item.ref = "12";
     item.path = "/home/anna/.local/share/quorvex/history/esc-kind2-n12.json";
     item.time = "2026-12-31 10:00:00";
-    item.command = "write";
+    item.command = WriteCommand::Write;
+    item.commandName = "write";
     item.kind = 2;
     item.problem = "/home/anna/x is cut short";
     item.readable = false;

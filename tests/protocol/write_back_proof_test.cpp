@@ -21,7 +21,7 @@ HistoryItem Entry(const std::string& ref, const Bytes& before, std::optional<Byt
     item.ref = ref;
     item.path = "h/" + ref;
     item.kind = 2;
-    item.command = "write";
+    item.command = WriteCommand::Write;
     item.version = "V1";
     item.recordsAfter = true;
     item.reply = before;
@@ -34,7 +34,7 @@ HistoryItem Backup(const std::string& ref, const Bytes& before, std::optional<By
     HistoryItem item = Entry(ref, before, std::move(after));
     item.path = "b/" + ref;
     item.updateBackup = true;
-    item.command = "update";
+    item.command = WriteCommand::FirmwareUpdate;
     item.completed = item.after.has_value();
     item.afterVersion = "V1";
     item.sent.clear();

@@ -27,14 +27,14 @@ class RecordingHistory final : public SettingsHistory {
 public:
     explicit RecordingHistory(SessionHarness& h) : h_(h), store_(h.TempPath("history")) {}
     struct Kept {
-        std::string command;
+        WriteCommand command;
         std::vector<std::uint8_t> reply;
         std::string path;
         bool onDisk = false;
         std::size_t framesSent = 0;      // frames handed to the link before it
         std::size_t paramWritesSeen = 0; // parameter frames the ESC had received
     };
-    bool Keep(const ParamSet& before, const std::string& command, const std::vector<std::uint8_t>& sent,
+    bool Keep(const ParamSet& before, WriteCommand command, const std::vector<std::uint8_t>& sent,
               std::string& path, std::string& error) override {
         if (!failure.empty()) {
             error = failure;
@@ -50,7 +50,7 @@ public:
     void Stored(const std::string& path, const std::vector<std::uint8_t>& after) override {
         store_.Stored(path, after);
     }
-    bool NoteUnkept(const ParamSet& after, const std::string& command, std::string& error) override {
+    bool NoteUnkept(const ParamSet& after, WriteCommand command, std::string& error) override {
         return store_.NoteUnkept(after, command, error);
     }
     std::vector<HistoryItem> Items() const override { return store_.Items(); }
@@ -118,7 +118,7 @@ TEST(WriteHistory, TheSetAsReadIsOnDiskBeforeTheWritesFirstFrame) {
         ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
         ASSERT_EQ(history.kept.size(), 1u);
         const RecordingHistory::Kept& kept = history.kept[0];
-        EXPECT_EQ(kept.command, write.command);
+        EXPECT_STREQ(WriteCommandName(kept.command), write.command);
         EXPECT_TRUE(kept.onDisk);
         EXPECT_EQ(kept.paramWritesSeen, 0u);
         EXPECT_LE(kept.framesSent, FirstParamFrame(h));
@@ -204,7 +204,7 @@ TEST(WriteHistory, UndoAfterRestoreDefaultsBringsBackTheExactBytes) {
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("historyRestored"));
     // The undo kept what it replaced, and is itself not undone by Undo.
     ASSERT_EQ(history.kept.size(), 2u);
-    EXPECT_EQ(history.kept[1].command, "undo");
+    EXPECT_EQ(history.kept[1].command, WriteCommand::Undo);
     EXPECT_FALSE(h.session.UndoAvailable());
     EXPECT_EQ(h.session.Undo(), CommandResult::NothingToUndo);
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("nothingToUndo"));
@@ -312,7 +312,7 @@ TEST(WriteHistory, AWriteWhoseSetCouldNotBeKeptIsListed) {
     const std::vector<HistoryItem> items = history.Items();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_FALSE(items[0].beforeKept);
-    EXPECT_EQ(items[0].command, "send-setting");
+    EXPECT_EQ(items[0].command, WriteCommand::SendSetting);
     ASSERT_TRUE(items[0].after.has_value());
     EXPECT_EQ(*items[0].after, h.box.EscState().params);
     EXPECT_FALSE(h.session.UndoAvailable());

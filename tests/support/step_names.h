@@ -12,7 +12,7 @@ namespace quorvex {
 
 inline void PrintTo(ExchangeStep step, std::ostream* out) {
     static const char* const kNames[] = {"Idle",         "LinkIdent", "Polling", "VersionQuery",
-                                         "ParamRead",    "Settle",    "Update"};
+                                         "ParamRead",    "Settle",    "Update",  "KeepHistory"};
     const auto i = static_cast<unsigned>(step);
     *out << (i < std::size(kNames) ? kNames[i] : "ExchangeStep?");
 }
