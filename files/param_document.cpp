@@ -191,6 +191,9 @@ bool ReadUpdate(const Json& record, UpdateRecord& update, std::string& error) {
     update.timeUtc = Text(record, "time_utc");
     update.afterVersion = Text(record, "after_version");
     update.writtenBack = Text(record, "written_back");
+    update.imageSha256 = Text(record, "image_sha256");
+    if (record.contains("image_size") && record["image_size"].is_number_unsigned())
+        update.imageSize = record["image_size"].get<std::size_t>();
     if (record.contains("completed")) {
         if (!record["completed"].is_boolean()) {
             error = "The \"completed\" of \"update\" must be true or false.";
@@ -229,6 +232,8 @@ Json UpdateJson(const UpdateRecord& update) {
     if (update.after) record["after"] = Bytes(*update.after);
     if (!update.afterVersion.empty()) record["after_version"] = update.afterVersion;
     if (!update.writtenBack.empty()) record["written_back"] = update.writtenBack;
+    if (update.imageSize > 0) record["image_size"] = update.imageSize;
+    if (!update.imageSha256.empty()) record["image_sha256"] = update.imageSha256;
     return record;
 }
 

@@ -32,6 +32,10 @@ struct UpdateRecord {
     std::optional<std::vector<std::uint8_t>> after;
     std::string afterVersion;
     std::string writtenBack;          // "written_back": UTC time its settings were written back
+    // "image_size" and "image_sha256": the file sent, as it lay on disk, so
+    // that the user can tell which image went to the ESC.
+    std::size_t imageSize = 0;
+    std::string imageSha256;
 };
 
 // The member "history" of an entry kept before a write.  The members after

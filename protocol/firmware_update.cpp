@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/sha256.h"
 #include "protocol/firmware_image.h"
 
 namespace quorvex {
@@ -39,8 +40,48 @@ void FirmwareUpdate::EscUpdate() {
             engine_.ResumePolling();  // cancelled: no message, the status text stays
             return CommandResult::Started;
         }
-        return Begin(*answer.path);
+        return Chosen(*answer.path);
     });
+}
+
+CommandResult FirmwareUpdate::Chosen(const std::string& path) {
+    if (!engine_.BeginCommand()) return CommandResult::NotConnected;
+    engine_.InterruptExchange();
+    std::vector<std::uint8_t> image;
+    const ImageRead read = ReadImageFile(path, image);
+    const ImageVerdict look = read == ImageRead::Ok ? LookAtImage(image) : ImageVerdict{};
+    if (look.look == ImageLook::Firmware) return Start(read, image);
+    // A file picked by mistake (the zip the image came in, its notes) is
+    // caught here, where it was chosen; the user may still send it.
+    const std::string text = language_.MessageText("imageNotFirmware") + "\n" + ImageLookText(look) + "\n" + path;
+    return ctx_.requests.Ask(
+        Question::ImageNotFirmware, text,
+        [this, read, image](const HostAnswer& answer) {
+            if (!engine_.BeginCommand()) return CommandResult::NotConnected;
+            if (answer.yes) return Start(read, image);
+            engine_.ResumePolling();
+            ctx_.Status(language_.MessageText("imageNotSent"));
+            return ctx_.Refuse(CommandResult::ImageDeclined);
+        },
+        AnswerNeeds::Link);
+}
+
+std::string FirmwareUpdate::ImageLookText(const ImageVerdict& look) const {
+    const char* key = "";
+    switch (look.look) {
+    case ImageLook::Firmware: return "";
+    case ImageLook::Archive: key = "imageIsArchive"; break;
+    case ImageLook::Picture: key = "imageIsPicture"; break;
+    case ImageLook::Pdf: key = "imageIsPdf"; break;
+    case ImageLook::Text: key = "imageIsText"; break;
+    case ImageLook::ParameterFile: key = "imageIsParamFile"; break;
+    case ImageLook::ParameterDocument: key = "imageIsDocument"; break;
+    case ImageLook::OneByte: key = "imageIsOneByte"; break;
+    }
+    std::string text = language_.MessageText(key);
+    const std::size_t at = text.find("%1");
+    if (at != std::string::npos) text.replace(at, 2, look.format);
+    return text;
 }
 
 CommandResult FirmwareUpdate::Begin(const std::string& path) {
@@ -72,6 +113,7 @@ CommandResult FirmwareUpdate::Start(ImageRead read, const std::vector<std::uint8
         break;
     }
     params_.CancelWrite();  // the update replaces any write still awaiting its read-back
+    restore_.NoteImage(image.size(), Sha256Hex(image));
     return restore_.BeginBackup([this, image](BackupStep backup) { return StartWith(backup, image); });
 }
 

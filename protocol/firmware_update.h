@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/frames.h"
+#include "files/image_look.h"
 #include "protocol/exchange_engine.h"
 #include "protocol/firmware_image.h"
 #include "protocol/outcomes.h"
@@ -55,6 +56,9 @@ public:
     // as ESC Update (connection, image size, parameter backup).  Started, or
     // why nothing was sent, with polling resumed.
     CommandResult Begin(const std::string& path);
+    // The file chosen in ESC Update's dialog: read, looked at, and sent, or
+    // first asked about when it is plainly no firmware image.
+    CommandResult Chosen(const std::string& path);
     // The same with the image's bytes as read from its file (the key not yet
     // applied): whatever the file holds meanwhile, these bytes go out.
     CommandResult BeginImage(const std::vector<std::uint8_t>& image);
@@ -74,6 +78,8 @@ public:
     UpdateOutcome LastOutcome() const { return outcome_; }
 
 private:
+    // The words of what a file plainly is instead of an image.
+    std::string ImageLookText(const ImageVerdict& look) const;
     // What goes out when a pause between two frames is over.
     enum class AfterPause : std::uint8_t { Nothing, ImageBegin, LastBlockData, ImageEnd, Polling };
 

@@ -20,6 +20,7 @@ enum class CommandResult {
     ImageTooLarge,    // more than the 16-bit length can carry
     ImageEmpty,
     BackupDeclined,   // no backup was possible and the user said No
+    ImageDeclined,    // the file is plainly no firmware image and the user said No; nothing was sent
     NothingToStop,    // no firmware update was under way; nothing was sent
     NotNow,           // refused for the session's state (Session::LastRefusal); nothing was sent
     BackupRefused,    // a backup unreadable or of another ESC kind; nothing was sent

@@ -34,6 +34,8 @@ CommandResult SettingsRestore::BeginBackup(const BackupThen& then) {
         backupRecord_ = {};
         backupRecord_.reply = reply;
         backupRecord_.timeUtc = UtcNowText();
+        backupRecord_.imageSize = imageSize_;
+        backupRecord_.imageSha256 = imageSha256_;
         ctx_.writer->Save(UpdateBackupText(writing_.set, backupRecord_), state.kind);
         return PollBackup(then);
     }

@@ -44,6 +44,11 @@ public:
     // go on without a backup; then learns where it stands, now or with the
     // answer (Asked is returned meanwhile).
     CommandResult BeginBackup(const BackupThen& then);
+    // The image the next backup is made for: its size and SHA-256 go into it.
+    void NoteImage(std::size_t size, std::string sha256) {
+        imageSize_ = size;
+        imageSha256_ = std::move(sha256);
+    }
     // While BeginBackup's backup is Writing: Writing until it is on disk
     // (Ready) or failed, when the user is asked whether to go on without it.
     CommandResult PollBackup(const BackupThen& then);
@@ -111,6 +116,8 @@ private:
     bool restoredFromHistory_ = false;
     ParamSet backupSet_;  // what the backup holds, rewritten once the update completes
     UpdateRecord backupRecord_;
+    std::size_t imageSize_ = 0;  // the image of the update under way (NoteImage)
+    std::string imageSha256_;
     // The settings saved before the running update, offered back after it.
     struct SavedSettings {
         std::uint8_t kind = 0;

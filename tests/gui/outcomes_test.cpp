@@ -11,6 +11,7 @@
 #include "panel/control_ids.h"
 #include "protocol/session.h"
 #include "support/gui_rig.h"
+#include "tests/support/firmware_like.h"
 
 using namespace quorvex;
 
@@ -211,7 +212,7 @@ void OutcomesTest::updateShowsTheBackupPath() {
     const QString image = folder.Path() + "/image.hgm";
     QFile file(image);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(2000, 0x11));
+    file.write(QByteArray::fromStdString(test::FirmwareLikeImage(2000)));
     file.close();
     rig.dialog->Host().SetNextAnswer(false);  // do not write the settings back
     rig.dialog->Host().SetNextFileName(image.toStdString());

@@ -24,6 +24,7 @@
 #include "protocol/session.h"
 #include "protocol/timers.h"
 #include "support/gui_rig.h"
+#include "tests/support/firmware_like.h"
 
 using namespace quorvex;
 
@@ -428,7 +429,7 @@ void SimulatedEscTest::settingsSurviveAnUpdateThatResetsThem() {
     {
         QFile file(imagePath);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write(QByteArray(1500, '\x11')) == 1500);
+        QVERIFY(file.write(QByteArray::fromStdString(test::FirmwareLikeImage(1500))) == 1500);
     }
     app::QtDialogHost& host = rig.dialog->Host();
     host.SetNextFileName(imagePath.toStdString());

@@ -14,6 +14,7 @@
 #include "panel/control_ids.h"
 #include "protocol/session.h"
 #include "support/gui_rig.h"
+#include "tests/support/firmware_like.h"
 
 using namespace quorvex;
 
@@ -36,7 +37,7 @@ bool StartUpdate(test::DialogRig& rig, const QString& folder) {
     const QString path = folder + "/image.hgm";
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(QByteArray(3000, 0x11));
+    file.write(QByteArray::fromStdString(test::FirmwareLikeImage(3000)));
     file.close();
     rig.dialog->Host().SetNextFileName(path.toStdString());
     if (!rig.dialog->RunCommand(ids::kUpdateButton) || !rig.dialog->GetSession().UpdateUnderWay()) return false;

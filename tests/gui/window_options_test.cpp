@@ -13,6 +13,7 @@
 #include "panel/control_ids.h"
 #include "protocol/session.h"
 #include "support/gui_rig.h"
+#include "tests/support/firmware_like.h"
 
 using namespace quorvex;
 
@@ -100,7 +101,7 @@ void WindowOptionsTest::faultEndsTheUpdateWithItsMessage() {
     const QString image = folder.Path() + "/image.hgm";
     QFile file(image);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(3000, 0x22));
+    file.write(QByteArray::fromStdString(test::FirmwareLikeImage(3000)));
     file.close();
     rig.dialog->Host().SetNextFileName(image.toStdString());
     QVERIFY(rig.dialog->RunCommand(ids::kUpdateButton));

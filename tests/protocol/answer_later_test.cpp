@@ -12,6 +12,7 @@
 #include "panel/control_ids.h"
 #include "sim/sim_esc.h"
 #include "support/session_harness.h"
+#include "support/firmware_like.h"
 
 namespace quorvex::test {
 namespace {
@@ -33,7 +34,7 @@ std::vector<std::uint8_t> UpdateUntilRestoreAsked(SessionHarness& h) {
     EXPECT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
     const std::vector<std::uint8_t> before = h.box.EscState().params;
     h.host.holdAnswers = true;
-    EXPECT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(1500, 0x11))),
+    EXPECT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", test::FirmwareLikeBytes(1500))),
               CommandResult::Started);
     EXPECT_TRUE(h.RunUntil([&] { return !h.host.openIds.empty(); }, 20000));
     return before;
@@ -87,7 +88,7 @@ TEST(AnswerLater, WhatATickAsksReachesTheHostAfterTheTickReturned) {
         ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
         const std::vector<std::uint8_t> before = h.box.EscState().params;
         h.host.holdAnswers = later;
-        ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(1500, 0x11))),
+        ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", test::FirmwareLikeBytes(1500))),
                   CommandResult::Started);
         ASSERT_TRUE(h.RunUntil([&] { return !h.host.questions.empty(); }, 20000));
         if (later) {

@@ -11,6 +11,7 @@
 #include "panel/control_ids.h"
 #include "protocol/command_table.h"
 #include "support/session_harness.h"
+#include "support/firmware_like.h"
 
 namespace quorvex::test {
 namespace {
@@ -32,7 +33,7 @@ const CommandCase kEscCommands[] = {
     {"EscUpdate", UserCommand::Update, [](SessionHarness& h) { h.session.EscUpdate(); }},
     {"BeginUpdate", UserCommand::Update,
      [](SessionHarness& h) {
-         EXPECT_EQ(h.UpdateFromFile(h.WriteTempFile("other.hgm", Bytes(700, 1))),
+         EXPECT_EQ(h.UpdateFromFile(h.WriteTempFile("other.hgm", test::FirmwareLikeBytes(700))),
                    CommandResult::NotNow);
      }},
     {"Export", UserCommand::Export, [](SessionHarness& h) { h.presenter.ExportData(); }},
@@ -47,7 +48,7 @@ TEST_P(DuringAnUpdate, CommandIsRefusedAndTheUpdateCompletes) {
     const CommandCase& c = GetParam();
     SessionHarness h;
     ASSERT_TRUE(h.Connect());
-    const Bytes image(3000, 0x5A);
+    const Bytes image = test::FirmwareLikeBytes(3000);
     ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", image)), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.panel.IsVisible(ids::kProgressBar); }));
     EXPECT_EQ(h.session.Mode(), SessionMode::Updating);
@@ -128,7 +129,7 @@ TEST(CommandTable, LoaderOnlyEscTakesOnlyAnImageAndItsPanelComesBack) {
     EXPECT_FALSE(h.panel.IsEnabled(ids::kReadButton));
     EXPECT_TRUE(CommandAllowed(h.session.Mode(), UserCommand::Update));
 
-    ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", Bytes(900, 7))),
+    ASSERT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", test::FirmwareLikeBytes(900))),
               CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == ExchangeStep::Polling; }));
     EXPECT_EQ(h.session.Mode(), SessionMode::Ready);

@@ -10,11 +10,13 @@
 
 #include "base/atomic_file.h"
 #include "base/file_path.h"
+#include "base/sha256.h"
 #include "files/update_backup.h"
 #include "files/param_file.h"
 #include "panel/control_ids.h"
 #include "protocol/firmware_image.h"
 #include "base/frames.h"
+#include "support/firmware_like.h"
 #include "support/session_harness.h"
 #include "support/test_platform.h"
 
@@ -558,6 +560,48 @@ TEST(FirmwareUpdate, EscWithoutLoadedParametersNeedsNoBackup) {
     ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated && h.Step() == ExchangeStep::Polling; }));
     EXPECT_EQ(h.box.EscState().image, Keyed(file));
     ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded; }));
+}
+
+// A file picked by mistake in ESC Update's dialog is asked about before
+// anything is sent: No sends nothing, Yes sends it as chosen.
+TEST(ChosenImage, PlainlyNoFirmwareIsAskedAboutFirst) {
+    for (const bool yes : {false, true}) {
+        SessionHarness h;
+        ASSERT_TRUE(h.Connect());
+        Bytes zip = {'P', 'K', 0x03, 0x04};
+        const Bytes rest = test::FirmwareLikeBytes(2000);
+        zip.insert(zip.end(), rest.begin(), rest.end());
+        h.host.SetNextFileName(h.WriteTempFile("firmware.zip", zip));
+        h.host.SetAnswer(Question::ImageNotFirmware, yes);
+        h.ClearSent();
+        h.session.EscUpdate();
+        ASSERT_EQ(h.host.questions.size(), 1u);
+        EXPECT_EQ(h.host.questions[0].question, Question::ImageNotFirmware);
+        EXPECT_NE(h.host.questions[0].text.find("zip"), std::string::npos) << h.host.questions[0].text;
+        EXPECT_NE(h.host.questions[0].text.find("firmware.zip"), std::string::npos);
+        const bool requested = IndexOf(h, kUpdateRequest) < h.sent.size();
+        EXPECT_EQ(requested, yes) << "answered " << yes;
+        EXPECT_EQ(h.session.UpdateUnderWay(), yes);
+        if (!yes) {
+            EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("imageNotSent"));
+            h.ClearSent();
+            ASSERT_TRUE(h.RunUntil([&] { return !h.sent.empty(); }));  // polling again
+        }
+    }
+}
+
+// An image that looks like one goes out without a question, and its backup
+// names its size and SHA-256 as sha256sum prints them.
+TEST(ChosenImage, TheBackupNamesTheImagesSizeAndDigest) {
+    SessionHarness h;
+    const Bytes image = test::FirmwareLikeBytes(1300);
+    StartUpdate(h, image);
+    EXPECT_TRUE(h.host.questions.empty());
+    ASSERT_TRUE(h.RunUntil([&] { return !h.session.LastBackupPath().empty(); }));
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(h.session.LastBackupPath(), text));
+    EXPECT_NE(text.find("\"image_size\": 1300"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"image_sha256\": \"" + Sha256Hex(image) + "\""), std::string::npos) << text;
 }
 
 }  // namespace

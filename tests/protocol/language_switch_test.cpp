@@ -8,6 +8,7 @@
 #include "panel/control_ids.h"
 #include "support/temp_folder.h"
 #include "support/session_harness.h"
+#include "support/firmware_like.h"
 
 namespace quorvex {
 namespace {
@@ -180,7 +181,7 @@ TEST(LanguageSwitch, FailedWriteKeepsTheLanguageButReappliesTexts) {
 TEST(LanguageSwitch, FirmwareUpdateUnderWayIsNotCutShort) {
     SessionHarness h;
     ASSERT_TRUE(h.Connect());
-    const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(1025, 0x5A));
+    const std::string image = h.WriteTempFile("fw.bin", test::FirmwareLikeBytes(1025));
     ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().blocksAcked >= 1; }));
     const ExchangeStep step = h.Step();

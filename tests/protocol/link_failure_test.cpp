@@ -9,6 +9,7 @@
 
 #include "panel/control_ids.h"
 #include "support/session_harness.h"
+#include "support/firmware_like.h"
 
 namespace quorvex::test {
 namespace {
@@ -112,7 +113,7 @@ TEST(LinkFailure, HiccupsSpreadOverASessionNeverDropTheLink) {
 
     // A read that fails loses nothing here (what waits stays waiting); a
     // lost image block would end the update on its own.
-    const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(3000, 0x21));
+    const std::string image = h.WriteTempFile("fw.bin", test::FirmwareLikeBytes(3000));
     ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil(watching([&] { return h.box.EscState().blocksAcked >= 2; })));
     h.box.FailNextReads(1);  // mid-update
@@ -130,7 +131,7 @@ TEST(LinkFailure, DuringAnUpdateItEndsTheUpdateAsAnUnplugDoes) {
     SessionHarness h;
     h.box.Notifier().failRegister = true;
     ASSERT_TRUE(h.Connect());
-    const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(3000, 0x21));
+    const std::string image = h.WriteTempFile("fw.bin", test::FirmwareLikeBytes(3000));
     ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return h.panel.IsVisible(ids::kProgressBar); }));
     h.box.SetTransfersFail(true);

@@ -5,6 +5,7 @@
 #include "base/frames.h"
 #include "panel/control_ids.h"
 #include "support/session_harness.h"
+#include "support/firmware_like.h"
 
 namespace quorvex::test {
 namespace {
@@ -61,7 +62,7 @@ TEST(SessionEvents, UpdateProgressAndItsEnd) {
         ASSERT_TRUE(h.Connect());
         if (unplug) h.box.UnplugAfterBlocks(2);
         events.log.clear();
-        const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(2000, 0x33));
+        const std::string image = h.WriteTempFile("fw.bin", test::FirmwareLikeBytes(2000));
         ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
         ASSERT_TRUE(h.RunUntil([&] { return !events.log.empty() && events.log.back() != "lamps 00"; }, 3000));
         if (unplug) {
@@ -89,7 +90,7 @@ TEST(SessionEvents, AbandonUpdateStopsTheTransferAndSaysSo) {
     EXPECT_EQ(events.log, (std::vector<std::string>{Refused(CommandResult::NothingToStop)}));
     EXPECT_TRUE(h.sent.empty());
 
-    const std::string image = h.WriteTempFile("fw.bin", std::vector<std::uint8_t>(3000, 0x33));
+    const std::string image = h.WriteTempFile("fw.bin", test::FirmwareLikeBytes(3000));
     ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
     ASSERT_TRUE(h.RunUntil([&] { return events.percents.size() == 2; }));
     ASSERT_TRUE(h.panel.IsVisible(ids::kProgressBar));

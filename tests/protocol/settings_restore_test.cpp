@@ -12,6 +12,7 @@
 #include "sim/sim_esc.h"
 #include "support/session_harness.h"
 #include "support/test_platform.h"
+#include "support/firmware_like.h"
 
 namespace quorvex::test {
 namespace {
@@ -31,7 +32,7 @@ std::vector<std::uint8_t> UpdateWithChangedSettings(SessionHarness& h) {
     EXPECT_EQ(h.presenter.SendSetting(), CommandResult::Started);
     EXPECT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
     const std::vector<std::uint8_t> before = h.box.EscState().params;
-    std::vector<std::uint8_t> image(1500, 0x11);
+    std::vector<std::uint8_t> image = test::FirmwareLikeBytes(1500);
     EXPECT_EQ(h.UpdateFromFile(h.WriteTempFile("image.hgm", image)), CommandResult::Started);
     EXPECT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }, 20000));
     return before;
@@ -132,7 +133,7 @@ struct LoaderRetry {
         ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
         before = h.box.EscState().params;
         h.box.SilentAfterBlocks(2);
-        const std::string image = h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(3000, 0x22));
+        const std::string image = h.WriteTempFile("image.hgm", test::FirmwareLikeBytes(3000));
         ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
         ASSERT_TRUE(h.RunUntil([&] { return h.session.LastUpdateOutcome() == UpdateOutcome::EscSilent; },
                                20000));
@@ -141,7 +142,7 @@ struct LoaderRetry {
         ASSERT_TRUE(h.RunUntil([&] { return h.State().escLoaderOnly; }));
     }
     void Retry() {
-        const std::string image = h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(3000, 0x22));
+        const std::string image = h.WriteTempFile("image.hgm", test::FirmwareLikeBytes(3000));
         ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
         EXPECT_TRUE(h.session.LastBackupPath().empty());  // only a loader: nothing to save
         ASSERT_TRUE(h.RunUntil([&] { return h.box.EscState().updated; }, 20000));

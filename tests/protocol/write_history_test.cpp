@@ -17,6 +17,7 @@
 #include "panel/control_ids.h"
 #include "params/param_table.h"
 #include "support/session_harness.h"
+#include "support/firmware_like.h"
 
 namespace quorvex::test {
 namespace {
@@ -333,7 +334,7 @@ TEST(WriteHistory, AWriteBackDuringAnUpdateIsRefusedAndTheUpdateGoesOn) {
         ASSERT_EQ(SendOtherBrake(h), CommandResult::Started);
         ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1 && h.Step() == ExchangeStep::Polling; }));
         const std::string entry = history.kept.at(0).path;
-        const std::string image = h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(3000, 0x22));
+        const std::string image = h.WriteTempFile("image.hgm", test::FirmwareLikeBytes(3000));
         ASSERT_EQ(h.UpdateFromFile(image), CommandResult::Started);
         ASSERT_TRUE(h.RunUntil([&] { return h.session.UpdateUnderWay() && h.session.Update().updateOffset >= 512; }));
         h.ClearSent();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorvex::test {
 
@@ -17,6 +18,11 @@ inline std::string FirmwareLikeImage(std::size_t size) {
         b = static_cast<char>(state >> 24);
     }
     return bytes;
+}
+
+inline std::vector<std::uint8_t> FirmwareLikeBytes(std::size_t size) {
+    const std::string bytes = FirmwareLikeImage(size);
+    return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace quorvex::test

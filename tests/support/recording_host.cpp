@@ -48,7 +48,8 @@ void RecordingHost::QuestionAsked(const QuestionRequest& request) {
         openIds.push_back(request.id);
         return;
     }
-    const bool yes = request.question == Question::RestoreSettings ? restoreAnswer_ : withoutBackupAnswer_;
+    const auto answer = answerOf_.find(request.question);
+    const bool yes = answer != answerOf_.end() && answer->second;
     if (Answers() != nullptr) Answers()->Answer(request.id, yes);
 }
 

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,8 +53,8 @@ public:
     // recorded: a step of the harness, not of the test (nullopt: none).
     void ChooseInNextDialog(std::optional<std::string> path) { choice_ = std::move(path); }
 
-    // Every question from now on of this kind is answered so.
-    void SetAnswer(Question question, bool yes) { (question == Question::RestoreSettings ? restoreAnswer_ : withoutBackupAnswer_) = yes; }
+    // Every question from now on of this kind is answered so (No until then).
+    void SetAnswer(Question question, bool yes) { answerOf_[question] = yes; }
 
     struct RecordedQuestion {
         Question question;
@@ -74,8 +75,7 @@ private:
     const TimerService* timers_;
     std::deque<std::optional<std::string>> answers_;
     std::optional<std::string> choice_;
-    bool restoreAnswer_ = false;
-    bool withoutBackupAnswer_ = false;
+    std::map<Question, bool> answerOf_;
 };
 
 }  // namespace quorvex::test
