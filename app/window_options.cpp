@@ -76,7 +76,7 @@ SimRunFaults::SimRunFaults(Session& session, sim::SimLinkBox& box, const std::ve
 
 SimRunFaults::~SimRunFaults() { session_.Unsubscribe(*this); }
 
-void SimRunFaults::ParamsRead(const ParamSet& /*set*/) {
+void SimRunFaults::ParamReplyRead(const ParamReply& /*read*/) {
     if (!silentAfterRead_) return;
     silentAfterRead_ = false;
     box_.SetSilent(true);

@@ -37,7 +37,7 @@ public:
     SimRunFaults(const SimRunFaults&) = delete;
     SimRunFaults& operator=(const SimRunFaults&) = delete;
 
-    void ParamsRead(const ParamSet& set) override;
+    void ParamReplyRead(const ParamReply& read) override;
 
 private:
     Session& session_;

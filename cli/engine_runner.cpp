@@ -297,9 +297,9 @@ void EngineRunner::ConnectionChanged(bool linkReady, bool) {
     linkWasReady_ = linkReady;
 }
 
-void EngineRunner::ParamsRead(const ParamSet& set) {
+void EngineRunner::ParamReplyRead(const ParamReply& read) {
     ++reported_.paramReads;
-    reported_.params = set;
+    reported_.params = read.set;
 }
 void EngineRunner::WriteChecked(const WriteCheck&) { ++reported_.writeChecks; }
 void EngineRunner::UpdateProgress(int percent) { reported_.percent = percent; }

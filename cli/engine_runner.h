@@ -127,7 +127,7 @@ private:
     void HoldForStop();
     // SessionEvents.
     void ConnectionChanged(bool linkReady, bool escConnected) override;
-    void ParamsRead(const ParamSet& set) override;
+    void ParamReplyRead(const ParamReply& read) override;
     void WriteChecked(const WriteCheck& check) override;
     void UpdateProgress(int percent) override;
     void UpdateFinished(UpdateOutcome outcome) override;

@@ -45,15 +45,10 @@ void EscSequence::Start(std::uint8_t kind, Plan plan, bool withConnected) {
         return;
     }
     phase_ = Phase::AwaitEsc;
-    // Its parameters may still be on their way: then ParamsRead brings them.
+    // Its parameters may still be on their way: then ParamReplyRead brings them.
     if (state.paramsLoaded && !session_.LastParamReply().empty() &&
-        state.exchangeStep == ExchangeStep::Polling) {
-        ParamSet read = DecodeParamSet(session_.Texts(), state.kind, session_.LastParamReply(),
-                                       session_.GearingMax());
-        read.escVersion = session_.EscVersion();
-        read.linkVersion = session_.LinkVersion();
-        Meet(read);
-    }
+        state.exchangeStep == ExchangeStep::Polling)
+        Meet(session_.LastParamSet());
 }
 
 void EscSequence::Stop() {
@@ -153,17 +148,17 @@ void EscSequence::ConnectionChanged(bool linkReady, bool escConnected) {
     }
 }
 
-void EscSequence::ParamsRead(const ParamSet& set) {
+void EscSequence::ParamReplyRead(const ParamReply& read) {
     // The read-back of a write comes as a read too: WriteChecked follows it.
     if (phase_ == Phase::AwaitEsc) {
-        Meet(set);
+        Meet(read.set);
         return;
     }
     // A lead moved quicker than the ESC counts as gone shows in the read
     // after the silence, when it finds another set than the last ESC's.
-    if (phase_ != Phase::AwaitGone || !session_.LastReadAfterSilence()) return;
-    if (session_.LastReadFoundAnotherEsc()) {
-        Meet(set);
+    if (phase_ != Phase::AwaitGone || !read.afterSilence) return;
+    if (!read.sameSet) {
+        Meet(read.set);
         return;
     }
     if (sameEscListener_) sameEscListener_(results_.empty() ? 0 : results_.back().number);

@@ -101,7 +101,7 @@ public:
 
 private:
     void ConnectionChanged(bool linkReady, bool escConnected) override;
-    void ParamsRead(const ParamSet& set) override;
+    void ParamReplyRead(const ParamReply& read) override;
     void WriteChecked(const WriteCheck& check) override;
     // An ESC was read: the next of the sequence, unless it holds what the
     // ESC before the box was pulled out was left holding.

@@ -63,7 +63,7 @@ void ExchangeEngine::Step(const std::uint8_t* reply, std::uint32_t count) {
         StepSettle();
         break;
     case ExchangeStep::Update:
-        hooks_->UpdateTick(reply, count);
+        update_->Tick(reply, count);
         break;
     case ExchangeStep::Idle:
         break;
@@ -101,7 +101,7 @@ void ExchangeEngine::EndPause() {
         ctx_.Send(request_);
         break;
     case AfterPause::Nothing:
-        if (state_.exchangeStep == ExchangeStep::Update) hooks_->UpdatePauseOver();
+        if (state_.exchangeStep == ExchangeStep::Update) update_->PauseOver();
         break;
     }
     // The step restarted or stopped the ticks itself, or the box went.
@@ -250,17 +250,34 @@ void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t coun
     // read from) keeps the user's unsent changes on the panel; any other
     // shows its own values, and the user learns the changes were not sent.
     const bool reread = reread_.pending;
-    const bool sameEsc = reread && reread_.kind == state_.kind && reread_.version == lastVersion_ &&
+    const bool sameSet = reread && reread_.kind == state_.kind && reread_.version == lastVersion_ &&
                          reread_.reply == lastReply_;
     reread_ = {};
-    lastReadAfterSilence_ = reread;
-    lastReadFoundAnother_ = reread && !sameEsc;
-    if (!sameEsc) hooks_->ShowParamReply(reply);
-    if (reread && !sameEsc) ctx_.Status(language_.MessageText("escChanged"));
     ctx_.SendCommand(CMD_POLL);
     EnterPolling();
-    ctx_.Events().ParamsRead(DecodeReply(lastReply_));
+    ReportParamReply(reread, sameSet);
     hooks_->ParamReplyDone();
+}
+
+void ExchangeEngine::ReportParamReply(bool afterSilence, bool sameSet) {
+    // The texts of a reply to be shown are a use of the language file of
+    // their own: read afresh, once, before the reply is decoded with them.
+    if (!sameSet) language_.Reload();
+    ParamReply read;
+    read.shape = ShapeOf(state_);
+    read.set = DecodeReply(lastReply_);
+    read.afterSilence = afterSilence;
+    read.sameSet = sameSet;
+    ctx_.Events().ParamReplyRead(read);
+    if (sameSet) return;  // the status line keeps what it says
+    if (ParamFrameLengthFor(state_.kind) == 0) {
+        // An ESC of a kind without a parameter block would otherwise read
+        // "OK" over empty lists.
+        ctx_.Status(WithNumber(language_.MessageText("unknownKind"), std::to_string(state_.kind)));
+    } else {
+        ctx_.Status(language_.Text("okey"));
+    }
+    if (afterSilence) ctx_.Status(language_.MessageText("escChanged"));
 }
 
 void ExchangeEngine::StepSettle() {
@@ -329,7 +346,7 @@ void ExchangeEngine::EscSilent() {
 void ExchangeEngine::InterruptExchange() {
     StopTimer();
     ctx_.link.Flush();
-    if (UpdateUnderWay()) hooks_->UpdateCutShort();
+    if (UpdateUnderWay()) update_->CutShort();
 }
 
 void ExchangeEngine::StartParamRead() {

@@ -1,8 +1,9 @@
 // The exchange engine: one tick of TIMER_EXCHANGE collects what the link
 // delivered since the previous tick and advances the current step.  It finds
 // the link box and the ESC, reads the ESC's version and parameters and lets a
-// parameter write settle; a firmware update and the panel are other parts'
-// business, reached through ExchangeHooks.  The engine alone starts and stops
+// parameter write settle; an accepted parameter reply goes out decoded, as
+// one event, a firmware update is carried by UpdateTicks, and the session
+// follows a reply up through ExchangeHooks.  The engine alone starts and stops
 // TIMER_EXCHANGE: a wait between two frames is a pause that the timer ends,
 // never a sleep, and a message or question shown holds the exchange.
 #pragma once
@@ -22,19 +23,24 @@
 
 namespace quorvex {
 
-// What the engine hands on to the rest of the session.
+// The firmware update, while it holds the exchange (ExchangeStep::Update).
+class UpdateTicks {
+public:
+    virtual ~UpdateTicks() = default;
+    // A tick of TIMER_EXCHANGE with the bytes it read.
+    virtual void Tick(const std::uint8_t* reply, std::uint32_t count) = 0;
+    // A pause asked for by the update (ExchangeEngine::Pause) is over.
+    virtual void PauseOver() = 0;
+    // The engine takes the exchange away from the update under way.
+    virtual void CutShort() = 0;
+};
+
+// What the session does after an accepted parameter reply was reported
+// (SessionEvents::ParamReplyRead), with polling resumed: a write's
+// read-back is checked, an undo withdrawn, saved settings offered back.
 class ExchangeHooks {
 public:
     virtual ~ExchangeHooks() = default;
-    // A tick while a firmware update holds the exchange (ExchangeStep::Update).
-    virtual void UpdateTick(const std::uint8_t* reply, std::uint32_t count) = 0;
-    // The engine takes the exchange away from a firmware update under way.
-    virtual void UpdateCutShort() = 0;
-    // A pause asked for by the update (ExchangeEngine::Pause) is over.
-    virtual void UpdatePauseOver() {}
-    // An accepted parameter reply, recorded in the state: report it to be shown.
-    virtual void ShowParamReply(const std::uint8_t* reply) = 0;
-    // After the accepted reply was shown and reported, with polling resumed.
     virtual void ParamReplyDone() = 0;
 };
 
@@ -46,7 +52,10 @@ public:
     ~ExchangeEngine() override { ctx_.SetDialogPause(nullptr); }
     ExchangeEngine(const ExchangeEngine&) = delete;
     ExchangeEngine& operator=(const ExchangeEngine&) = delete;
-    void SetHooks(ExchangeHooks& hooks) { hooks_ = &hooks; }
+    void SetHooks(ExchangeHooks& hooks, UpdateTicks& update) {
+        hooks_ = &hooks;
+        update_ = &update;
+    }
 
     void Tick();
 
@@ -64,11 +73,6 @@ public:
     // as a lead moved to another ESC leaves the polls (5): whatever answers
     // it may be another ESC.
     bool ParamReadSilent() const;
-    // Whether the last accepted parameter reply came after a silence (the
-    // re-read of an ESC that may be another one), and whether it then showed
-    // another ESC than the one read before it (kind, version or set).
-    bool LastReadAfterSilence() const { return lastReadAfterSilence_; }
-    bool LastReadFoundAnotherEsc() const { return lastReadFoundAnother_; }
 
     // The start of every user command: the language file is read afresh (the
     // command's texts then come from memory), and the "linkNoEstablished"
@@ -104,7 +108,7 @@ public:
     void StopTicks();
 
     // A firmware update takes the exchange: its first frame goes out, every
-    // tick goes to ExchangeHooks::UpdateTick, at the update's period.
+    // tick goes to UpdateTicks::Tick, at the update's period.
     void HandToUpdate(const FrameBuffer& first);
     // The same before the update's first frame may go out: nothing is sent,
     // and the update is handed a tick every pollMs until it sends its first.
@@ -119,7 +123,7 @@ public:
 
     // Holds the exchange for ms: no tick reads or sends meanwhile, and the
     // tick at exactly that time ends the pause, in the engine's own step or
-    // through ExchangeHooks::UpdatePauseOver.  Ticks then go on as they would
+    // through UpdateTicks::PauseOver.  Ticks then go on as they would
     // have had the pause been spent inside the tick that asked for it.
     void Pause(std::uint32_t ms);
 
@@ -141,6 +145,8 @@ private:
     void StepSettle();
     void EndPause();
     void EnterPolling();
+    // Reports the reply just accepted, decoded, and says how the read went.
+    void ReportParamReply(bool afterSilence, bool sameSet);
     // Sends CMD_READ_PARAMS, kept as the request a silence repeats.
     void SendReadRequest();
     // The retry count of the engine's waits; a reset also ends "ESC gone",
@@ -155,6 +161,7 @@ private:
     SessionContext& ctx_;
     SessionLanguage& language_;
     ExchangeHooks* hooks_ = nullptr;
+    UpdateTicks* update_ = nullptr;
     EngineState state_;
     std::vector<std::uint8_t> lastReply_;
     std::vector<std::uint8_t> lastVersion_;  // the last accepted version reply
@@ -172,8 +179,6 @@ private:
     FrameBuffer request_;  // the frame a silent ParamRead tick repeats
     // Ticks since the read request, or its last reply, that brought nothing.
     std::uint8_t silentReads_ = 0;
-    bool lastReadAfterSilence_ = false;
-    bool lastReadFoundAnother_ = false;
     // After a failed or abandoned update the abandon is sent once more with
     // the first poll the ESC answers while its parameters are known.
     bool pendingAbandon_ = false;

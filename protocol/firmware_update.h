@@ -44,7 +44,7 @@ struct UpdateState {
     AckBuffer ack;
 };
 
-class FirmwareUpdate {
+class FirmwareUpdate final : public UpdateTicks {
 public:
     FirmwareUpdate(SessionContext& ctx, ExchangeEngine& engine, SessionLanguage& language,
                    ParamCommands& params, SettingsRestore& restore)
@@ -59,11 +59,11 @@ public:
     // applied): whatever the file holds meanwhile, these bytes go out.
     CommandResult BeginImage(const std::vector<std::uint8_t>& image);
     // One tick of TIMER_EXCHANGE while the engine rests in ExchangeStep::Update.
-    void Tick(const std::uint8_t* reply, std::uint32_t count);
+    void Tick(const std::uint8_t* reply, std::uint32_t count) override;
     // A pause this update asked the engine for is over.
-    void PauseOver();
+    void PauseOver() override;
     // Another command took the exchange over: the progress is no longer shown.
-    void CutShort();
+    void CutShort() override;
     // The link box was removed: nobody would otherwise learn that the update stopped.
     void LinkLost();
     // Stops an update under way on request: the transfer stops, the ESC is

@@ -148,21 +148,4 @@ const WriteCheck& ParamCommands::FinishWriteCheck() {
     return writeCheck_;
 }
 
-void ParamCommands::ShowReply(const std::uint8_t* reply) {
-    const EngineState& state = engine_.State();
-    // The texts shown with it are a use of the language file of their own:
-    // read afresh, once.
-    language_.Reload();
-    const std::size_t count = reply == nullptr ? 0 : state.paramReplyLength;
-    ctx_.Events().ParamReplyShown(ShapeOf(state), std::vector<std::uint8_t>(reply, reply + count),
-                                  ctx_.gearingMax);
-    // An ESC of a kind without a parameter block would otherwise read "OK"
-    // over empty lists.
-    if (ParamFrameLengthFor(state.kind) == 0) {
-        ctx_.Status(WithNumber(language_.MessageText("unknownKind"), std::to_string(state.kind)));
-        return;
-    }
-    ctx_.Status(language_.Text("okey"));
-}
-
 }  // namespace quorvex

@@ -1,8 +1,8 @@
 // The user commands that start a parameter exchange: Read Setting, writing a
 // parameter set (the window's Send Setting) and Restore Default Data.  Each
 // prepares the exchange and sends its first frame; the engine carries it on
-// and ends in polling.  An accepted parameter reply is reported for showing
-// here, and a write is checked against the read-back that follows it.
+// and ends in polling.  A write is checked against the read-back that
+// follows it.
 #pragma once
 
 #include <cstdint>
@@ -61,9 +61,6 @@ public:
     const WriteCheck& FinishWriteCheck();
     // The last parameter write with its read-back; serial 0 before the first.
     const WriteCheck& LastWriteCheck() const { return writeCheck_; }
-
-    // Reports an accepted parameter reply to be shown, then "okey".
-    void ShowReply(const std::uint8_t* reply);
 
 private:
     // False, with the reason in the status line, when set holds a changed

@@ -17,7 +17,7 @@ Session::Session(HidLibrary& hid, Clock& clock, TimerService& timers, DialogHost
       restore_(ctx_, engine_, language_, params_),
       update_(ctx_, engine_, language_, params_, restore_),
       files_(ctx_, engine_, language_) {
-    engine_.SetHooks(*this);
+    engine_.SetHooks(*this, update_);
 }
 
 Session::~Session() {

@@ -87,7 +87,7 @@ public:
     void ReadSetting();
     // Refused for a kind without a default block.
     CommandResult RestoreDefaults(const std::string& command = "restore-defaults");
-    // Writes a parameter set of the connected kind (the one ParamsRead
+    // Writes a parameter set of the connected kind (the one ParamReplyRead
     // reported, changed, or the window's panel); ParamSetSent reports it.
     // Refused, with the reason in the status line, for a set that is not
     // whole (lists emptied for a read-back, a failed read, an import that
@@ -202,10 +202,6 @@ public:
     // True while a parameter read has gone unanswered as many ticks as a lead
     // moved to another ESC leaves the polls (see ExchangeEngine::ParamReadSilent).
     bool ParamReadSilent() const { return engine_.ParamReadSilent(); }
-    // Whether the last parameter reply came after a silence, and whether it
-    // came from another ESC than the one read before it.
-    bool LastReadAfterSilence() const { return engine_.LastReadAfterSilence(); }
-    bool LastReadFoundAnotherEsc() const { return engine_.LastReadFoundAnotherEsc(); }
     // Gives up the read-back of a write whose ESC fell silent: the write is
     // left unchecked (no WriteChecked), the lower lamp goes dark and polling
     // resumes, so that the ESC that answers next is read anew, never taken
@@ -239,15 +235,14 @@ public:
     const std::string& RestoredBackupPath() const { return restore_.RestoredPath(); }
     // The bytes of the last accepted parameter reply (empty before the first).
     const std::vector<std::uint8_t>& LastParamReply() const { return engine_.LastParamReply(); }
+    // The set they stand for, decoded as ParamReplyRead reports a reply, in
+    // the language in force now.
+    ParamSet LastParamSet() const { return engine_.DecodeReply(engine_.LastParamReply()); }
     // The last parameter write with its read-back; serial 0 before the first.
     const WriteCheck& LastWriteCheck() const { return params_.LastWriteCheck(); }
 
 private:
     // ExchangeHooks.
-    void UpdateTick(const std::uint8_t* reply, std::uint32_t count) override { update_.Tick(reply, count); }
-    void UpdateCutShort() override { update_.CutShort(); }
-    void UpdatePauseOver() override { update_.PauseOver(); }
-    void ShowParamReply(const std::uint8_t* reply) override { params_.ShowReply(reply); }
     void ParamReplyDone() override;
     // The table's check before a user command: false (the refusal shown and
     // reported) when the session's state does not allow it.

@@ -85,8 +85,8 @@ void SessionContext::FanOut::ConnectionChanged(bool linkReady, bool escConnected
     Each([&](SessionEvents& e) { e.ConnectionChanged(linkReady, escConnected); });
 }
 
-void SessionContext::FanOut::ParamsRead(const ParamSet& set) {
-    Each([&](SessionEvents& e) { e.ParamsRead(set); });
+void SessionContext::FanOut::ParamReplyRead(const ParamReply& reply) {
+    Each([&](SessionEvents& e) { e.ParamReplyRead(reply); });
 }
 
 void SessionContext::FanOut::WriteChecked(const WriteCheck& check) {
@@ -131,11 +131,6 @@ void SessionContext::FanOut::LanguageChanged(std::uint8_t langFlag, const PanelS
 
 void SessionContext::FanOut::GearingReset(std::int32_t max) {
     Each([&](SessionEvents& e) { e.GearingReset(max); });
-}
-
-void SessionContext::FanOut::ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
-                                               std::int32_t gearingMax) {
-    Each([&](SessionEvents& e) { e.ParamReplyShown(shape, reply, gearingMax); });
 }
 
 void SessionContext::FanOut::ParamPanelEnabled(bool enabled) {

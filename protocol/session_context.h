@@ -72,7 +72,7 @@ private:
     class FanOut final : public SessionEvents {
     public:
         void ConnectionChanged(bool linkReady, bool escConnected) override;
-        void ParamsRead(const ParamSet& set) override;
+        void ParamReplyRead(const ParamReply& reply) override;
         void WriteChecked(const WriteCheck& check) override;
         void UpdateProgress(int percent) override;
         void UpdateFinished(UpdateOutcome outcome) override;
@@ -84,8 +84,6 @@ private:
         void EscVersionRead(const std::string& text) override;
         void LanguageChanged(std::uint8_t langFlag, const PanelShape& shape) override;
         void GearingReset(std::int32_t max) override;
-        void ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
-                             std::int32_t gearingMax) override;
         void ParamPanelEnabled(bool enabled) override;
         void ParamListsEmptied(std::uint8_t kind) override;
         void ParamSetSent(const ParamSet& set) override;

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "files/param_file.h"
 #include "files/param_set.h"
@@ -31,14 +30,33 @@ inline PanelShape ShapeOf(const EngineState& state) {
     return {state.kind, state.paramReplyLength, state.escConnected, state.escLoaderOnly};
 }
 
+// One accepted parameter reply, decoded once for every presenter.
+struct ParamReply {
+    // The panel it is shown on: the kind, the reply's length, the lamps.
+    PanelShape shape;
+    // What the reply stands for: kind, bytes, the gearing maximum it was read
+    // with, the named values in the window's language (read afresh for a
+    // reply to be shown), the versions.
+    ParamSet set;
+    // The engine's own read after the polls went unanswered long enough for
+    // a lead to move to another ESC.
+    bool afterSilence = false;
+    // After a silence: the kind, version and set the panel was read from.
+    // The ESC is taken for the same one; the panel keeps what it shows,
+    // unsent changes included, and nothing is painted.
+    bool sameSet = false;
+};
+
 class SessionEvents {
 public:
     virtual ~SessionEvents() = default;
     // Either lamp changed: the link box answered or went, the ESC came or went.
     virtual void ConnectionChanged(bool /*linkReady*/, bool /*escConnected*/) {}
-    // A parameter reply was accepted: the set it stands for (kind, the
-    // reply's bytes, the named values in the window's language, versions).
-    virtual void ParamsRead(const ParamSet& /*set*/) {}
+    // A parameter reply was accepted.  Raised once per reply by the exchange
+    // engine, decoded once (ParamReply), with polling resumed and before the
+    // status line says how the read went.  The window's presenter paints it;
+    // the command line and EscSequence take its set.
+    virtual void ParamReplyRead(const ParamReply& /*reply*/) {}
     // The read-back after a parameter write came.
     virtual void WriteChecked(const WriteCheck& /*check*/) {}
     // A block of the image was acknowledged: percent of the image sent (100 at the end).
@@ -63,11 +81,6 @@ public:
     // The gearing calculator starts over at its first positions; max is the
     // speed's upper bound they give.
     virtual void GearingReset(std::int32_t /*max*/) {}
-    // An accepted parameter reply of a new set is to be shown on a panel of
-    // shape (gearingMax: the speed's upper bound it was read with).  Not
-    // called when a read after a silence finds the set the panel was read from.
-    virtual void ParamReplyShown(const PanelShape& /*shape*/, const std::vector<std::uint8_t>& /*reply*/,
-                                 std::int32_t /*gearingMax*/) {}
     // The parameter lists take input (a normal ESC answers) or not (only its loader does).
     virtual void ParamPanelEnabled(bool /*enabled*/) {}
     // A parameter write went out: the lists of kind are empty until the read-back.

@@ -107,8 +107,8 @@ void OutcomeReporter::QuestionAnswered(Question question, bool yes) {
     }
 }
 
-void OutcomeReporter::ParamReplyShown(const PanelShape& /*shape*/, const std::vector<std::uint8_t>& /*reply*/,
-                                      std::int32_t /*gearingMax*/) {
+void OutcomeReporter::ParamReplyRead(const ParamReply& read) {
+    if (read.sameSet) return;  // nothing new is shown, and no "OK" follows
     replyShown_ = !quietRead_;
     quietRead_ = false;
 }

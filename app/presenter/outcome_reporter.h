@@ -44,8 +44,7 @@ public:
     void StatusChanged(const std::string& text) override;
     void MessageShown(const std::string& text) override;
     void QuestionAnswered(Question question, bool yes) override;
-    void ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
-                         std::int32_t gearingMax) override;
+    void ParamReplyRead(const ParamReply& read) override;
     void WriteChecked(const WriteCheck& check) override;
     void ParamSetSent(const ParamSet& set) override;
     void UpdateFinished(UpdateOutcome outcome) override;

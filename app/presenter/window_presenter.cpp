@@ -174,26 +174,23 @@ void WindowPresenter::LanguageChanged(std::uint8_t langFlag, const PanelShape& s
 
 void WindowPresenter::GearingReset(std::int32_t /*max*/) { gearing_.Init(view_); }
 
-void WindowPresenter::ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
-                                      std::int32_t gearingMax) {
+void WindowPresenter::ParamReplyRead(const ParamReply& read) {
     // The refill after a language switch that finds the same set keeps
-    // what the panel showed, unsent changes included.
-    const bool keep = keepOnNextReply_ && shape.kind == panelRead_.kind && reply == panelRead_.reply;
+    // what the panel showed, unsent changes included.  Every accepted reply
+    // ends the wait for that refill, also one that leaves the panel alone.
+    const ParamSet& set = read.set;
+    const bool keep = keepOnNextReply_ && set.kind == panelRead_.kind && set.reply == panelRead_.reply;
     keepOnNextReply_ = false;
+    if (read.sameSet) return;
+    const PanelShape& shape = read.shape;
     const PanelValuesShown shown = keep ? CaptureShown() : PanelValuesShown{};
     // Every kind's panel as a first read gives it, whatever kind came before.
     ShapePanelForKind(view_, shape.kind);
     FillParamTexts(session_.Texts(), view_, shape.kind, shape.replyLength);
     LayoutPass(view_, shape.escConnected, shape.kind, recordedBottom_);
-    ApplyParamReply(shape.kind, reply.data(), view_, gearingMax);
-    panelRead_ = RecordPanelRead(shape.kind, reply, view_, gearingMax);
+    ShowParamSet(set, view_);
+    panelRead_ = RecordPanelRead(set.kind, set.reply, view_, set.gearingMax);
     if (keep) RestoreShown(shown);
-}
-
-void WindowPresenter::ParamsRead(const ParamSet& /*set*/) {
-    // Every accepted reply ends the wait for the read a language switch
-    // started, also one that finds the same ESC and leaves the panel alone.
-    keepOnNextReply_ = false;
 }
 
 void WindowPresenter::ParamPanelEnabled(bool enabled) {

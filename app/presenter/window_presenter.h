@@ -64,9 +64,7 @@ public:
     void EscVersionRead(const std::string& text) override;
     void LanguageChanged(std::uint8_t langFlag, const PanelShape& shape) override;
     void GearingReset(std::int32_t max) override;
-    void ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
-                         std::int32_t gearingMax) override;
-    void ParamsRead(const ParamSet& set) override;
+    void ParamReplyRead(const ParamReply& read) override;
     void ParamPanelEnabled(bool enabled) override;
     void ParamListsEmptied(std::uint8_t kind) override;
     void ParamSetSent(const ParamSet& set) override;

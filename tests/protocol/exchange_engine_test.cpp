@@ -17,29 +17,37 @@
 namespace quorvex::test {
 namespace {
 
-class Hooks final : public ExchangeHooks {
+class Hooks final : public ExchangeHooks, public UpdateTicks, public SessionEvents {
 public:
     explicit Hooks(const ExchangeEngine& engine) : engine_(engine) {}
-    void UpdateTick(const std::uint8_t* reply, std::uint32_t count) override {
+    void Tick(const std::uint8_t* reply, std::uint32_t count) override {
         updateTicks.emplace_back(reply, reply + count);
     }
-    void UpdateCutShort() override { ++cutShort; }
-    void ShowParamReply(const std::uint8_t* /*reply*/) override {
-        // What the panel is filled from must already be the new reply's.
+    void PauseOver() override { ++pausesOver; }
+    void CutShort() override { ++cutShort; }
+    void ParamReplyRead(const ParamReply& read) override {
+        // What the panel is painted from must already be the new reply's.
+        ++reads;
         shownLength = engine_.State().paramReplyLength;
         shownReply = engine_.LastParamReply();
+        last = read;
     }
     void ParamReplyDone() override {
         ++done;
+        readsWhenDone = reads;
         stepWhenDone = engine_.State().exchangeStep;
     }
 
     std::vector<std::vector<std::uint8_t>> updateTicks;
     int cutShort = 0;
+    int pausesOver = 0;
     int done = 0;
+    int reads = 0;
+    int readsWhenDone = 0;
     ExchangeStep stepWhenDone = ExchangeStep::Idle;
     int shownLength = -1;
     std::vector<std::uint8_t> shownReply;
+    ParamReply last;
 
 private:
     const ExchangeEngine& engine_;
@@ -47,7 +55,8 @@ private:
 
 struct EngineRig {
     EngineRig() {
-        engine.SetHooks(hooks);
+        engine.SetHooks(hooks, hooks);
+        ctx.SetEvents(&hooks);
         link.SetTrace([this](bool outgoing, const std::uint8_t*, std::uint32_t) { sent += outgoing; });
     }
 
@@ -89,6 +98,13 @@ TEST(ExchangeEngine, AParamReplyIsRecordedBeforeItIsShownAndDoneAfterPollingResu
     EXPECT_EQ(rig.hooks.shownLength, ParamReplyLengthFor(s.kind));
     EXPECT_EQ(rig.hooks.shownReply.size(), ParamReplyLengthFor(s.kind));
     EXPECT_EQ(rig.hooks.shownReply, rig.engine.LastParamReply());
+    // Reported once, decoded, before the session's follow-up.
+    EXPECT_EQ(rig.hooks.readsWhenDone, 1);
+    EXPECT_EQ(rig.hooks.last.set.reply, rig.engine.LastParamReply());
+    EXPECT_EQ(rig.hooks.last.set.kind, s.kind);
+    EXPECT_EQ(rig.hooks.last.shape, ShapeOf(s));
+    EXPECT_FALSE(rig.hooks.last.afterSilence);
+    EXPECT_FALSE(rig.hooks.last.sameSet);
     EXPECT_TRUE(s.paramsLoaded);
     EXPECT_EQ(rig.hooks.stepWhenDone, ExchangeStep::Polling);  // a write-back may take over from here
     EXPECT_TRUE(rig.hooks.updateTicks.empty());
@@ -110,6 +126,24 @@ TEST(ExchangeEngine, UpdateTicksCarryTheBytesReadAndTheEngineSendsNothingItself)
     EXPECT_TRUE(rig.hooks.updateTicks[1].empty());  // a silent tick is handed on too
     EXPECT_EQ(rig.sent, sentBefore);
     EXPECT_EQ(rig.engine.State().exchangeStep, ExchangeStep::Update);
+}
+
+TEST(ExchangeEngine, APauseTheUpdateAskedForEndsInTheUpdate) {
+    EngineRig rig;
+    rig.Open();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.hooks.done == 1; }));
+    rig.engine.InterruptExchange();
+    rig.engine.HandToUpdate(FrameBuffer{});
+    rig.engine.Pause(100);
+    const int sentBefore = rig.sent;
+    const std::size_t ticksBefore = rig.hooks.updateTicks.size();
+    rig.Tick();  // the pause's end: no tick of the update's own
+    EXPECT_EQ(rig.hooks.pausesOver, 1);
+    EXPECT_EQ(rig.hooks.updateTicks.size(), ticksBefore);
+    EXPECT_EQ(rig.sent, sentBefore);
+    rig.Tick();
+    EXPECT_EQ(rig.hooks.pausesOver, 1);
+    EXPECT_EQ(rig.hooks.updateTicks.size(), ticksBefore + 1);
 }
 
 TEST(ExchangeEngine, OnlyAnUpdateUnderWayIsToldItWasCutShort) {

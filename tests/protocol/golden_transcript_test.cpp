@@ -73,7 +73,7 @@ Bytes Image() {
 struct Recorder final : SessionEvents {
     ParamSet last;
     std::vector<int> percents;
-    void ParamsRead(const ParamSet& set) override { last = set; }
+    void ParamReplyRead(const ParamReply& read) override { last = read.set; }
     void UpdateProgress(int percent) override { percents.push_back(percent); }
 };
 

@@ -149,7 +149,7 @@ TEST(ParamExchange, SendWithEmptyListsSendsNothing) {
 TEST(ParamExchange, ReportedSetChangedAndSentIsStored) {
     struct Recorder final : SessionEvents {
         ParamSet last;
-        void ParamsRead(const ParamSet& set) override { last = set; }
+        void ParamReplyRead(const ParamReply& read) override { last = read.set; }
     };
     enum class Set { Changed, OtherKind, ListWithoutPosition };
     for (Set which : {Set::Changed, Set::OtherKind, Set::ListWithoutPosition}) {

@@ -16,9 +16,10 @@ struct Recorder final : SessionEvents {
     void ConnectionChanged(bool link, bool esc) override {
         log.push_back(std::string("lamps ") + (link ? "1" : "0") + (esc ? "1" : "0"));
     }
-    void ParamsRead(const ParamSet& set) override {
-        log.push_back("read " + std::to_string(set.kind) + "/" + std::to_string(set.reply.size()));
-        lastSet = set;
+    void ParamReplyRead(const ParamReply& read) override {
+        log.push_back("read " + std::to_string(read.set.kind) + "/" + std::to_string(read.set.reply.size()) +
+                      (read.sameSet ? " same" : ""));
+        lastSet = read.set;
     }
     void WriteChecked(const WriteCheck& check) override {
         log.push_back("checked " + std::to_string(check.Differing().size()));

@@ -28,14 +28,15 @@ struct Shown final : SessionEvents {
     void StatusChanged(const std::string& text) override { status.push_back(text); }
     void LinkVersionRead(const std::string& text) override { log.push_back("link " + text); }
     void EscVersionRead(const std::string& text) override { log.push_back("esc " + text); }
-    void ParamReplyShown(const PanelShape& shape, const std::vector<std::uint8_t>& reply,
-                         std::int32_t max) override {
-        log.push_back("shown " + std::to_string(shape.kind) + "/" + std::to_string(reply.size()) + "/" +
-                      std::to_string(max) + (shape.escConnected ? " connected" : ""));
+    void ParamReplyRead(const ParamReply& read) override {
+        const PanelShape& shape = read.shape;
+        log.push_back((read.sameSet ? "same " : "shown ") + std::to_string(shape.kind) + "/" +
+                      std::to_string(read.set.reply.size()) + "/" + std::to_string(read.set.gearingMax) +
+                      (shape.escConnected ? " connected" : ""));
+        lastSet = read.set;
     }
     void ParamListsEmptied(std::uint8_t kind) override { log.push_back("emptied " + std::to_string(kind)); }
     void ParamSetSent(const ParamSet& set) override { log.push_back("sent " + std::to_string(set.kind)); }
-    void ParamsRead(const ParamSet& set) override { lastSet = set; }
     void ProgressShown(std::int32_t sent, std::int32_t total) override { progress.emplace_back(sent, total); }
     void ProgressHidden() override { progress.emplace_back(-1, -1); }
     void LanguageChanged(std::uint8_t flag, const PanelShape&) override { languages.push_back(flag); }
