@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/qt_control_view.h"
+#include "app/qt_dialog_host.h"
 #include "base/frames.h"
 #include "files/named_sets.h"
 #include "files/param_document.h"
@@ -56,7 +57,7 @@ std::vector<std::uint8_t> BytesOf(const ParamSet& set, std::int32_t gearingMax) 
 }  // namespace
 
 NamedSetsMenu::NamedSetsMenu(QWidget* window, QMenu* fileMenu, Session& session, ControlView& view,
-                             DialogHost& host, Clock& clock)
+                             QtDialogHost& host, Clock& clock)
     : QObject(window), window_(window), session_(session), view_(view), host_(host),
       sequence_(session, clock) {
     setObjectName("NamedSetsMenu");
@@ -140,7 +141,7 @@ std::optional<QString> NamedSetsMenu::Ask(const QString& prompt, const QStringLi
     return ok ? std::optional<QString>(answer) : std::nullopt;
 }
 
-void NamedSetsMenu::Tell(const QString& text) { host_.ShowMessage(text.toStdString(), MessageIcon::Exclamation); }
+void NamedSetsMenu::Tell(const QString& text) { host_.TellNow(text.toStdString(), MessageIcon::Exclamation); }
 
 bool NamedSetsMenu::ShownSet(ParamSet& set) {
     const EngineState& state = session_.State();

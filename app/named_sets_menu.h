@@ -26,12 +26,14 @@ class QWidget;
 
 namespace quorvex::app {
 
+class QtDialogHost;
+
 class NamedSetsMenu final : public QObject, private SessionEvents {
     Q_OBJECT
 public:
     // Appends its entries to fileMenu; session, view, host and clock outlive it.
     NamedSetsMenu(QWidget* window, QMenu* fileMenu, Session& session, ControlView& view,
-                  DialogHost& host, Clock& clock);
+                  QtDialogHost& host, Clock& clock);
     ~NamedSetsMenu() override;
 
     // The entries' commands.
@@ -76,7 +78,7 @@ private:
     QWidget* window_;
     Session& session_;
     ControlView& view_;
-    DialogHost& host_;
+    QtDialogHost& host_;
     EscSequence sequence_;
     QTimer pump_;
     QAction* save_ = nullptr;

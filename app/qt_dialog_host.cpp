@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace quorvex::app {
 namespace {
@@ -16,60 +17,139 @@ QString NameFilter(const std::pair<std::string, std::string>& filter) {
     return name + " (" + pattern + ")";
 }
 
+QMessageBox* MessageBox(QWidget* window, const std::string& text, MessageIcon icon) {
+    auto* box = new QMessageBox(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
+                                window->windowTitle(), Q(text), QMessageBox::Ok, window);
+    return box;
+}
+
+QMessageBox* QuestionBox(QWidget* window, const std::string& text) {
+    auto* box = new QMessageBox(QMessageBox::Question, window->windowTitle(), Q(text),
+                                QMessageBox::Yes | QMessageBox::No, window);
+    box->setDefaultButton(QMessageBox::No);
+    return box;
+}
+
+QFileDialog* FileDialog(QWidget* window, const FileDialogRequest& request) {
+    auto* dialog = new QFileDialog(window, Q(request.title));
+    dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    QStringList filters;
+    for (const auto& filter : request.filters) filters << NameFilter(filter);
+    if (!filters.isEmpty()) dialog->setNameFilters(filters);
+    if (!request.defaultExtension.empty()) dialog->setDefaultSuffix(Q(request.defaultExtension));
+    if (!request.initialFolder.empty()) dialog->setDirectory(Q(request.initialFolder));
+    if (!request.initialName.empty()) dialog->selectFile(Q(request.initialName));
+    return dialog;
+}
+
+// Shows dialog modal to the whole application, as a blocking box would be,
+// without waiting for it; it deletes itself once closed.
+void ShowAndForget(QDialog* dialog) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+}
+
 }  // namespace
 
 QtDialogHost::QtDialogHost(QWidget* window, std::function<void()> repaintLamps)
     : window_(window), repaintLamps_(std::move(repaintLamps)) {}
 
-void QtDialogHost::ShowMessage(const std::string& text, MessageIcon icon) {
-    const QString title = window_->windowTitle();
-    messages_.push_back({text, title.toUtf8().toStdString(), icon});
-    if (pendingMessageAnswers_ > 0 || answerAll_) {
-        if (pendingMessageAnswers_ > 0) --pendingMessageAnswers_;
-        return;
-    }
-    QMessageBox box(icon == MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    title, Q(text), QMessageBox::Ok, window_);
-    box.exec();
+bool QtDialogHost::MessagePrepared(const std::string& text, MessageIcon icon) {
+    messages_.push_back({text, window_->windowTitle().toUtf8().toStdString(), icon});
+    if (pendingMessageAnswers_ == 0 && !answerAll_) return false;
+    if (pendingMessageAnswers_ > 0) --pendingMessageAnswers_;
+    return true;
 }
 
-bool QtDialogHost::AskYesNo(Question /*question*/, const std::string& text) {
-    const QString title = window_->windowTitle();
-    messages_.push_back({text, title.toUtf8().toStdString(), MessageIcon::None});
+bool QtDialogHost::QuestionPrepared(const std::string& text, bool& yes) {
+    messages_.push_back({text, window_->windowTitle().toUtf8().toStdString(), MessageIcon::None});
     if (!pendingAnswers_.empty()) {
-        const bool yes = pendingAnswers_.front();
+        yes = pendingAnswers_.front();
         pendingAnswers_.pop_front();
-        return yes;
+        return true;
     }
-    if (answerAll_) return false;
-    QMessageBox box(QMessageBox::Question, title, Q(text), QMessageBox::Yes | QMessageBox::No, window_);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    yes = false;
+    return answerAll_;
+}
+
+bool QtDialogHost::FilePrepared(const FileDialogRequest& request, std::optional<std::string>& path) {
+    fileRequests_.push_back(request);
+    if (!pendingFiles_.empty()) {
+        path = std::move(pendingFiles_.front());
+        pendingFiles_.pop_front();
+        return true;
+    }
+    path.reset();
+    return answerAll_;
+}
+
+void QtDialogHost::MessageRequested(const MessageRequest& request) {
+    if (MessagePrepared(request.text, request.icon)) {
+        if (Answers() != nullptr) Answers()->MessageClosed(request.id);
+        return;
+    }
+    QMessageBox* box = MessageBox(window_, request.text, request.icon);
+    const RequestId id = request.id;
+    QObject::connect(box, &QDialog::finished, window_, [this, id](int) {
+        if (Answers() != nullptr) Answers()->MessageClosed(id);
+    });
+    ShowAndForget(box);
+}
+
+void QtDialogHost::QuestionAsked(const QuestionRequest& request) {
+    bool yes = false;
+    if (QuestionPrepared(request.text, yes)) {
+        if (Answers() != nullptr) Answers()->Answer(request.id, yes);
+        return;
+    }
+    QMessageBox* box = QuestionBox(window_, request.text);
+    const RequestId id = request.id;
+    QPointer<QMessageBox> guarded(box);
+    QObject::connect(box, &QDialog::finished, window_, [this, id, guarded](int) {
+        const bool chosenYes = guarded && guarded->clickedButton() == guarded->button(QMessageBox::Yes);
+        if (Answers() != nullptr) Answers()->Answer(id, chosenYes);
+    });
+    ShowAndForget(box);
+}
+
+void QtDialogHost::FileRequested(const FileRequest& request) {
+    std::optional<std::string> path;
+    if (FilePrepared(request.dialog, path)) {
+        if (Answers() != nullptr) Answers()->FileChosen(request.id, std::move(path));
+        return;
+    }
+    QFileDialog* dialog = FileDialog(window_, request.dialog);
+    const RequestId id = request.id;
+    QPointer<QFileDialog> guarded(dialog);
+    QObject::connect(dialog, &QDialog::finished, window_, [this, id, guarded](int result) {
+        std::optional<std::string> chosen;
+        if (guarded && result == QDialog::Accepted && !guarded->selectedFiles().isEmpty())
+            chosen = guarded->selectedFiles().front().toUtf8().toStdString();
+        if (Answers() != nullptr) Answers()->FileChosen(id, std::move(chosen));
+    });
+    ShowAndForget(dialog);
+}
+
+void QtDialogHost::TellNow(const std::string& text, MessageIcon icon) {
+    if (MessagePrepared(text, icon)) return;
+    QMessageBox* box = MessageBox(window_, text, icon);
+    box->exec();
+    delete box;
+}
+
+bool QtDialogHost::AskNow(Question /*question*/, const std::string& text) {
+    bool yes = false;
+    if (QuestionPrepared(text, yes)) return yes;
+    QMessageBox* box = QuestionBox(window_, text);
+    yes = box->exec() == QMessageBox::Yes;
+    delete box;
+    return yes;
 }
 
 void QtDialogHost::RepaintLamps() {
     if (repaintLamps_) repaintLamps_();
-}
-
-std::optional<std::string> QtDialogHost::AskFilePath(const FileDialogRequest& request) {
-    fileRequests_.push_back(request);
-    if (!pendingFiles_.empty()) {
-        std::optional<std::string> answer = std::move(pendingFiles_.front());
-        pendingFiles_.pop_front();
-        return answer;
-    }
-    if (answerAll_) return std::nullopt;
-    QFileDialog dialog(window_, Q(request.title));
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    QStringList filters;
-    for (const auto& filter : request.filters) filters << NameFilter(filter);
-    if (!filters.isEmpty()) dialog.setNameFilters(filters);
-    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(Q(request.defaultExtension));
-    if (!request.initialFolder.empty()) dialog.setDirectory(Q(request.initialFolder));
-    if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toUtf8().toStdString();
 }
 
 }  // namespace quorvex::app

@@ -1,5 +1,9 @@
 // Message boxes, file dialogs and the lamps' repaint for the core, over Qt.
-// Tests pre-answer the next boxes instead of showing them.
+// The core's requests open their dialog and return; the dialog answers the
+// Session when it closes, so the window goes on (timers, notices, lamps)
+// while it is up.  The window's own questions (AskNow, TellNow) are modal
+// and answered on return; they run from the user's commands, never inside
+// an engine step.  Tests pre-answer the next boxes instead of showing them.
 #pragma once
 
 #include <QWidget>
@@ -19,10 +23,15 @@ public:
     // repaintLamps: asks the window to repaint the lamps' area.
     QtDialogHost(QWidget* window, std::function<void()> repaintLamps);
 
-    void ShowMessage(const std::string& text, MessageIcon icon) override;
+    void MessageRequested(const MessageRequest& request) override;
+    void QuestionAsked(const QuestionRequest& request) override;
+    void FileRequested(const FileRequest& request) override;
     void RepaintLamps() override;
-    std::optional<std::string> AskFilePath(const FileDialogRequest& request) override;
-    bool AskYesNo(Question question, const std::string& text) override;
+
+    // The window's own: a modal box and a modal Yes/No question (No the
+    // default), true for Yes.
+    void TellNow(const std::string& text, MessageIcon icon);
+    bool AskNow(Question question, const std::string& text);
 
     // --- Test seam: the next message boxes close at once (they are recorded),
     // the next file dialogs answer with the given path or nullopt (cancel).
@@ -42,6 +51,12 @@ public:
     const std::vector<FileDialogRequest>& FileRequests() const { return fileRequests_; }
 
 private:
+    // Records the box; true when a prepared answer (or answerAll_) stands
+    // for the user, yes then holding it.
+    bool MessagePrepared(const std::string& text, MessageIcon icon);
+    bool QuestionPrepared(const std::string& text, bool& yes);
+    bool FilePrepared(const FileDialogRequest& request, std::optional<std::string>& path);
+
     QWidget* window_;
     std::function<void()> repaintLamps_;
     int pendingMessageAnswers_ = 0;

@@ -374,7 +374,7 @@ void CQuorvexDlg::done(int result) {
     // stopped only when the user insists, and then with the abandon frame.
     if (session_ && !tornDown_) {
         const std::string unsent = presenter_->CloseQuestion();
-        if (!unsent.empty() && !host_->AskYesNo(Question::CloseWithUnsent, unsent)) return;
+        if (!unsent.empty() && !host_->AskNow(Question::CloseWithUnsent, unsent)) return;
     }
     if (session_ && !tornDown_ && session_->UpdateUnderWay()) {
         std::string text = session_->LanguageText("stopUpdateAsk");
@@ -382,7 +382,7 @@ void CQuorvexDlg::done(int result) {
             text = "A firmware update is under way. Stopping it leaves the ESC with only its "
                    "loader until it is updated again. Stop the update and close?";
         }
-        if (!host_->AskYesNo(Question::StopUpdate, text)) return;
+        if (!host_->AskNow(Question::StopUpdate, text)) return;
         session_->AbandonUpdate();
     }
     QDialog::done(result);
@@ -415,7 +415,7 @@ void CQuorvexDlg::ChooseLanguage(std::uint8_t lang) {
     // The lists keep their positions across the refill; the user is asked
     // only when the new texts cannot show an unsent value.
     const std::string losses = presenter_->LanguageQuestion(lang);
-    if (!losses.empty() && !host_->AskYesNo(Question::LanguageLosesValues, losses)) return;
+    if (!losses.empty() && !host_->AskNow(Question::LanguageLosesValues, losses)) return;
     session_->ChooseLanguage(lang);
 }
 void CQuorvexDlg::OnHelp() {
@@ -426,7 +426,7 @@ void CQuorvexDlg::OnHelp() {
     help_ = new HelpViewer(file, QString::fromStdString(title), languageFile_, this);
     if (!help_->Loaded()) {
         const std::string missing = outcomes_->OutcomeText("helpMissing");
-        host_->ShowMessage(missing + "\n" + QDir::toNativeSeparators(file).toStdString(),
+        host_->TellNow(missing + "\n" + QDir::toNativeSeparators(file).toStdString(),
                            MessageIcon::Exclamation);
         help_->deleteLater();
         return;

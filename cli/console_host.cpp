@@ -2,28 +2,33 @@
 
 namespace quorvex::cli {
 
-void ConsoleHost::ShowMessage(const std::string& text, MessageIcon /*icon*/) {
-    messages_.push_back(text);
-    if (quiet_) return;
-    // A box may hold several lines; the console shows one line per message.
-    std::string line = text;
-    for (char& c : line)
-        if (c == '\n' || c == '\r') c = ' ';
-    err_ << "quorvex-cli: " << line << '\n';
+void ConsoleHost::MessageRequested(const MessageRequest& request) {
+    messages_.push_back(request.text);
+    if (!quiet_) {
+        // A box may hold several lines; the console shows one line per message.
+        std::string line = request.text;
+        for (char& c : line)
+            if (c == '\n' || c == '\r') c = ' ';
+        err_ << "quorvex-cli: " << line << '\n';
+    }
+    if (Answers() != nullptr) Answers()->MessageClosed(request.id);
 }
 
-std::optional<std::string> ConsoleHost::AskFilePath(const FileDialogRequest& request) {
-    requests_.push_back(request);
-    if (answers_.empty()) return std::nullopt;
-    std::string path = answers_.front();
-    answers_.pop_front();
-    return path;
+void ConsoleHost::FileRequested(const FileRequest& request) {
+    requests_.push_back(request.dialog);
+    std::optional<std::string> path;
+    if (!answers_.empty()) {
+        path = answers_.front();
+        answers_.pop_front();
+    }
+    if (Answers() != nullptr) Answers()->FileChosen(request.id, std::move(path));
 }
 
-bool ConsoleHost::AskYesNo(Question question, const std::string& text) {
-    lastQuestion_ = text;
-    const auto answer = answersByQuestion_.find(question);
-    return answer != answersByQuestion_.end() && answer->second;
+void ConsoleHost::QuestionAsked(const QuestionRequest& request) {
+    lastQuestion_ = request.text;
+    const auto answer = answersByQuestion_.find(request.question);
+    const bool yes = answer != answersByQuestion_.end() && answer->second;
+    if (Answers() != nullptr) Answers()->Answer(request.id, yes);
 }
 
 std::vector<std::string> ConsoleHost::MessagesSince(std::size_t mark) const {

@@ -1,7 +1,7 @@
 // The command line's DialogHost: message boxes become lines on standard
 // error (and are recorded, so that a command can tell what the core
 // reported), file dialogs and questions are answered from the command's own
-// arguments.
+// arguments.  Every request is answered at once, inside the request.
 #pragma once
 
 #include <deque>
@@ -19,14 +19,15 @@ class ConsoleHost final : public DialogHost {
 public:
     explicit ConsoleHost(std::ostream& err) : err_(err) {}
 
-    // Prints "quorvex-cli: <text>" on one line to the error stream and records the text.
-    void ShowMessage(const std::string& text, MessageIcon icon) override;
+    // Prints "quorvex-cli: <text>" on one line to the error stream, records
+    // the text and closes the message.
+    void MessageRequested(const MessageRequest& request) override;
     void RepaintLamps() override {}
     // The next queued answer (consumed), or nullopt (a cancelled dialog)
     // when none is queued.  Every request is recorded.
-    std::optional<std::string> AskFilePath(const FileDialogRequest& request) override;
+    void FileRequested(const FileRequest& request) override;
     // Answered by the command's own options (SetAnswer), else No.
-    bool AskYesNo(Question question, const std::string& text) override;
+    void QuestionAsked(const QuestionRequest& request) override;
     void SetAnswer(Question question, bool yes) { answersByQuestion_[question] = yes; }
     // The text of the last question asked, "" before any.
     const std::string& LastQuestionText() const { return lastQuestion_; }

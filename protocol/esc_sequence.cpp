@@ -117,6 +117,15 @@ void EscSequence::Pump() {
         writeStartMs_ = clock_.NowMs();
         return;
     }
+    if (result == CommandResult::Asked) {
+        // The answer sends the set (ParamSetSent) or refuses it (CommandRefused).
+        phase_ = Phase::Answering;
+        return;
+    }
+    Refused(result);
+}
+
+void EscSequence::Refused(CommandResult result) {
     std::string reason = "The set could not be sent";
     if (result == CommandResult::NotNow)
         reason = session_.RefusalText(session_.LastRefusal().mode);
@@ -140,6 +149,7 @@ void EscSequence::ConnectionChanged(bool linkReady, bool escConnected) {
         phase_ = Phase::AwaitEsc;
         return;
     case Phase::WriteDue:  // gone before anything went out: nothing to count
+    case Phase::Answering:
         phase_ = Phase::AwaitEsc;
         return;
     case Phase::Off:
@@ -168,6 +178,16 @@ bool EscSequence::Holds(const EscResult& last, const ParamSet& read) {
     const bool checked = last.outcome == EscOutcome::Written || last.outcome == EscOutcome::NotStored;
     const std::vector<std::uint8_t>& held = checked ? last.check.readBack : last.read.reply;
     return read.kind == last.read.kind && read.escVersion == last.read.escVersion && read.reply == held;
+}
+
+void EscSequence::ParamSetSent(const ParamSet& /*set*/) {
+    if (phase_ != Phase::Answering) return;
+    phase_ = Phase::Writing;
+    writeStartMs_ = clock_.NowMs();
+}
+
+void EscSequence::CommandRefused(CommandResult reason) {
+    if (phase_ == Phase::Answering) Refused(reason);
 }
 
 void EscSequence::WriteChecked(const WriteCheck& check) {

@@ -64,6 +64,7 @@ public:
         Off,
         AwaitEsc,   // the next ESC that is read is the next of the sequence
         WriteDue,   // decided to write; Pump sends it
+        Answering,  // the write waits on the user's answer to the session's question
         Writing,    // the write is out, its read-back awaited
         AwaitGone,  // done with this ESC; waits until it is gone or another answers
     };
@@ -103,11 +104,15 @@ private:
     void ConnectionChanged(bool linkReady, bool escConnected) override;
     void ParamReplyRead(const ParamReply& read) override;
     void WriteChecked(const WriteCheck& check) override;
+    void ParamSetSent(const ParamSet& set) override;
+    void CommandRefused(CommandResult reason) override;
     // An ESC was read: the next of the sequence, unless it holds what the
     // ESC before the box was pulled out was left holding.
     void Meet(const ParamSet& read);
     // Whether read shows the kind, version and set last was left holding.
     static bool Holds(const EscResult& last, const ParamSet& read);
+    // The write was refused for result: the ESC's outcome is Refused.
+    void Refused(CommandResult result);
     // Records the current ESC's result, moves on to next, tells the listener.
     void Finish(EscOutcome outcome, std::string reason = {}, WriteCheck check = {},
                 Phase next = Phase::AwaitGone);

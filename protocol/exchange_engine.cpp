@@ -217,10 +217,14 @@ void ExchangeEngine::StepVersionQuery(const std::uint8_t* reply, std::uint32_t c
     }
     state_.escConnected = false;
     RepaintLamps();
-    ctx_.ShowMessage(language_.MessageText("versionFail"), MessageIcon::Exclamation);
-    ResetRetries();
-    if (!ctx_.link.IsOpen()) return;  // the box was unplugged while the message was up
-    ResumePolling();
+    ctx_.requests.Message(
+        language_.MessageText("versionFail"), MessageIcon::Exclamation,
+        [this](const HostAnswer&) {
+            ResetRetries();
+            ResumePolling();
+            return CommandResult::Started;
+        },
+        AnswerNeeds::Link);
 }
 
 void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t count) {
@@ -321,6 +325,7 @@ void ExchangeEngine::LinkOpened() {
 }
 
 void ExchangeEngine::LinkLost() {
+    ctx_.requests.LinkLost();
     reread_ = {};
     state_.paramsLoaded = false;
     state_.escConnected = false;
@@ -446,21 +451,19 @@ void ExchangeEngine::StopTimer() {
     ctx_.timers.StopTimer(TIMER_EXCHANGE);
 }
 
-void ExchangeEngine::DialogOpens() {
-    if (hold_.depth++ > 0) return;
-    hold_.ticked = ctx_.timers.IsRunning(TIMER_EXCHANGE);
-    if (hold_.ticked) {
+void ExchangeEngine::WaitForAnswer() {
+    awaited_.ticked = ctx_.timers.IsRunning(TIMER_EXCHANGE);
+    if (awaited_.ticked) {
         ++timerGeneration_;
         ctx_.timers.StopTimer(TIMER_EXCHANGE);  // a pause under way stays
     }
-    hold_.generation = timerGeneration_;
+    awaited_.generation = timerGeneration_;
 }
 
-void ExchangeEngine::DialogCloses() {
-    if (hold_.depth == 0 || --hold_.depth > 0) return;
+void ExchangeEngine::AnswerCame() {
     // Restarted or stopped meanwhile (the box went, a command took over):
     // that stands.
-    if (!hold_.ticked || hold_.generation != timerGeneration_ || !ctx_.link.IsOpen()) return;
+    if (!awaited_.ticked || awaited_.generation != timerGeneration_ || !ctx_.link.IsOpen()) return;
     if (pause_.active) {
         const std::int32_t left = Until(pause_.endMs, ctx_.clock.NowMs());
         StartTicksOnce(left > 0 ? static_cast<std::uint32_t>(left) : 1);

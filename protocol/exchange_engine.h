@@ -5,7 +5,8 @@
 // one event, a firmware update is carried by UpdateTicks, and the session
 // follows a reply up through ExchangeHooks.  The engine alone starts and stops
 // TIMER_EXCHANGE: a wait between two frames is a pause that the timer ends,
-// never a sleep, and a message or question shown holds the exchange.
+// never a sleep, and while a message or question is open at the host the
+// exchange waits for its answer.
 #pragma once
 
 #include <array>
@@ -44,12 +45,12 @@ public:
     virtual void ParamReplyDone() = 0;
 };
 
-class ExchangeEngine final : private DialogPause {
+class ExchangeEngine final : private AnswerWait {
 public:
     ExchangeEngine(SessionContext& ctx, SessionLanguage& language) : ctx_(ctx), language_(language) {
-        ctx_.SetDialogPause(this);
+        ctx_.requests.SetWait(this);
     }
-    ~ExchangeEngine() override { ctx_.SetDialogPause(nullptr); }
+    ~ExchangeEngine() override { ctx_.requests.SetWait(nullptr); }
     ExchangeEngine(const ExchangeEngine&) = delete;
     ExchangeEngine& operator=(const ExchangeEngine&) = delete;
     void SetHooks(ExchangeHooks& hooks, UpdateTicks& update) {
@@ -84,7 +85,8 @@ public:
     // version, TIMER_EXCHANGE restarted.
     void LinkOpened();
     // The link box went: both lamps dark, no parameters (lamps not repainted),
-    // the exchange stopped and Idle.
+    // the exchange stopped and Idle; an open request whose answer would go
+    // on that box acts on nothing when answered.
     void LinkLost();
     void ForgetParams() {
         state_.paramsLoaded = false;
@@ -131,10 +133,11 @@ private:
     // What ends an engine pause (an update's pauses end in the update).
     enum class AfterPause : std::uint8_t { Nothing, ReadBack, RepeatRead };
 
-    // DialogPause: a message or question stops the ticks; they resume
-    // afterwards unless the exchange was restarted or stopped meanwhile.
-    void DialogOpens() override;
-    void DialogCloses() override;
+    // AnswerWait: the first open request stops the ticks (a pause under way
+    // keeps its end); the last answer resumes them unless the exchange was
+    // restarted or stopped meanwhile.
+    void WaitForAnswer() override;
+    void AnswerCame() override;
 
     // Step handlers of Tick (reply = bytes collected this tick).
     void Step(const std::uint8_t* reply, std::uint32_t count);
@@ -195,11 +198,10 @@ private:
         bool tickAtEnd = false;        // the pause outlasts that tick: one runs as it ends
         AfterPause then = AfterPause::Nothing;
     } pause_;
-    struct DialogHold {
-        int depth = 0;
-        bool ticked = false;       // TIMER_EXCHANGE ran when the first dialog opened
+    struct AnswerAwaited {
+        bool ticked = false;       // TIMER_EXCHANGE ran when the first request opened
         std::uint64_t generation = 0;
-    } hold_;
+    } awaited_;
 };
 
 }  // namespace quorvex

@@ -34,12 +34,13 @@ void FirmwareUpdate::EscUpdate() {
     request.filters = {{language_.MessageText("imageFiles") + " (*.hgm *.bin)", "*.hgm *.bin"},
                        {language_.MessageText("allFiles") + " (*.*)", "*.*"}};
     request.defaultExtension = "hgm";
-    const std::optional<std::string> path = ctx_.host.AskFilePath(request);
-    if (!path || path->empty()) {
-        engine_.ResumePolling();  // cancelled: no message, the status text stays
-        return;
-    }
-    Begin(*path);
+    ctx_.requests.File(request, [this](const HostAnswer& answer) {
+        if (!answer.path || answer.path->empty()) {
+            engine_.ResumePolling();  // cancelled: no message, the status text stays
+            return CommandResult::Started;
+        }
+        return Begin(*answer.path);
+    });
 }
 
 CommandResult FirmwareUpdate::Begin(const std::string& path) {
@@ -71,7 +72,10 @@ CommandResult FirmwareUpdate::Start(ImageRead read, const std::vector<std::uint8
         break;
     }
     params_.CancelWrite();  // the update replaces any write still awaiting its read-back
-    const BackupStep backup = restore_.BeginBackup();
+    return restore_.BeginBackup([this, image](BackupStep backup) { return StartWith(backup, image); });
+}
+
+CommandResult FirmwareUpdate::StartWith(BackupStep backup, const std::vector<std::uint8_t>& image) {
     if (backup == BackupStep::Declined) {
         engine_.ResumePolling();  // the user said No: nothing was sent
         return ctx_.Refuse(CommandResult::BackupDeclined);
@@ -108,23 +112,31 @@ void FirmwareUpdate::SendRequest() {
 }
 
 void FirmwareUpdate::StepBackup() {
-    switch (restore_.PollBackup()) {
-    case BackupStep::Writing:
-        return;
-    case BackupStep::Ready:
-        SendRequest();
-        return;
-    case BackupStep::Declined:
-        outcome_ = outcomeBefore_;
-        engine_.ResumePolling();
-        ctx_.Refuse(CommandResult::BackupDeclined);
-        return;
-    }
+    restore_.PollBackup([this](BackupStep backup) {
+        switch (backup) {
+        case BackupStep::Writing:
+            break;
+        case BackupStep::Ready:
+            SendRequest();
+            break;
+        case BackupStep::Declined:
+            outcome_ = outcomeBefore_;
+            engine_.ResumePolling();
+            return ctx_.Refuse(CommandResult::BackupDeclined);
+        }
+        return CommandResult::Started;
+    });
 }
 
 CommandResult FirmwareUpdate::Refuse(const char* key, CommandResult reason) {
-    ctx_.ShowMessage(language_.MessageText(key), MessageIcon::Exclamation);
-    engine_.ResumePolling();
+    // Polling resumes once the box is closed, on the box it was shown for.
+    ctx_.requests.Message(
+        language_.MessageText(key), MessageIcon::Exclamation,
+        [this](const HostAnswer&) {
+            engine_.ResumePolling();
+            return CommandResult::Started;
+        },
+        AnswerNeeds::Link);
     return ctx_.Refuse(reason);
 }
 
@@ -374,11 +386,13 @@ void FirmwareUpdate::Fail() {
     End(UpdateOutcome::EscSilent);
     const std::string text = language_.Text("UpdateFail") + BackupNote();
     engine_.EscSilent();
-    ctx_.ShowMessage(text, MessageIcon::Exclamation);
-    EndDisplay();
-    // paramsLoaded keeps its value; nothing goes out when the box was
-    // unplugged while the message was up.
-    engine_.TakeBackFromUpdate(UpdateOutcome::EscSilent);
+    ctx_.requests.Message(text, MessageIcon::Exclamation, [this](const HostAnswer&) {
+        EndDisplay();
+        // paramsLoaded keeps its value; nothing goes out when the box was
+        // unplugged while the message was up.
+        engine_.TakeBackFromUpdate(UpdateOutcome::EscSilent);
+        return CommandResult::Started;
+    });
 }
 
 }  // namespace quorvex

@@ -77,10 +77,12 @@ private:
     // What goes out when a pause between two frames is over.
     enum class AfterPause : std::uint8_t { Nothing, ImageBegin, LastBlockData, ImageEnd, Polling };
 
-    // The message of key, polling resumed; reason told to the events.
+    // The message of key, polling resumed once it is closed; reason told to the events.
     CommandResult Refuse(const char* key, CommandResult reason);
     // Begin after the image was read: refusals, the backup, the first frame.
     CommandResult Start(ImageRead read, const std::vector<std::uint8_t>& image);
+    // Where the backup stands decides: the first frame, a wait for the file, or nothing.
+    CommandResult StartWith(BackupStep backup, const std::vector<std::uint8_t>& image);
     // The backup is on disk (or the user goes on without one): the request goes out.
     void SendRequest();
     void StepBackup();

@@ -1,7 +1,16 @@
-// What the core asks of the window around it besides the controls: modal
-// message boxes and questions, file dialogs and the repaint of the two lamps.
+// What the core asks of the window around it besides the controls: messages,
+// questions and file dialogs, and the repaint of the two lamps.
+//
+// The contract: the core raises a request (MessageRequested, QuestionAsked,
+// FileRequested) with an id and returns at once; the host shows its dialog
+// and, when the user closes it, answers by a call on the HostAnswers it was
+// given (Session::MessageClosed, Answer, FileChosen) with that id.  A host
+// without a person (the command line, tests) may answer inside the request
+// itself.  While any request is open the exchange is held: TIMER_EXCHANGE
+// stands still and nothing goes out until the last one is answered.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,8 +20,8 @@ namespace quorvex {
 
 enum class MessageIcon { None, Exclamation };
 
-// The questions the core asks; a host that answers without a person (the
-// command line, tests) tells them apart by this.
+// The questions the core and the window ask; a host that answers without a
+// person (the command line, tests) tells them apart by this.
 enum class Question {
     UpdateWithoutBackup,  // the ESC's settings cannot be saved: update anyway?
     RestoreSettings,      // after an update: write the saved settings back?
@@ -33,17 +42,60 @@ struct FileDialogRequest {
     std::string initialFolder;      // the folder shown first, may be empty
 };
 
+// Names one open request; never 0, never used twice in a session.
+using RequestId = std::uint32_t;
+
+// A box with the application's title and an OK button.
+struct MessageRequest {
+    RequestId id = 0;
+    std::string text;
+    MessageIcon icon = MessageIcon::None;
+};
+
+// A question with the choices Yes and No, No the default.
+struct QuestionRequest {
+    RequestId id = 0;
+    Question question = Question::UpdateWithoutBackup;
+    std::string text;
+};
+
+struct FileRequest {
+    RequestId id = 0;
+    FileDialogRequest dialog;
+};
+
+// Where a host sends its answers.  Each returns false, changing nothing, for
+// an id that is not open (answered already, or of another kind).
+class HostAnswers {
+public:
+    virtual ~HostAnswers() = default;
+    virtual bool MessageClosed(RequestId id) = 0;
+    // yes: the user chose Yes.
+    virtual bool Answer(RequestId id, bool yes) = 0;
+    // The chosen full path, or nullopt when the dialog was cancelled.
+    virtual bool FileChosen(RequestId id, std::optional<std::string> path) = 0;
+};
+
 class DialogHost {
 public:
     virtual ~DialogHost() = default;
-    // Modal box with the application's title and an OK button; returns when closed.
-    virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
     // Repaint (with erasing) of the area of both lamps.
     virtual void RepaintLamps() = 0;
-    // Modal question with Yes and No (No the default); true for Yes.
-    virtual bool AskYesNo(Question question, const std::string& text) = 0;
-    // Modal file dialog; the chosen full path, or nullopt when cancelled.
-    virtual std::optional<std::string> AskFilePath(const FileDialogRequest& request) = 0;
+    // Each shows its dialog and returns without waiting for the user; the
+    // answer comes later through Answers(), or inside the call.
+    virtual void MessageRequested(const MessageRequest& request) = 0;
+    virtual void QuestionAsked(const QuestionRequest& request) = 0;
+    virtual void FileRequested(const FileRequest& request) = 0;
+
+    // The Session sets itself here for the life of the host's service.
+    void AnswerTo(HostAnswers* answers) { answers_ = answers; }
+
+protected:
+    // nullptr before a Session took the host, and after it went.
+    HostAnswers* Answers() const { return answers_; }
+
+private:
+    HostAnswers* answers_ = nullptr;
 };
 
 }  // namespace quorvex

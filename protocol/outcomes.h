@@ -27,6 +27,7 @@ enum class CommandResult {
     Unproven,         // the ESC cannot be proven to be the one kept settings came from; nothing was sent
     AlreadyHeld,      // the ESC already holds the kept settings; nothing was sent
     DocumentRefused,  // a parameter document this ESC cannot take (the reason shown); nothing was sent
+    Asked,            // the user is asked first; the answer decides, and events tell what it did
 };
 
 // How the last firmware update ended.

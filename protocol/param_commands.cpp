@@ -25,12 +25,13 @@ void ParamCommands::ReadSetting() {
     ctx_.Status(language_.Text("reading"));
 }
 
-bool ParamCommands::KeepBeforeWrite(const std::string& command, const std::vector<std::uint8_t>& sent) {
+CommandResult ParamCommands::KeepBeforeWrite(const std::string& command, const std::vector<std::uint8_t>& sent,
+                                             const std::function<CommandResult()>& write) {
     const EngineState& state = engine_.State();
     const std::vector<std::uint8_t>& reply = engine_.LastParamReply();
     kept_ = {};
     kept_.command = command;
-    if (ctx_.history == nullptr || !state.paramsLoaded || reply.empty()) return true;
+    if (ctx_.history == nullptr || !state.paramsLoaded || reply.empty()) return write();
     // What the ESC stores, not the panel, which may hold changes not sent.
     ParamSet before = engine_.DecodeReply(reply);
     std::string path, error;
@@ -38,17 +39,21 @@ bool ParamCommands::KeepBeforeWrite(const std::string& command, const std::vecto
         kept_.path = path;
         // Undo goes back past a write, not through an Undo of its own.
         if (command != "undo") undoPath_ = path;
-        return true;
+        return write();
     }
-    if (ctx_.Ask(Question::WriteWithoutHistory, language_.MessageText("historyFailAsk") + "\n" + error)) {
-        // No Undo past a write the history does not hold.
-        undoPath_.clear();
-        kept_.unkept = true;
-        return true;
-    }
-    ctx_.Status(language_.MessageText("historyNotSent"));
-    ctx_.Refuse(CommandResult::HistoryRefused);
-    return false;
+    return ctx_.requests.Ask(Question::WriteWithoutHistory,
+                             language_.MessageText("historyFailAsk") + "\n" + error,
+                             [this, write](const HostAnswer& answer) {
+                                 if (!answer.yes) {
+                                     ctx_.Status(language_.MessageText("historyNotSent"));
+                                     return ctx_.Refuse(CommandResult::HistoryRefused);
+                                 }
+                                 // No Undo past a write the history does not hold.
+                                 undoPath_.clear();
+                                 kept_.unkept = true;
+                                 return write();
+                             },
+                             AnswerNeeds::Link);
 }
 
 bool ParamCommands::AdmitSpeed(const ParamSet& set) {
@@ -83,10 +88,11 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set, const std::string
     // Changed speeds relate to the calculator's maximum; the others go out as read.
     FrameBuffer frame;
     EncodeParamSet(set, ctx_.gearingMax, frame);
-    if (!KeepBeforeWrite(command, SentBytes(frame))) return CommandResult::HistoryRefused;
-    ctx_.Events().ParamSetSent(set);
-    StartWrite(frame);
-    return CommandResult::Started;
+    return KeepBeforeWrite(command, SentBytes(frame), [this, set, frame] {
+        ctx_.Events().ParamSetSent(set);
+        StartWrite(frame);
+        return CommandResult::Started;
+    });
 }
 
 CommandResult ParamCommands::SendDocument(const ParamDocument& doc, const std::string& command) {
@@ -113,9 +119,10 @@ CommandResult ParamCommands::RestoreDefaults(const std::string& command) {
     }
     FrameBuffer frame;
     LoadDefaultBlock(kind, frame);
-    if (!KeepBeforeWrite(command, SentBytes(frame))) return CommandResult::HistoryRefused;
-    StartWrite(frame);
-    return CommandResult::Started;
+    return KeepBeforeWrite(command, SentBytes(frame), [this, frame] {
+        StartWrite(frame);
+        return CommandResult::Started;
+    });
 }
 
 void ParamCommands::StartWrite(const FrameBuffer& frame, bool restore) {

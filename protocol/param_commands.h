@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,14 @@ public:
     CommandResult SendDocument(const ParamDocument& doc, const std::string& command);
 
     // Keeps the ESC's set as last read in the history before a write by
-    // command that sends sent (nothing goes out on the wire for it).  When it
-    // cannot be kept the user is asked whether to write anyway; false when
-    // not.  An ESC whose settings were never read has nothing to keep.  The
-    // next StartWrite's read-back is then stored in that entry, or noted as
-    // a write without one.
-    bool KeepBeforeWrite(const std::string& command, const std::vector<std::uint8_t>& sent);
+    // command that sends sent (nothing goes out on the wire for it), then
+    // runs write and returns what it returns.  When the set cannot be kept
+    // the user is asked whether to write anyway: No writes nothing
+    // (HistoryRefused), an answer still to come gives Asked.  An ESC whose
+    // settings were never read has nothing to keep.  The next StartWrite's
+    // read-back is then stored in that entry, or noted as a write without one.
+    CommandResult KeepBeforeWrite(const std::string& command, const std::vector<std::uint8_t>& sent,
+                                  const std::function<CommandResult()>& write);
     // The entry Undo writes back: kept before the last write to the ESC
     // that is still connected; "" when there is none.
     const std::string& UndoPath() const { return undoPath_; }

@@ -29,9 +29,15 @@ FileDialogRequest ImportDialog(const SessionLanguage& language) {
 
 void ParamFiles::ExportData(const ParamFile& shown) {
     if (!engine_.BeginCommand()) return;
-    const std::optional<std::string> chosen = ctx_.host.AskFilePath(ExportDialog(language_));
-    if (!chosen) return;
-    const std::string path = ExportFileName(*chosen);
+    // The panel as it was when the user asked is what is saved.
+    ctx_.requests.File(ExportDialog(language_), [this, shown](const HostAnswer& answer) {
+        if (answer.path) SaveChosen(*answer.path, shown);
+        return CommandResult::Started;
+    });
+}
+
+void ParamFiles::SaveChosen(const std::string& chosen, const ParamFile& shown) {
+    const std::string path = ExportFileName(chosen);
     if (path.empty()) return;  // a folder without a file name: nothing to write
     std::string error;
     if (!ExportTo(path, shown, error)) {
@@ -44,15 +50,20 @@ void ParamFiles::ExportData(const ParamFile& shown) {
 
 void ParamFiles::ImportData() {
     if (!engine_.BeginCommand()) return;
-    const std::optional<std::string> chosen = ctx_.host.AskFilePath(ImportDialog(language_));
-    if (!chosen) return;
-    const ParamFileRead read = ImportFrom(*chosen);
+    ctx_.requests.File(ImportDialog(language_), [this](const HostAnswer& answer) {
+        if (answer.path) LoadChosen(*answer.path);
+        return CommandResult::Started;
+    });
+}
+
+void ParamFiles::LoadChosen(const std::string& chosen) {
+    const ParamFileRead read = ImportFrom(chosen);
     if (read == ParamFileRead::WrongSize) {
         ctx_.ShowMessage(kFileErrorText, MessageIcon::None);
     } else if (read == ParamFileRead::Ok) {
-        ctx_.Events().ParamFileLoaded(*chosen);
+        ctx_.Events().ParamFileLoaded(chosen);
     } else {
-        ctx_.Status(WithNumber(language_.MessageText("importUnreadable"), *chosen));
+        ctx_.Status(WithNumber(language_.MessageText("importUnreadable"), chosen));
     }
 }
 

@@ -16,6 +16,7 @@ public:
     ParamFiles(SessionContext& ctx, ExchangeEngine& engine, SessionLanguage& language)
         : ctx_(ctx), engine_(engine), language_(language) {}
 
+    // Ask for a file and go on when the host answers:
     // Asks for a file and writes shown, the positions the panel shows, to it.
     void ExportData(const ParamFile& shown);
     // Asks for a file and reads it (ImportFrom).
@@ -27,6 +28,10 @@ public:
     ParamFileRead ImportFrom(const std::string& path);
 
 private:
+    // What the chosen file gets, once its dialog closed.
+    void SaveChosen(const std::string& chosen, const ParamFile& shown);
+    void LoadChosen(const std::string& chosen);
+
     SessionContext& ctx_;
     ExchangeEngine& engine_;
     SessionLanguage& language_;

@@ -18,9 +18,11 @@ Session::Session(HidLibrary& hid, Clock& clock, TimerService& timers, DialogHost
       update_(ctx_, engine_, language_, params_, restore_),
       files_(ctx_, engine_, language_) {
     engine_.SetHooks(*this, update_);
+    host.AnswerTo(this);
 }
 
 Session::~Session() {
+    ctx_.host.AnswerTo(nullptr);
     // The timers may already be gone when the owner tears down, so only the
     // resources the session holds itself are released here.
     link_.Close();
@@ -137,13 +139,15 @@ CommandResult Session::RestoreHistoryEntry(const std::string& path) {
     using Verdict = WriteBackProof::Verdict;
     if (proof.verdict == Verdict::Impossible || proof.verdict == Verdict::AlreadyHeld)
         return RefuseWriteBack(proof);
-    if (proof.verdict == Verdict::Unproven &&
-        !ctx_.Ask(Question::WriteBackUnproven,
-                  proof.reason + "\n" + language_.MessageText("writeBackAsk"))) {
-        ctx_.Status(language_.MessageText("writeBackNotSent"));
-        return ctx_.Refuse(CommandResult::Unproven);
-    }
-    return restore_.RestoreFrom(path, proof.entry.updateBackup ? "restore-backup" : "restore-history");
+    const std::string command = proof.entry.updateBackup ? "restore-backup" : "restore-history";
+    if (proof.verdict != Verdict::Unproven) return restore_.RestoreFrom(path, command);
+    return ctx_.requests.Ask(Question::WriteBackUnproven,
+                             proof.reason + "\n" + language_.MessageText("writeBackAsk"),
+                             [this, path, command](const HostAnswer& answer) {
+                                 if (answer.yes) return restore_.RestoreFrom(path, command);
+                                 ctx_.Status(language_.MessageText("writeBackNotSent"));
+                                 return ctx_.Refuse(CommandResult::Unproven);
+                             });
 }
 
 CommandResult Session::Undo() {

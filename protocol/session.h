@@ -5,6 +5,8 @@
 // dialog, the command line and the tests each drive one Session through its
 // event entry points and lend it a DialogHost and the timers; what is to be
 // shown goes out as SessionEvents, which the window's presenter paints.
+// What needs the user goes to the DialogHost as a request and comes back
+// through the answer calls below; no step waits on the stack meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +49,7 @@ struct SessionOptions {
     std::optional<std::uint8_t> langFlag;
 };
 
-class Session : private ExchangeHooks {
+class Session final : public HostAnswers, private ExchangeHooks {
 public:
     Session(HidLibrary& hid, Clock& clock, TimerService& timers, DialogHost& host,
             DeviceNotifier* notifier);
@@ -76,6 +78,16 @@ public:
         WithdrawUndoOfGoneEsc();
     }
     void OnDeviceChange(const DeviceNotice& notice);
+
+    // --- The host's answers to its open requests (protocol/host.h): the step
+    // that asked goes on from here.  False for an id not open.
+    bool MessageClosed(RequestId id) override { return ctx_.requests.MessageClosed(id); }
+    bool Answer(RequestId id, bool yes) override { return ctx_.requests.Answer(id, yes); }
+    bool FileChosen(RequestId id, std::optional<std::string> path) override {
+        return ctx_.requests.FileChosen(id, std::move(path));
+    }
+    // True while a message, question or file dialog awaits its answer.
+    bool AwaitingAnswer() const { return ctx_.requests.AnyOpen(); }
     // Hands every notice waiting at the notifier to OnDeviceChange.
     void PumpDeviceNotices();
 
@@ -83,7 +95,9 @@ public:
     // and commands (command_table.h): one the session's state does not allow
     // sends nothing, says why in the status field and returns NotNow (the
     // state in LastRefusal).  Without an ESC the command's own check shows
-    // the link message, as always.
+    // the link message, as always.  One that must ask the user first
+    // returns Asked while the question is open; what the answer did then
+    // comes as events (ParamSetSent, CommandRefused, UpdateFinished ...).
     void ReadSetting();
     // Refused for a kind without a default block.
     CommandResult RestoreDefaults(const std::string& command = "restore-defaults");

@@ -4,26 +4,6 @@
 
 namespace quorvex {
 
-namespace {
-
-// Holds the exchange for the life of a dialog.
-class Held {
-public:
-    explicit Held(DialogPause* pause) : pause_(pause) {
-        if (pause_ != nullptr) pause_->DialogOpens();
-    }
-    ~Held() {
-        if (pause_ != nullptr) pause_->DialogCloses();
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-
-private:
-    DialogPause* pause_;
-};
-
-}  // namespace
-
 bool SessionContext::Send(const FrameBuffer& frame) {
     if (frame.length <= 0) return true;  // nothing to send
     const auto length = static_cast<std::uint32_t>(
@@ -53,27 +33,6 @@ void SessionContext::Subscribe(SessionEvents& events) {
 void SessionContext::Unsubscribe(SessionEvents& events) {
     auto& list = fanOut_.subscribers;
     list.erase(std::remove(list.begin(), list.end(), &events), list.end());
-}
-
-void SessionContext::ShowMessage(const std::string& text, MessageIcon icon) {
-    Events().MessageShown(text);
-    const Held held(pause_);
-    host.ShowMessage(text, icon);
-}
-
-bool SessionContext::Ask(Question question, const std::string& text) {
-    bool yes = false;
-    {
-        const Held held(pause_);
-        yes = host.AskYesNo(question, text);
-    }
-    Events().QuestionAnswered(question, yes);
-    return yes;
-}
-
-std::optional<std::string> SessionContext::AskFilePath(const FileDialogRequest& request) {
-    const Held held(pause_);
-    return host.AskFilePath(request);
 }
 
 CommandResult SessionContext::Refuse(CommandResult reason) {

@@ -15,23 +15,16 @@
 #include "link/link.h"
 #include "files/settings_history.h"
 #include "protocol/host.h"
+#include "protocol/host_requests.h"
 #include "protocol/outcomes.h"
 #include "protocol/session_events.h"
 #include "protocol/timers.h"
 
 namespace quorvex {
 
-// Whoever drives the exchange holds it while a modal dialog is up.
-class DialogPause {
-public:
-    virtual ~DialogPause() = default;
-    virtual void DialogOpens() = 0;
-    virtual void DialogCloses() = 0;
-};
-
 struct SessionContext {
     SessionContext(Link& l, Clock& c, TimerService& t, DialogHost& h)
-        : link(l), clock(c), timers(t), host(h) {}
+        : link(l), clock(c), timers(t), host(h), requests(h, fanOut_) {}
     SessionContext(const SessionContext&) = delete;
     SessionContext& operator=(const SessionContext&) = delete;
 
@@ -49,11 +42,9 @@ struct SessionContext {
     bool Send(const FrameBuffer& frame);
     void SendCommand(std::uint8_t code);
     void SendCommand(const std::array<std::uint8_t, 2>& code);
-    // The host's message box, question and file dialog, the first two told to
-    // the events as well; the exchange is held while each is up.
-    void ShowMessage(const std::string& text, MessageIcon icon);
-    bool Ask(Question question, const std::string& text);
-    std::optional<std::string> AskFilePath(const FileDialogRequest& request);
+    // A message whose closing nothing waits for (the exchange still waits;
+    // see HostRequests).
+    void ShowMessage(const std::string& text, MessageIcon icon) { requests.Message(text, icon); }
     // Tells the events why a command sent nothing, and returns the reason.
     CommandResult Refuse(CommandResult reason);
     // The status line's new text.
@@ -65,8 +56,6 @@ struct SessionContext {
     void SetEvents(SessionEvents* events) { fanOut_.main = events; }
     void Subscribe(SessionEvents& events);
     void Unsubscribe(SessionEvents& events);
-    // Who holds the exchange during dialogs (nullptr: nobody).
-    void SetDialogPause(DialogPause* pause) { pause_ = pause; }
 
 private:
     class FanOut final : public SessionEvents {
@@ -106,7 +95,10 @@ private:
         }
     };
     FanOut fanOut_;
-    DialogPause* pause_ = nullptr;
+
+public:
+    // The messages, questions and file dialogs open at the host.
+    HostRequests requests;
 };
 
 }  // namespace quorvex

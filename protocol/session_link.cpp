@@ -103,6 +103,8 @@ void Session::OnTimer(int id) {
 }
 
 void Session::Shutdown() {
+    // What the open dialogs would have done ends with the session.
+    ctx_.requests.Forget();
     engine_.StopTicks();
     ctx_.timers.StopTimer(TIMER_LINK);
     link_.Close();

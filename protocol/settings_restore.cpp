@@ -10,7 +10,7 @@
 
 namespace quorvex {
 
-BackupStep SettingsRestore::BeginBackup() {
+CommandResult SettingsRestore::BeginBackup(const BackupThen& then) {
     saved_ = {};
     writing_ = {};
     lastBackupPath_.clear();
@@ -22,7 +22,7 @@ BackupStep SettingsRestore::BeginBackup() {
     // offered from the backups once the update is done.
     if (state.escLoaderOnly) {
         saved_.loaderOnly = true;
-        return BackupStep::Ready;
+        return then(BackupStep::Ready);
     }
     if (state.paramsLoaded && !reply.empty()) {
         // What the ESC stores, not the panel, which may hold changes not sent.
@@ -35,16 +35,21 @@ BackupStep SettingsRestore::BeginBackup() {
         backupRecord_.reply = reply;
         backupRecord_.timeUtc = UtcNowText();
         writer_->Save(UpdateBackupText(writing_.set, backupRecord_), state.kind);
-        return PollBackup();
+        return PollBackup(then);
     }
-    return ctx_.Ask(Question::UpdateWithoutBackup, language_.MessageText("unreadAsk"))
-               ? BackupStep::Ready
-               : BackupStep::Declined;
+    return AskWithoutBackup(language_.MessageText("unreadAsk"), then);
 }
 
-BackupStep SettingsRestore::PollBackup() {
+CommandResult SettingsRestore::AskWithoutBackup(const std::string& text, const BackupThen& then) {
+    return ctx_.requests.Ask(
+        Question::UpdateWithoutBackup, text,
+        [then](const HostAnswer& answer) { return then(answer.yes ? BackupStep::Ready : BackupStep::Declined); },
+        AnswerNeeds::Link);
+}
+
+CommandResult SettingsRestore::PollBackup(const BackupThen& then) {
     const std::optional<BackupSaved> saved = writer_->Poll();
-    if (!saved) return BackupStep::Writing;
+    if (!saved) return then(BackupStep::Writing);
     Writing writing = std::move(writing_);
     writing_ = {};
     if (saved->ok) {
@@ -52,12 +57,9 @@ BackupStep SettingsRestore::PollBackup() {
         backupSet_ = std::move(writing.set);
         saved_.kind = writing.kind;
         saved_.reply = std::move(writing.reply);
-        return BackupStep::Ready;
+        return then(BackupStep::Ready);
     }
-    return ctx_.Ask(Question::UpdateWithoutBackup,
-                    language_.MessageText("backupFailAsk") + "\n" + saved->error)
-               ? BackupStep::Ready
-               : BackupStep::Declined;
+    return AskWithoutBackup(language_.MessageText("backupFailAsk") + "\n" + saved->error, then);
 }
 
 void SettingsRestore::UpdateConfirmed() {
@@ -94,16 +96,19 @@ bool SettingsRestore::SameKind(std::uint8_t kind, const std::vector<std::uint8_t
            engine_.LastParamReply().size() == reply.size();
 }
 
-bool SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command) {
-    if (!params_.KeepBeforeWrite(command, reply)) return false;
-    restoredFromHistory_ = command == "undo" || command == "restore-history";
+CommandResult SettingsRestore::WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command,
+                                         const std::string& path) {
     FrameBuffer frame;
     frame.bytes[0] = kParamLead;
     std::copy(reply.begin(), reply.end(), frame.bytes.begin() + 1);
     frame.bytes[reply.size() + 1] = kParamTrailer;
     frame.length = static_cast<std::int32_t>(reply.size() + 2);
-    params_.StartWrite(frame, true);
-    return true;
+    return params_.KeepBeforeWrite(command, reply, [this, frame, command, path] {
+        restoredFromHistory_ = command == "undo" || command == "restore-history";
+        params_.StartWrite(frame, true);
+        restoredPath_ = path;
+        return CommandResult::Started;
+    });
 }
 
 std::string SettingsRestore::BackupLine(const UpdateBackup& backup) const {
@@ -126,30 +131,42 @@ void SettingsRestore::OfferUnfinished() {
         // Any of them may be this ESC's: the user names it, or none is written.
         std::string text = language_.MessageText("unfinishedSeveral");
         for (const UpdateBackup& backup : unfinished) text += "\n" + BackupLine(backup);
-        ctx_.ShowMessage(text, MessageIcon::Exclamation);
-    } else if (const UpdateBackup* newest = &unfinished.front();
-               ctx_.Ask(Question::RestoreSettings, language_.MessageText("restoreUnfinishedAsk") + "\n" +
-                                                       BackupLine(*newest))) {
-        if (!ctx_.link.IsOpen() || !engine_.State().escConnected) return;
-        std::vector<std::uint8_t> bytes;
-        std::string error;
-        if (!DocumentBytes(newest->document, bytes, error)) {
-            ctx_.ShowMessage(newest->path + ": " + error, MessageIcon::Exclamation);
-            return;
-        }
-        if (WriteBack(bytes, "settings-after-update")) restoredPath_ = newest->path;
+        ctx_.requests.Message(
+            text, MessageIcon::Exclamation, [this](const HostAnswer&) { return OfferOtherBackup(); },
+            AnswerNeeds::Link);
         return;
     }
-    // Another backup instead, or none.
+    const UpdateBackup& newest = unfinished.front();
+    ctx_.requests.Ask(
+        Question::RestoreSettings,
+        language_.MessageText("restoreUnfinishedAsk") + "\n" + BackupLine(newest),
+        [this, newest](const HostAnswer& answer) {
+            if (!answer.yes) return OfferOtherBackup();
+            std::vector<std::uint8_t> bytes;
+            std::string error;
+            if (!DocumentBytes(newest.document, bytes, error)) {
+                ctx_.ShowMessage(newest.path + ": " + error, MessageIcon::Exclamation);
+                return CommandResult::BackupRefused;
+            }
+            return WriteBack(bytes, "settings-after-update", newest.path);
+        },
+        AnswerNeeds::Link);
+}
+
+CommandResult SettingsRestore::OfferOtherBackup() {
     FileDialogRequest request;
     request.save = false;
     request.filters = {{language_.MessageText("backupFiles") + " (*.json)", "*.json"},
                        {language_.MessageText("allFiles") + " (*.*)", "*.*"}};
     request.defaultExtension = "json";
     request.initialFolder = BackupFolder();
-    const std::optional<std::string> path = ctx_.AskFilePath(request);
-    if (!path || path->empty() || !ctx_.link.IsOpen()) return;
-    RestoreFrom(*path);
+    return ctx_.requests.File(
+        request,
+        [this](const HostAnswer& answer) {
+            if (!answer.path || answer.path->empty()) return CommandResult::Started;
+            return RestoreFrom(*answer.path);
+        },
+        AnswerNeeds::Link);
 }
 
 bool SettingsRestore::DocumentBytes(const ParamDocument& doc, std::vector<std::uint8_t>& bytes,
@@ -192,9 +209,7 @@ CommandResult SettingsRestore::RestoreFrom(const std::string& path, const std::s
         return ctx_.Refuse(CommandResult::BackupRefused);
     }
     params_.CancelWrite();
-    if (!WriteBack(bytes, command)) return CommandResult::HistoryRefused;
-    restoredPath_ = path;
-    return CommandResult::Started;
+    return WriteBack(bytes, command, path);
 }
 
 void SettingsRestore::Offer() {
@@ -210,17 +225,17 @@ void SettingsRestore::Offer() {
         ctx_.Status(language_.MessageText("backupSaved") + " " + lastBackupPath_);
         return;
     }
-    const bool sameKind = SameKind(saved_.kind, saved_.reply);
-    bool restore = false;
-    if (sameKind) {
-        restore = ctx_.Ask(Question::RestoreSettings,
-                           language_.MessageText("restoreAsk") + "\n" + lastBackupPath_);
-    } else {
+    if (!SameKind(saved_.kind, saved_.reply)) {
         ctx_.ShowMessage(language_.MessageText("backupKept") + "\n" + lastBackupPath_, MessageIcon::None);
+        return;
     }
-    if (!ctx_.link.IsOpen()) return;  // the link box was unplugged meanwhile
-    if (!restore || !engine_.State().escConnected) return;
-    if (WriteBack(saved_.reply, "settings-after-update")) restoredPath_ = lastBackupPath_;
+    ctx_.requests.Ask(
+        Question::RestoreSettings, language_.MessageText("restoreAsk") + "\n" + lastBackupPath_,
+        [this](const HostAnswer& answer) {
+            if (!answer.yes) return CommandResult::Started;
+            return WriteBack(saved_.reply, "settings-after-update", lastBackupPath_);
+        },
+        AnswerNeeds::Link);
 }
 
 void SettingsRestore::Checked(const WriteCheck& check) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ enum class BackupStep : std::uint8_t {
 
 class SettingsRestore {
 public:
+    // What the update does once the backup stands Ready or Declined, or on
+    // each tick while it is Writing; its result is the command's.
+    using BackupThen = std::function<CommandResult(BackupStep)>;
+
     SettingsRestore(SessionContext& ctx, ExchangeEngine& engine, SessionLanguage& language,
                     ParamCommands& params)
         : ctx_(ctx), engine_(engine), language_(language), params_(params),
@@ -40,11 +45,12 @@ public:
     void SetWriter(std::unique_ptr<BackupWriter> writer) { writer_ = std::move(writer); }
 
     // Starts saving the ESC's settings before an update, or asks whether to
-    // go on without a backup.
-    BackupStep BeginBackup();
+    // go on without a backup; then learns where it stands, now or with the
+    // answer (Asked is returned meanwhile).
+    CommandResult BeginBackup(const BackupThen& then);
     // While BeginBackup's backup is Writing: Writing until it is on disk
     // (Ready) or failed, when the user is asked whether to go on without it.
-    BackupStep PollBackup();
+    CommandResult PollBackup(const BackupThen& then);
     // The update was confirmed: the backup says so, and the saved settings
     // are offered after the next read.  An ESC that held only its loader lost
     // its settings earlier: the backup of an update that did not complete,
@@ -80,6 +86,9 @@ private:
     ParamCommands& params_;
     // After an update of an ESC that held only its loader.
     void OfferUnfinished();
+    // The file dialog for a backup of the user's choice, written back when chosen.
+    CommandResult OfferOtherBackup();
+    CommandResult AskWithoutBackup(const std::string& text, const BackupThen& then);
     // A backup whose settings were written back is marked so, and not offered again.
     void MarkWrittenBack(const std::string& path);
     // A backup's time, path and values, for a question or a list.
@@ -90,8 +99,10 @@ private:
     bool DocumentBytes(const ParamDocument& doc, std::vector<std::uint8_t>& bytes,
                        std::string& error) const;
     // Sends reply as a parameter frame awaiting its read-back, after the
-    // ESC's set was kept; false (nothing sent) when that was refused.
-    bool WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command);
+    // ESC's set was kept, and takes path as the one restored; HistoryRefused
+    // (nothing sent) when keeping it was refused, Asked while the user decides.
+    CommandResult WriteBack(const std::vector<std::uint8_t>& reply, const std::string& command,
+                            const std::string& path);
 
     std::unique_ptr<BackupWriter> writer_;
     std::string lastBackupPath_;

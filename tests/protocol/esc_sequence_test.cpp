@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/frames.h"
+#include "files/settings_history.h"
 #include "protocol/esc_sequence.h"
 #include "sim/sim_esc.h"
 #include "support/session_harness.h"
@@ -271,6 +272,42 @@ TEST(EscSequence, AfterTheBoxIsBackOnlyAnotherSetIsANewEsc) {
     EXPECT_EQ(f.Outcomes(), (std::vector<EscOutcome>{EscOutcome::Written, EscOutcome::Written}));
     EXPECT_EQ(same, std::vector<int>{1});
     EXPECT_EQ(f.ParamFramesSent(), 2);
+}
+
+// A store that cannot keep anything: every write asks first.
+class FullDisk final : public SettingsHistory {
+public:
+    bool Keep(const ParamSet&, const std::string&, const std::vector<std::uint8_t>&, std::string&,
+              std::string& error) override {
+        error = "The disk is full.";
+        return false;
+    }
+};
+
+TEST(EscSequence, AWriteTheUserIsAskedAboutWaitsForTheAnswer) {
+    for (bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        SequenceFixture f;
+        FullDisk history;
+        f.h.session.SetHistory(&history);
+        ASSERT_TRUE(f.h.Connect());
+        f.h.host.holdAnswers = true;
+        const std::vector<std::uint8_t> target = f.CarTarget();
+        f.seq.Start(ESC_CAR, f.PlanOf(target), true);
+        ASSERT_TRUE(f.RunUntil([&] { return !f.h.host.openIds.empty(); }, 200));
+        EXPECT_EQ(f.seq.CurrentPhase(), EscSequence::Phase::Answering);
+        // Pumped while the question is open, the sequence neither sends nor gives up.
+        for (int i = 0; i < 100; ++i) f.seq.Pump();
+        f.h.clock.Advance(60000);
+        f.seq.Pump();
+        EXPECT_EQ(f.ParamFramesSent(), 0);
+        EXPECT_TRUE(f.seq.Results().empty());
+        ASSERT_TRUE(f.h.session.Answer(f.h.host.openIds[0], yes));
+        ASSERT_TRUE(f.RunUntil([&] { return f.seq.Results().size() == 1; }));
+        EXPECT_EQ(f.Outcomes(), std::vector<EscOutcome>{yes ? EscOutcome::Written : EscOutcome::Refused});
+        EXPECT_EQ(f.ParamFramesSent(), yes ? 1 : 0);
+        EXPECT_EQ(f.h.box.EscState().params == target, yes);
+    }
 }
 
 TEST(EscSequence, APlanThatRefusesSendsNothing) {

@@ -2,24 +2,41 @@
 
 namespace quorvex::test {
 
-void RecordingHost::ShowMessage(const std::string& text, MessageIcon icon) {
-    RecordedMessage message{text, icon,
+void RecordingHost::MessageRequested(const MessageRequest& request) {
+    RecordedMessage message{request.text, request.icon,
                             timers_ != nullptr && timers_->IsRunning(TIMER_EXCHANGE)};
     messages.push_back(message);
     if (onMessage) onMessage(message);
+    if (holdAnswers) {
+        openIds.push_back(request.id);
+        return;
+    }
+    if (Answers() != nullptr) Answers()->MessageClosed(request.id);
 }
 
-std::optional<std::string> RecordingHost::AskFilePath(const FileDialogRequest& request) {
-    fileRequests.push_back(request);
-    if (answers_.empty()) return std::nullopt;
-    std::optional<std::string> answer = answers_.front();
-    answers_.pop_front();
-    return answer;
+void RecordingHost::FileRequested(const FileRequest& request) {
+    fileRequests.push_back(request.dialog);
+    if (holdAnswers) {
+        openIds.push_back(request.id);
+        return;
+    }
+    std::optional<std::string> answer;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    if (Answers() != nullptr) Answers()->FileChosen(request.id, std::move(answer));
 }
 
-bool RecordingHost::AskYesNo(Question question, const std::string& text) {
-    questions.push_back({question, text, timers_ != nullptr && timers_->IsRunning(TIMER_EXCHANGE)});
-    return question == Question::RestoreSettings ? restoreAnswer_ : withoutBackupAnswer_;
+void RecordingHost::QuestionAsked(const QuestionRequest& request) {
+    questions.push_back({request.question, request.text,
+                         timers_ != nullptr && timers_->IsRunning(TIMER_EXCHANGE), request.id});
+    if (holdAnswers) {
+        openIds.push_back(request.id);
+        return;
+    }
+    const bool yes = request.question == Question::RestoreSettings ? restoreAnswer_ : withoutBackupAnswer_;
+    if (Answers() != nullptr) Answers()->Answer(request.id, yes);
 }
 
 }  // namespace quorvex::test

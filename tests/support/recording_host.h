@@ -1,6 +1,8 @@
 // A DialogHost for tests: records every message box and question (text,
 // icon, and whether TIMER_EXCHANGE was running while it was up), counts lamp
-// repaints and answers file dialogs and questions as set, like a user would.
+// repaints and answers file dialogs and questions as set, like a user would:
+// at once, inside the request, or (holdAnswers) not until the test answers
+// through the Session, as a person at a window does.
 #pragma once
 
 #include <deque>
@@ -25,12 +27,17 @@ public:
     // timers: consulted while a message is shown; may be null.
     explicit RecordingHost(const TimerService* timers = nullptr) : timers_(timers) {}
 
-    void ShowMessage(const std::string& text, MessageIcon icon) override;
+    void MessageRequested(const MessageRequest& request) override;
     void RepaintLamps() override { ++repaints; }
     // Pops the next queued answer; cancels (nullopt) when none is queued.
-    std::optional<std::string> AskFilePath(const FileDialogRequest& request) override;
+    void FileRequested(const FileRequest& request) override;
     // Records the question; the answer set for it, else No.
-    bool AskYesNo(Question question, const std::string& text) override;
+    void QuestionAsked(const QuestionRequest& request) override;
+
+    // While set, requests are recorded and left open (their ids in openIds,
+    // oldest first) for the test to answer.
+    bool holdAnswers = false;
+    std::vector<RequestId> openIds;
 
     // The next file dialog returns path (answers are used in order).
     void SetNextFileName(const std::string& path) { answers_.push_back(path); }
@@ -44,12 +51,13 @@ public:
         Question question;
         std::string text;
         bool exchangeTimerRunning = false;
+        RequestId id = 0;
     };
     std::vector<RecordedQuestion> questions;
     std::vector<RecordedMessage> messages;
     std::vector<FileDialogRequest> fileRequests;
     int repaints = 0;
-    // Runs while a message box is "open" (before ShowMessage returns).
+    // Runs while a message box is "open" (before it is closed).
     std::function<void(const RecordedMessage&)> onMessage;
 
 private:
