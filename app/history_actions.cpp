@@ -6,7 +6,7 @@
 #include "app/history_dialog.h"
 #include "files/update_backup.h"
 #include "app/qt_control_view.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "protocol/session.h"
 
 namespace quorvex::app {

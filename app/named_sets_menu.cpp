@@ -11,8 +11,8 @@
 #include "base/frames.h"
 #include "files/named_sets.h"
 #include "files/param_document.h"
-#include "files/param_set_panel.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
+#include "panel/param_set_panel.h"
 
 namespace quorvex::app {
 namespace {

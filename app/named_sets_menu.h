@@ -14,7 +14,7 @@
 #include <string>
 
 #include "link/clock.h"
-#include "params/control_view.h"
+#include "panel/control_view.h"
 #include "protocol/esc_sequence.h"
 #include "protocol/host.h"
 #include "protocol/session.h"

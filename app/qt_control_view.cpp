@@ -20,7 +20,7 @@
 #include "app/toolbar_items.h"
 #include "app/speed_edit.h"
 #include "app/spin_buttons.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 
 namespace quorvex::app {
 namespace {

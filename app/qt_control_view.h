@@ -10,8 +10,8 @@
 #include <map>
 #include <vector>
 
-#include "params/control_view.h"
-#include "params/dialog_template.h"
+#include "panel/control_view.h"
+#include "panel/dialog_template.h"
 
 class QAction;
 class QMenu;

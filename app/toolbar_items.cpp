@@ -3,7 +3,7 @@
 #include <QImageReader>
 #include <iterator>
 
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 
 namespace quorvex::app {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "base/frames.h"
 #include "i18n/ini_snapshot.h"
+#include "panel/param_codec_panel.h"
 #include "params/param_codec.h"
-#include "params/param_codec_panel.h"
 #include "support/session_harness.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "app/quorvex_dlg.h"
 #include "base/frames.h"
 #include "link/clock.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
 #include "sim/sim_link_box.h"

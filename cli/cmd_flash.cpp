@@ -17,7 +17,6 @@
 #include "files/kind_documents.h"
 #include "files/settings_history.h"
 #include "files/update_backup.h"
-#include "params/control_ids.h"
 #include "protocol/firmware_image.h"
 
 namespace quorvex::cli {

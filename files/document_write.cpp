@@ -79,7 +79,7 @@ bool ResolveList(const ParamSet& held, const ParamValue& param, const DocumentEn
     }
     if (!bytes.empty()) {
         const std::optional<std::int32_t> stored =
-            DecodeParamBytes(held.kind, param.spec->control, bytes, held.gearingMax);
+            DecodeParamBytes(held.kind, param.spec->id, bytes, held.gearingMax);
         if (!stored) {
             error = "The \"raw\" of " + e.key + " is not one byte.";
             return false;
@@ -108,7 +108,7 @@ bool ResolveField(const ParamSet& held, const ParamValue& param, const DocumentE
     const ParamSpec& spec = *param.spec;
     if (!bytes.empty()) {
         const std::optional<std::int32_t> stored =
-            DecodeParamBytes(held.kind, spec.control, bytes, e.max.value_or(held.gearingMax));
+            DecodeParamBytes(held.kind, spec.id, bytes, e.max.value_or(held.gearingMax));
         if (!stored) {
             error = "The \"raw\" of " + e.key + " does not hold its " +
                     std::to_string(ByteCount(spec)) + " byte(s).";
@@ -117,7 +117,7 @@ bool ResolveField(const ParamSet& held, const ParamValue& param, const DocumentE
         // The number as read, whatever the maximum it was read with: its
         // bytes go out as they are, shown as this panel's maximum shows them.
         if (!e.index || *e.index == *stored) {
-            out.value = *DecodeParamBytes(held.kind, spec.control, bytes, held.gearingMax);
+            out.value = *DecodeParamBytes(held.kind, spec.id, bytes, held.gearingMax);
             out.raw = bytes;
             return true;
         }

@@ -1,6 +1,5 @@
 // The 15-byte parameter file: a copy of the panel's list positions.
 #include "files/param_file.h"
-#include "files/param_file_panel.h"
 
 #include <filesystem>
 
@@ -8,45 +7,33 @@
 #include "base/bounded_read.h"
 #include "base/file_path.h"
 #include "i18n/language_file.h"
-#include "params/control_ids.h"
 #include "params/param_table.h"
 
 namespace quorvex {
 namespace {
 
-constexpr std::uint8_t kNoSelection = 0xFF;   // a list without a selected item
 constexpr std::size_t kTurboOffset = 11;      // turbo timing, boost start RPM, turbo delay
 constexpr std::size_t kBecOffset = 14;
 
 }  // namespace
 
-const std::array<int, 15>& ParamFileLists() {
-    static const std::array<int, 15> lists = [] {
-        std::array<int, 15> byOffset{};
-        for (const PanelList& list : PanelLists())
-            byOffset.at(static_cast<std::size_t>(list.fileOffset)) = list.list;
+const std::array<ParamId, 15>& ParamFileLists() {
+    static const std::array<ParamId, 15> lists = [] {
+        std::array<ParamId, 15> byOffset{};
+        for (const ParamList& list : ParamLists())
+            byOffset.at(static_cast<std::size_t>(list.fileOffset)) = list.id;
         return byOffset;
     }();
     return lists;
 }
 
-ParamFile CollectParamFile(const ControlView& view) {
-    ParamFile file{};
-    const auto& lists = ParamFileLists();
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        const int selection = view.ListSelection(lists[i]);
-        file[i] = selection < 0 ? kNoSelection : static_cast<std::uint8_t>(selection & 0xFF);
-    }
-    return file;
-}
-
 ParamFile ParamFileOf(const ParamSet& set) {
     ParamFile file{};
-    file.fill(kNoSelection);
+    file.fill(kNoFilePosition);
     const auto& lists = ParamFileLists();
     for (std::size_t i = 0; i < lists.size(); ++i) {
         for (const ParamValue& v : set.values) {
-            if (v.spec->form != ParamForm::List || v.spec->control != lists[i] || v.index < 0) continue;
+            if (v.spec->form != ParamForm::List || v.spec->id != lists[i] || v.index < 0) continue;
             file[i] = static_cast<std::uint8_t>(v.index & 0xFF);
         }
     }
@@ -58,27 +45,21 @@ std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t k
     const auto& lists = ParamFileLists();
     std::vector<FilePosition> out;
     const auto take = [&](std::size_t i) {
-        out.push_back({lists[i], file[i] == kNoSelection ? -1 : file[i]});
+        out.push_back({lists[i], file[i] == kNoFilePosition ? -1 : file[i]});
     };
     for (std::size_t i = 0; i < kTurboOffset; ++i) take(i);
     if (IsTurboReply(paramReplyLength)) {
         for (std::size_t i = kTurboOffset; i < kBecOffset; ++i) take(i);
-    } else if (FindParamByControl(kind, ids::kBecList) != nullptr) {  // the air kind with a BEC
+    } else if (FindParam(kind, ParamId::Bec) != nullptr) {  // the air kind with a BEC
         take(kBecOffset);
     }
     return out;
 }
 
-void ApplyParamFile(const ParamFile& file, ControlView& view, std::uint8_t kind,
-                    std::uint8_t paramReplyLength) {
-    for (const FilePosition& p : AppliedPositions(file, kind, paramReplyLength))
-        view.ListSelect(p.list, p.position);
-}
-
 void ApplyParamFile(const ParamFile& file, ParamSet& set) {
     for (const FilePosition& p : AppliedPositions(file, set.kind, set.replyLength))
         for (ParamValue& v : set.values)
-            if (v.spec->form == ParamForm::List && v.spec->control == p.list) SetParamValue(v, p.position);
+            if (v.spec->form == ParamForm::List && v.spec->id == p.list) SetParamValue(v, p.position);
 }
 
 std::string ExportFileName(const std::string& chosenPath) {

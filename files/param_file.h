@@ -8,19 +8,22 @@
 #include <vector>
 
 #include "files/param_set.h"
+#include "params/param_id.h"
 
 namespace quorvex {
 
 using ParamFile = std::array<std::uint8_t, 15>;
+// The byte of a list without a selected item.
+constexpr std::uint8_t kNoFilePosition = 0xFF;
 
-// The list carried at each offset of the file.
-const std::array<int, 15>& ParamFileLists();
+// The list parameter carried at each offset of the file.
+const std::array<ParamId, 15>& ParamFileLists();
 // The positions a parameter set holds for the fifteen lists, as a panel
 // showing it would give them (0xFF for a list the set lacks or leaves without one).
 ParamFile ParamFileOf(const ParamSet& set);
 // A list and the position the file holds for it (-1: none).
 struct FilePosition {
-    int list;
+    ParamId list;
     int position;
 };
 // The positions a file gives: offsets 0..10 always; 11..13 when the last

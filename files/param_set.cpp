@@ -1,22 +1,16 @@
 #include "files/param_set.h"
-#include "files/param_set_panel.h"
 
 #include <array>
 #include <optional>
 
 #include "base/plain_text.h"
-#include "params/control_ids.h"
 #include "params/gearing.h"
-#include "params/panel_model.h"
 #include "params/param_codec.h"
 
 namespace quorvex {
-namespace {
 
-using namespace ids;
-
-// A set of kind for reply, without values yet.
-ParamSet SetFor(std::uint8_t kind, const std::vector<std::uint8_t>& reply, std::int32_t gearingMax) {
+ParamSet BlankParamSet(std::uint8_t kind, const std::vector<std::uint8_t>& reply,
+                       std::int32_t gearingMax) {
     ParamSet s;
     s.kind = kind;
     s.reply = reply;
@@ -25,9 +19,7 @@ ParamSet SetFor(std::uint8_t kind, const std::vector<std::uint8_t>& reply, std::
     return s;
 }
 
-// A parameter's value before its position: items key (Turbo variant under
-// the Turbo rule) and the reply bytes that carry it.
-ParamValue ValueFor(const ParamSpec& spec, const ParamSet& set) {
+ParamValue BlankParamValue(const ParamSpec& spec, const ParamSet& set) {
     ParamValue v;
     v.spec = &spec;
     v.key = (UsesTurboLists(set.kind, set.replyLength) && spec.turboKey) ? spec.turboKey : spec.key;
@@ -38,36 +30,11 @@ ParamValue ValueFor(const ParamSpec& spec, const ParamSet& set) {
     return v;
 }
 
-}  // namespace
-
 const std::vector<ParamSpec>& ParamsOfKind(std::uint8_t kind) { return ParamTable(kind); }
-
-ParamSet ReadParamSet(const ControlView& view, std::uint8_t kind,
-                      const std::vector<std::uint8_t>& reply, std::int32_t gearingMax) {
-    ParamSet s = SetFor(kind, reply, gearingMax);
-    s.escVersion = view.Text(kEscVersionField);
-    s.linkVersion = view.Text(kLinkVersionField);
-    for (const ParamSpec& spec : ParamsOfKind(kind)) {
-        ParamValue v = ValueFor(spec, s);
-        v.label = TrimBlanks(view.Text(spec.label));
-        if (v.label.empty()) v.label = v.key;
-        if (spec.form == ParamForm::List) {
-            v.index = view.ListSelection(spec.control);
-            v.text = v.index >= 0 ? view.ListItem(spec.control, v.index) : std::string();
-            for (int i = 0; i < view.ListCount(spec.control); ++i)
-                v.items.push_back(view.ListItem(spec.control, i));
-        } else {
-            v.text = view.Text(spec.control);
-            v.index = DecimalTextValue(v.text);
-        }
-        s.values.push_back(std::move(v));
-    }
-    return s;
-}
 
 ParamSet DecodeParamSet(const LanguageFile& language, std::uint8_t kind,
                         const std::vector<std::uint8_t>& reply, std::int32_t gearingMax) {
-    ParamSet s = SetFor(kind, reply, gearingMax);
+    ParamSet s = BlankParamSet(kind, reply, gearingMax);
     const std::vector<ParamRowText> rows = ParamRowTexts(language, kind, s.replyLength);
     const bool decodable = !reply.empty() && (ParamReplyLengthFor(kind) == 0 ||
                                               reply.size() == ParamReplyLengthFor(kind));
@@ -76,10 +43,10 @@ ParamSet DecodeParamSet(const LanguageFile& language, std::uint8_t kind,
     const std::vector<ParamSpec>& params = ParamsOfKind(kind);
     for (std::size_t i = 0; i < params.size(); ++i) {
         const ParamSpec& spec = params[i];
-        ParamValue v = ValueFor(spec, s);
+        ParamValue v = BlankParamValue(spec, s);
         for (const ParamRowText& row : rows) {
-            if (row.labelId == spec.label) v.label = TrimBlanks(row.label);
-            if (row.listId == spec.control) v.items = row.items;
+            if (row.row == spec.row) v.label = TrimBlanks(row.label);
+            if (row.row == spec.id) v.items = row.items;
         }
         if (v.label.empty()) v.label = v.key;
         // The codec decodes in table order.
@@ -92,14 +59,6 @@ ParamSet DecodeParamSet(const LanguageFile& language, std::uint8_t kind,
             v.index = 0;  // a field never filled reads as 0 with no text
         s.values.push_back(std::move(v));
     }
-    return s;
-}
-
-ParamSet DecodeParamSet(const LanguageFile& language, const ControlView& view, std::uint8_t kind,
-                        const std::vector<std::uint8_t>& reply, std::int32_t gearingMax) {
-    ParamSet s = DecodeParamSet(language, kind, reply, gearingMax);
-    s.escVersion = view.Text(kEscVersionField);
-    s.linkVersion = view.Text(kLinkVersionField);
     return s;
 }
 
@@ -122,10 +81,10 @@ std::string ShownText(const ParamValue& value, int position) {
 
 bool ShowsItsBytes(const ParamValue& value, std::uint8_t kind, std::int32_t gearingMax) {
     const std::optional<std::int32_t> decoded =
-        DecodeParamBytes(kind, value.spec->control, value.raw, gearingMax);
+        DecodeParamBytes(kind, value.spec->id, value.raw, gearingMax);
     if (!decoded) return false;
     if (value.spec->form != ParamForm::List)
-        return FieldValue(value.spec->control, value.text) == *decoded;
+        return FieldValue(value.spec->id, value.text) == *decoded;
     const bool inside = *decoded >= 0 && *decoded < static_cast<int>(value.items.size());
     return value.index == (inside ? *decoded : -1);
 }
@@ -142,11 +101,11 @@ void EncodeParamSet(const ParamSet& set, std::int32_t gearingMax, FrameBuffer& f
         std::optional<std::int32_t> value;
         bool kept = false;
         for (const ParamValue& v : set.values) {
-            if (v.spec->control != place.control) continue;
+            if (v.spec->id != place.id) continue;
             if (v.spec->form == ParamForm::List)
                 value = v.index < 0 ? std::nullopt : std::optional<std::int32_t>(v.index);
             else
-                value = FieldValue(place.control, v.text);
+                value = FieldValue(place.id, v.text);
             kept = ShowsItsBytes(v, set.kind, set.gearingMax);
             for (std::size_t b = 0; kept && b < v.raw.size(); ++b)
                 reply.at(static_cast<std::size_t>(place.replyByte) + b) = v.raw[b];
@@ -155,28 +114,6 @@ void EncodeParamSet(const ParamSet& set, std::int32_t gearingMax, FrameBuffer& f
         keep.push_back(kept);
     }
     EncodeParamValues(set.kind, values, gearingMax, frame, reply, keep);
-}
-
-void ShowParamSet(const ParamSet& set, ControlView& view) {
-    for (const ParamValue& v : set.values) {
-        if (v.spec->form == ParamForm::List)
-            view.ListSelect(v.spec->control, v.index);
-        else
-            view.SetText(v.spec->control, v.text);
-    }
-}
-
-bool PanelShowsParamSet(const ControlView& view, std::uint8_t kind,
-                        const std::vector<bool>& keep) {
-    const std::vector<ParamSpec>& params = ParamsOfKind(kind);
-    if (params.empty()) return false;
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        const ParamSpec& spec = params[i];
-        const bool kept = i < keep.size() && keep[i];
-        if (spec.form == ParamForm::List && !kept && view.ListSelection(spec.control) < 0)
-            return false;
-    }
-    return true;
 }
 
 }  // namespace quorvex

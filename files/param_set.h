@@ -37,6 +37,13 @@ struct ParamSet {
     std::vector<ParamValue> values;
 };
 
+// A set of kind for reply, without values yet.
+ParamSet BlankParamSet(std::uint8_t kind, const std::vector<std::uint8_t>& reply,
+                       std::int32_t gearingMax);
+// A parameter's value of set before its position: items key (Turbo variant
+// under the Turbo rule) and the reply bytes that carry it.
+ParamValue BlankParamValue(const ParamSpec& spec, const ParamSet& set);
+
 // Sets a list position (-1: none; one outside the items leaves none) or a
 // field's number, with the text a panel would show for it.
 void SetParamValue(ParamValue& value, int newValue);

@@ -8,8 +8,9 @@
 
 #include "i18n/ini_snapshot.h"
 #include "i18n/language_file.h"
-#include "i18n/language_file_panel.h"
 #include "files/param_file.h"
+#include "panel/language_file_panel.h"
+#include "panel/param_controls.h"
 #include "params/panel_model.h"
 
 namespace {
@@ -22,9 +23,10 @@ void LookUpEverything(const quorvex::ini::Snapshot& snapshot, quorvex::PanelMode
                       std::size_t room) {
     snapshot.Int("set", "lang_sel", 0);
     for (const char* section : kFixedSections) {
-        for (const int listId : quorvex::ParamFileLists()) {
+        for (const quorvex::ParamId id : quorvex::ParamFileLists()) {
             ParamListTexts texts{};
-            if (!quorvex::FindParamListTexts(listId, texts)) continue;
+            if (!quorvex::FindParamListTexts(id, texts)) continue;
+            const int listId = quorvex::ControlOf(id);
             snapshot.Find(section, texts.itemsKey);
             snapshot.String(section, texts.itemsKey, "fallback", room);
             quorvex::SplitItems(snapshot.String(section, texts.itemsKey), panel, listId);

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "files/param_file.h"
-#include "files/param_file_panel.h"
 #include "i18n/language_file.h"
-#include "i18n/language_file_panel.h"
+#include "panel/language_file_panel.h"
+#include "panel/param_controls.h"
+#include "panel/param_file_panel.h"
 #include "params/panel_model.h"
 #include "temp_file.h"
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < params.size(); ++i) {
         const bool applied = i < 11 || (turbo && i < 14) || (!turbo && i == 14 && kind == 4);
         if (!applied) continue;
-        const int count = panel.ListCount(quorvex::ParamFileLists()[i]);
+        const int count = panel.ListCount(quorvex::ControlOf(quorvex::ParamFileLists()[i]));
         const std::uint8_t expected = params[i] < count ? params[i] : 0xFF;
         if (collected[i] != expected) std::abort();
     }

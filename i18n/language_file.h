@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "i18n/ini_snapshot.h"
+#include "params/param_id.h"
 
 namespace quorvex {
 
@@ -71,20 +72,18 @@ bool IsTurboReply(std::uint8_t paramReplyLength);
 // Whether FillParamTexts fills the lists that have turbo keys from them: a kind whose
 // texts come from a language section, after a turbo reply.
 bool UsesTurboLists(std::uint8_t kind, std::uint8_t paramReplyLength);
-// The caption label and items keys of a parameter list (turboItemsKey may be
-// nullptr); false for an id that is no parameter list.
+// The items keys of a list parameter (turboItemsKey may be nullptr); false
+// for a number.
 struct ParamListTexts {
-    int labelId;
     const char* itemsKey;
     const char* turboItemsKey;
 };
-bool FindParamListTexts(int listId, ParamListTexts& texts);
+bool FindParamListTexts(ParamId id, ParamListTexts& texts);
 // The items of text separated by '|' (empty items kept, nothing trimmed).
 std::vector<std::string> SplitItemTexts(const std::string& text);
-// The caption and items of a parameter list as the kind's section gives them.
+// The caption and items of a list parameter's row as the kind's section gives them.
 struct ParamRowText {
-    int labelId;
-    int listId;
+    ParamId row;
     std::string label;
     std::vector<std::string> items;
 };

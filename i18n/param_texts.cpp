@@ -1,9 +1,9 @@
-// The parameter labels and value lists of the panel, filled from the section
-// that belongs to the connected ESC kind and the language.
+// The parameter rows' captions and items, read from the section that belongs
+// to the connected ESC kind and the language (panel/language_file_panel.h
+// puts them on the panel).
 #include <string>
 
 #include "i18n/language_file.h"
-#include "i18n/language_file_panel.h"
 #include "params/param_table.h"
 
 namespace quorvex {
@@ -41,10 +41,10 @@ bool UsesTurboLists(std::uint8_t kind, std::uint8_t paramReplyLength) {
     return IsLanguageSection(kind) && IsTurboReply(paramReplyLength);
 }
 
-bool FindParamListTexts(int listId, ParamListTexts& texts) {
-    const PanelList* list = FindPanelList(listId);
+bool FindParamListTexts(ParamId id, ParamListTexts& texts) {
+    const ParamList* list = FindParamList(id);
     if (list == nullptr) return false;
-    texts = {list->label, list->itemsKey, list->turboItemsKey};
+    texts = {list->itemsKey, list->turboItemsKey};
     return true;
 }
 
@@ -73,32 +73,18 @@ std::vector<std::string> SplitItemTexts(const std::string& text) {
     return items;
 }
 
-void SplitItems(std::string text, ControlView& view, int listId) {
-    view.ListClear(listId);
-    for (const std::string& item : SplitItemTexts(text)) view.ListAppend(listId, item);
-}
-
 std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8_t kind,
                                         std::uint8_t paramReplyLength) {
     const unsigned mask = IsAirKind(kind) ? kAirTexts : kind == 5 ? kMultiTexts : kCarTexts;
     const bool turbo = UsesTurboLists(kind, paramReplyLength);
     std::vector<ParamRowText> rows;
-    for (const PanelList& row : PanelLists()) {
+    for (const ParamList& row : ParamLists()) {
         if ((row.sections & mask) == 0) continue;
         const char* itemsKey = (turbo && row.turboItemsKey) ? row.turboItemsKey : row.itemsKey;
-        rows.push_back({row.label, row.list, ReadParamText(language, kind, row.labelKey),
+        rows.push_back({row.id, ReadParamText(language, kind, row.labelKey),
                         SplitItemTexts(ReadParamText(language, kind, itemsKey))});
     }
     return rows;
-}
-
-void FillParamTexts(const LanguageFile& language, ControlView& view, std::uint8_t kind,
-                    std::uint8_t paramReplyLength) {
-    for (const ParamRowText& row : ParamRowTexts(language, kind, paramReplyLength)) {
-        view.SetText(row.labelId, row.label);
-        view.ListClear(row.listId);
-        for (const std::string& item : row.items) view.ListAppend(row.listId, item);
-    }
 }
 
 }  // namespace quorvex

@@ -1,72 +1,26 @@
 #include "params/gearing.h"
-#include "params/gearing_panel.h"
 
 #include <algorithm>
 #include <cctype>
 #include <limits>
 
-#include "base/frames.h"
-#include "params/control_ids.h"
-#include "params/param_table.h"
-
 namespace quorvex {
 namespace {
-
-using namespace ids;
-
-// An end-point spin moves within its parameter's range, starting at its low end.
-SpinSpec EndPointSpin(int spin, int field) {
-    const ParamSpec* param = FindParamByControl(ESC_MULTI, field);
-    return {spin, field, param->low, param->high, param->low, param->step};
-}
-
-// Calculator inputs first, then the two end points of the multi kind.
-const std::array<SpinSpec, 7>& Spins() {
-    static const std::array<SpinSpec, 7> spins{{
-        {kCellsSpin, kCellsField, 1, 6, 3, 1},
-        {kPoleSpin, kPoleField, 1, 100, 6, 1},
-        {kKvSpin, kKvField, 200, 100000, 4000, 100},
-        {kGearSpin, kGearField, 1, 255, 150, 1},
-        {kPinionSpin, kPinionField, 1, 255, 13, 1},
-        EndPointSpin(kLowEndSpin, kLowEndField),
-        EndPointSpin(kHighEndSpin, kHighEndField),
-    }};
-    return spins;
-}
 
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-std::size_t IndexOf(const SpinSpec* spec) { return static_cast<std::size_t>(spec - Spins().data()); }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// The whole text as a number: blanks, an optional sign and at least one digit,
-// then blanks.  Saturates to the int32 range.
-bool ParseWholeNumber(const std::string& text, std::int64_t& value) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const std::size_t digitsStart = i;
-    std::int64_t v = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        v = std::min<std::int64_t>(v * 10 + (text[i] - '0'), kInt32Max + 1);
-    }
-    if (i == digitsStart) return false;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i != text.size()) return false;
-    value = std::clamp<std::int64_t>(negative ? -v : v, kInt32Min, kInt32Max);
-    return true;
-}
-
 }  // namespace
 
-const SpinSpec* FindSpin(int spinId) {
-    for (const SpinSpec& s : Spins()) {
-        if (s.spin == spinId) return &s;
+InputRange GearingInputRange(GearingInput input) {
+    switch (input) {
+        case GearingInput::Cells: return {1, 6, 3, 1};
+        case GearingInput::Poles: return {1, 100, 6, 1};
+        case GearingInput::Kv: return {200, 100000, 4000, 100};
+        case GearingInput::Gear: return {1, 255, 150, 1};
+        case GearingInput::Pinion: return {1, 255, 13, 1};
     }
-    return nullptr;
+    return {0, 0, 0, 0};
 }
 
 std::int32_t ComputeGearingMax(int cells, int kv, int pinion, int gear) {
@@ -76,8 +30,10 @@ std::int32_t ComputeGearingMax(int cells, int kv, int pinion, int gear) {
 }
 
 std::int32_t InitialGearingMax() {
-    return ComputeGearingMax(FindSpin(kCellsSpin)->initial, FindSpin(kKvSpin)->initial,
-                             FindSpin(kPinionSpin)->initial, FindSpin(kGearSpin)->initial);
+    return ComputeGearingMax(GearingInputRange(GearingInput::Cells).initial,
+                             GearingInputRange(GearingInput::Kv).initial,
+                             GearingInputRange(GearingInput::Pinion).initial,
+                             GearingInputRange(GearingInput::Gear).initial);
 }
 
 std::int32_t DecimalTextValue(const std::string& text) {
@@ -91,55 +47,6 @@ std::int32_t DecimalTextValue(const std::string& text) {
     }
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(negative ? -v : v, kInt32Min,
                                                                 kInt32Max));
-}
-
-GearingCalculator::GearingCalculator() {
-    for (std::size_t i = 0; i < kSpinCount; ++i) positions_[i] = Spins()[i].initial;
-}
-
-void GearingCalculator::Init(ControlView& view) {
-    for (std::size_t i = 0; i < kSpinCount; ++i) {
-        positions_[i] = Spins()[i].initial;
-        view.SetText(Spins()[i].field, std::to_string(Spins()[i].initial));
-    }
-    max_ = InitialGearingMax();
-    // The speed field starts at 80 % of the maximum, the ratio the ESC's
-    // default block carries.
-    view.SetText(kSpeedField, std::to_string(std::int64_t{max_} * 4 / 5));
-    view.SetVisible(kSpeedField, false);
-}
-
-int GearingCalculator::Position(const ControlView& view, int spinId) const {
-    const SpinSpec* spec = FindSpin(spinId);
-    if (!spec) return 0;
-    std::int64_t value = 0;
-    if (!ParseWholeNumber(view.Text(spec->field), value)) return positions_[IndexOf(spec)];
-    return static_cast<int>(std::clamp<std::int64_t>(value, spec->low, spec->high));
-}
-
-void GearingCalculator::SpinClick(ControlView& view, int spinId, int direction) {
-    const SpinSpec* spec = FindSpin(spinId);
-    if (!spec) return;
-    const int delta = direction > 0 ? spec->step : direction < 0 ? -spec->step : 0;
-    const int next = std::clamp(Position(view, spinId) + delta, spec->low, spec->high);
-
-    const bool drivesMax = spinId == kCellsSpin || spinId == kKvSpin || spinId == kGearSpin ||
-                           spinId == kPinionSpin;
-    if (drivesMax) {
-        // The clicked input counts with the position it is about to take.
-        auto input = [&](int id) { return id == spinId ? next : Position(view, id); };
-        max_ = ComputeGearingMax(input(kCellsSpin), input(kKvSpin), input(kPinionSpin),
-                                 input(kGearSpin));
-        // The speed field's colour follows the new maximum at once.
-        view.FocusControl(kSpeedField);
-        view.RepaintControl(kSpeedField);
-    }
-    positions_[IndexOf(spec)] = next;
-    view.SetText(spec->field, std::to_string(next));
-}
-
-bool GearingCalculator::SpeedFieldAlert(const ControlView& view) const {
-    return DecimalTextValue(view.Text(kSpeedField)) > max_;
 }
 
 }  // namespace quorvex

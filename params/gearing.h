@@ -1,6 +1,6 @@
 // The gearing calculator's arithmetic: the speed field's upper bound of the
 // air kinds is cells * 4 * KV * pinion / gear (signed 32-bit, truncating).
-// The calculator on the panel is GearingCalculator (gearing_panel.h).
+// The calculator on the panel is GearingCalculator (panel/gearing_panel.h).
 #pragma once
 
 #include <cstdint>
@@ -8,14 +8,14 @@
 
 namespace quorvex {
 
-struct SpinSpec {
-    int spin;     // spin button id
-    int field;    // the field it writes its position into
+// The calculator's inputs: the battery's cells, the motor's poles and KV,
+// the gear and the pinion.
+enum class GearingInput { Cells, Poles, Kv, Gear, Pinion };
+struct InputRange {
     int low, high, initial, step;
 };
-
-// The spec of a spin button (calculator and end points), or nullptr.
-const SpinSpec* FindSpin(int spinId);
+// The values an input takes and the one it starts at.
+InputRange GearingInputRange(GearingInput input);
 
 // cells * 4 * kv * pinion / gear, truncating; within the inputs' ranges the
 // product fits in 32 bits.  Outside them the result saturates to the int32

@@ -1,6 +1,6 @@
 #include "params/panel_model.h"
 
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 
 namespace quorvex {
 namespace {

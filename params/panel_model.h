@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "params/control_view.h"
-#include "params/dialog_template.h"
+#include "panel/control_view.h"
+#include "panel/dialog_template.h"
 
 namespace quorvex {
 

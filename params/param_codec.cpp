@@ -1,5 +1,4 @@
 #include "params/param_codec.h"
-#include "params/param_codec_panel.h"
 
 #include <algorithm>
 #include <array>
@@ -7,14 +6,11 @@
 #include <span>
 #include <string>
 
-#include "params/control_ids.h"
 #include "params/gearing.h"
 #include "params/param_table.h"
 
 namespace quorvex {
 namespace {
-
-using namespace ids;
 
 using Conv = ParamConv;
 
@@ -114,13 +110,11 @@ std::int32_t DecodeParam(Conv conv, const std::uint8_t* bytes, std::int32_t gear
     return 0;
 }
 
-bool IsField(Conv conv) { return conv == Conv::SpeedRatio || conv == Conv::EndPoint; }
-
 }  // namespace
 
 std::vector<ParamPlace> ParamPlacesOfKind(std::uint8_t kind) {
     std::vector<ParamPlace> places;
-    for (const ParamSpec& p : CodecFor(kind).params) places.push_back({p.replyByte, p.control});
+    for (const ParamSpec& p : CodecFor(kind).params) places.push_back({p.replyByte, p.id});
     return places;
 }
 
@@ -172,88 +166,25 @@ ParamValues DecodeParamValues(std::uint8_t kind, const std::uint8_t* reply,
     return values;
 }
 
-std::optional<std::int32_t> FieldValue(int control, const std::string& text) {
-    if (control != kSpeedField && !HasLeadingDigits(text)) return std::nullopt;
+std::optional<std::int32_t> FieldValue(ParamId id, const std::string& text) {
+    if (id != ParamId::Speed && !HasLeadingDigits(text)) return std::nullopt;
     return DecimalTextValue(text);
 }
 
 std::int32_t StoredSpeed(std::int32_t value, std::int32_t gearingMax) {
     const KindCodec codec = CodecFor(ESC_AIR);
-    const ParamSpec* speed = FindParamByControl(ESC_AIR, kSpeedField);
+    const ParamSpec* speed = FindParam(ESC_AIR, ParamId::Speed);
     std::uint8_t bytes[2] = {};
     EncodeSpeed(value, gearingMax, bytes, codec.defaults, speed->replyByte + 1);
     return DecodeParam(Conv::SpeedRatio, bytes, gearingMax);
 }
 
-std::optional<std::int32_t> DecodeParamBytes(std::uint8_t kind, int control,
+std::optional<std::int32_t> DecodeParamBytes(std::uint8_t kind, ParamId id,
                                              const std::vector<std::uint8_t>& bytes,
                                              std::int32_t gearingMax) {
-    const ParamSpec* p = FindParamByControl(kind, control);
+    const ParamSpec* p = FindParam(kind, id);
     if (p == nullptr || bytes.size() != static_cast<std::size_t>(ByteCount(*p))) return std::nullopt;
     return DecodeParam(p->conv, bytes.data(), gearingMax);
-}
-
-ParamValues PanelValues(std::uint8_t kind, const ControlView& view) {
-    ParamValues values;
-    for (const ParamSpec& p : CodecFor(kind).params) {
-        if (IsField(p.conv)) {
-            values.push_back(FieldValue(p.control, view.Text(p.control)));
-        } else {
-            const int index = view.ListSelection(p.control);
-            values.push_back(index < 0 ? std::nullopt : std::optional<std::int32_t>(index));
-        }
-    }
-    return values;
-}
-
-PanelRead RecordPanelRead(std::uint8_t kind, const std::vector<std::uint8_t>& reply,
-                          const ControlView& view, std::int32_t gearingMax) {
-    return {kind, reply, PanelValues(kind, view), gearingMax};
-}
-
-std::vector<bool> UnchangedSinceRead(std::uint8_t kind, const ParamValues& values,
-                                     std::int32_t gearingMax, const PanelRead& read) {
-    const KindCodec codec = CodecFor(kind);
-    std::vector<bool> keep(codec.params.size(), false);
-    if (read.kind != kind || codec.defaults.empty() ||
-        read.reply.size() + 2 != codec.defaults.size() || read.shown.size() != keep.size())
-        return keep;
-    for (std::size_t i = 0; i < keep.size() && i < values.size(); ++i) {
-        const bool sameMax = codec.params[i].conv != Conv::SpeedRatio || gearingMax == read.gearingMax;
-        keep[i] = sameMax && values[i] == read.shown[i];
-    }
-    return keep;
-}
-
-void EncodePanel(std::uint8_t kind, const ControlView& view, std::int32_t gearingMax,
-                 FrameBuffer& frame) {
-    EncodeParamValues(kind, PanelValues(kind, view), gearingMax, frame);
-}
-
-void EncodePanel(std::uint8_t kind, const ControlView& view, std::int32_t gearingMax,
-                 FrameBuffer& frame, const PanelRead& read) {
-    const ParamValues values = PanelValues(kind, view);
-    EncodeParamValues(kind, values, gearingMax, frame, read.reply,
-                      UnchangedSinceRead(kind, values, gearingMax, read));
-}
-
-void ApplyParamReply(std::uint8_t kind, const std::uint8_t* reply, ControlView& view,
-                     std::int32_t gearingMax) {
-    const KindCodec codec = CodecFor(kind);
-    if (codec.defaults.empty() || reply == nullptr) return;
-    if (kind == ESC_AIR || kind == ESC_AIR_BEC) {
-        // The air kinds have no battery type; its place goes to the calculator.
-        view.SetVisible(kBattTypeLabel, false);
-        view.SetVisible(kBattTypeList, false);
-    }
-    const ParamValues values = DecodeParamValues(kind, reply, gearingMax);
-    for (std::size_t i = 0; i < codec.params.size(); ++i) {
-        const ParamSpec& p = codec.params[i];
-        if (IsField(p.conv))
-            view.SetText(p.control, std::to_string(*values[i]));
-        else
-            view.ListSelect(p.control, *values[i]);
-    }
 }
 
 }  // namespace quorvex

@@ -1,6 +1,6 @@
 // The parameter block of each ESC kind: values -> frame (EncodeParamValues),
 // reply -> values (DecodeParamValues) and the default frames (LoadDefaultBlock).
-// The same through a panel is in param_codec_panel.h.
+// The same through the window's panel is in panel/param_codec_panel.h.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "base/frames.h"
+#include "params/param_id.h"
 
 namespace quorvex {
 
 // A kind's parameter values in ParamPlacesOfKind order: a list position or a
-// field's number; empty where the panel holds none (the kind's default byte
-// is then sent).
+// number; empty where there is none (the kind's default byte is then sent).
 using ParamValues = std::vector<std::optional<std::int32_t>>;
 
 // Kinds outside 1..5 leave the frame as it is.
@@ -35,25 +35,25 @@ void EncodeParamValues(std::uint8_t kind, const ParamValues& values, std::int32_
 // list (a byte beyond its list gives a position past the items, or -1).
 ParamValues DecodeParamValues(std::uint8_t kind, const std::uint8_t* reply,
                               std::int32_t gearingMax);
-// A field's number as its text gives it: the speed field reads as a number
-// whatever it holds; an end point without leading digits holds none.
-std::optional<std::int32_t> FieldValue(int control, const std::string& text);
+// A number parameter's value as its text gives it: the speed reads as a
+// number whatever the text holds; an end point without leading digits holds none.
+std::optional<std::int32_t> FieldValue(ParamId id, const std::string& text);
 
 // The value the ESC stores for a typed speed, as a read shows it again: the
 // ratio the encode sends, decoded.  A value some ratio shows is stored exactly.
 std::int32_t StoredSpeed(std::int32_t value, std::int32_t gearingMax);
-// The value the bytes of the parameter carried by control stand for in a reply
-// of kind (two bytes for the speed ratio, else one); empty when the kind has
-// no such parameter or the byte count is wrong.
-std::optional<std::int32_t> DecodeParamBytes(std::uint8_t kind, int control,
+// The value the bytes of parameter id stand for in a reply of kind (two bytes
+// for the speed ratio, else one); empty when the kind has no such parameter or
+// the byte count is wrong.
+std::optional<std::int32_t> DecodeParamBytes(std::uint8_t kind, ParamId id,
                                              const std::vector<std::uint8_t>& bytes,
                                              std::int32_t gearingMax);
 
-// Where a kind's parameters travel: the panel control (list or field) that
-// carries each, with the first reply byte (the speed ratio takes two bytes).
+// Where a kind's parameters travel: the first reply byte of each (the speed
+// ratio takes two bytes).
 struct ParamPlace {
     int replyByte;
-    int control;
+    ParamId id;
 };
 // In reply-byte order; empty outside 1..5.
 std::vector<ParamPlace> ParamPlacesOfKind(std::uint8_t kind);

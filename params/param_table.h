@@ -1,15 +1,17 @@
-// The one description of every parameter of every ESC kind: where its value
-// travels in the parameter reply and how it converts, the control that shows
-// it, its language-file keys, its offset in the .cfg file, its range and a
-// stable English name.  The codec, the panel texts, the parameter set, the
-// .cfg file, the calculator's end-point spins and the command line all read
-// it, so they cannot disagree.
+// The one description of every parameter of every ESC kind: what it sets,
+// where its value travels in the parameter reply and how it converts, its
+// language-file keys, its offset in the .cfg file, its range and a stable
+// English name.  The codec, the panel texts, the parameter set, the .cfg
+// file, the calculator's end-point spins and the command line all read it, so
+// they cannot disagree.  Which control shows a parameter is panel/'s to know.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "params/param_id.h"
 
 namespace quorvex {
 
@@ -31,34 +33,33 @@ enum class ParamForm {
     HighEnd,  // the upper end-point field (multirotor kind)
 };
 
-// One list of the panel: its caption and items in the language file and its
-// offset in the .cfg file.  Which text sections name it decides which kinds'
-// panels fill it, whether or not the kind's ESC stores a value for it.
+// One list parameter's row: its caption and items in the language file and
+// its offset in the .cfg file.  Which text sections name it decides which
+// kinds' panels fill it, whether or not the kind's ESC stores a value for it.
 enum PanelTextSections : unsigned {
     kCarTexts = 1,    // the language sections (english, chinese): car kinds and unknown ones
     kAirTexts = 2,    // the air kinds' section
     kMultiTexts = 4,  // the multirotor kind's section
 };
-struct PanelList {
-    int list;                   // list control id
-    int label;                  // its caption label's id
+struct ParamList {
+    ParamId id;
     const char* labelKey;       // language-file key of the caption
     const char* itemsKey;       // language-file key of the items, '|'-separated
     const char* turboItemsKey;  // read instead after a turbo reply, or nullptr
     int fileOffset;             // byte of the .cfg file holding its position
     unsigned sections;          // PanelTextSections naming it
 };
-// Every list of the panel in the order its texts are filled.
-std::span<const PanelList> PanelLists();
-// The list with id listId, or nullptr.
-const PanelList* FindPanelList(int listId);
+// Every list parameter in the order its texts are filled.
+std::span<const ParamList> ParamLists();
+// The list parameter id, or nullptr (a number field).
+const ParamList* FindParamList(ParamId id);
 
 // One parameter of a kind.
 struct ParamSpec {
     const char* name;       // stable English name: the command line's and the document's
     ParamForm form;
-    int control;            // the list or field that shows it
-    int label;              // the caption label it stands under
+    ParamId id;             // what it sets
+    ParamId row;            // the list parameter whose caption it stands under: its own for a list
     int replyByte;          // first reply byte that carries it
     ParamConv conv;
     const char* labelKey;   // language-file key of the caption
@@ -83,8 +84,8 @@ struct ParamRange {
 // The values a parameter takes, the speed's up to gearingMax.
 ParamRange RangeOf(const ParamSpec& spec, std::int32_t gearingMax);
 
-// The kind's parameter shown in control, or nullptr.
-const ParamSpec* FindParamByControl(std::uint8_t kind, int control);
+// The kind's parameter id, or nullptr.
+const ParamSpec* FindParam(std::uint8_t kind, ParamId id);
 // The kind's parameter of the stable name (exact match), or nullptr.
 const ParamSpec* FindParamByName(std::uint8_t kind, const std::string& name);
 

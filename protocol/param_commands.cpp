@@ -61,7 +61,7 @@ bool ParamCommands::AdmitSpeed(const ParamSet& set) {
         if (v.spec->form != ParamForm::Speed || ShowsItsBytes(v, set.kind, set.gearingMax)) continue;
         // The ratio cannot stand for more than the maximum: the encode would
         // send something else in its place.
-        const std::int32_t typed = FieldValue(v.spec->control, v.text).value_or(0);
+        const std::int32_t typed = FieldValue(v.spec->id, v.text).value_or(0);
         if (typed <= ctx_.gearingMax) continue;
         std::string text = WithNumber(language_.MessageText("speedAboveMax"), std::to_string(typed));
         const std::size_t at = text.find("%2");

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a folder above its own: dependencies
 # run one way, from the adapters down to base/.
-#   base < link < params < i18n < files < protocol < sim < backend < app, cli
-# (tests, bench, fuzz and tools may include anything).  Nothing in protocol/
-# names the window's controls or includes their view or layout.
+#   base < link < params < i18n < files < panel < protocol < sim < backend < app, cli
+# (tests, bench, fuzz and tools may include anything).  panel/ holds all that
+# knows the window's controls; nothing in protocol/ names them or reaches panel/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 rank() {
     case $1 in
         base) echo 0 ;; link) echo 1 ;; params) echo 2 ;; i18n) echo 3 ;; files) echo 4 ;;
-        protocol) echo 5 ;; sim) echo 6 ;; backend) echo 7 ;; app|cli) echo 8 ;; *) echo "" ;;
+        panel) echo 5 ;; protocol) echo 6 ;; sim) echo 7 ;; backend) echo 8 ;; app|cli) echo 9 ;;
+        *) echo "" ;;
     esac
 }
 
@@ -21,21 +22,25 @@ while IFS=: read -r file _ line; do
     rf=$(rank "$from"); rt=$(rank "$to")
     [[ -z $rf || -z $rt || $from == "$to" ]] && continue
     # The platform adapters under link/platform stand beside the backend.
-    [[ $file == link/platform/* ]] && rf=7
+    [[ $file == link/platform/* ]] && rf=8
+    # PanelModel, the in-memory panel of the tests, fuzzers and benchmarks, is
+    # a ControlView built from the control table.
+    [[ $file == params/panel_model.* && $to == panel ]] && continue
     if ((rt > rf)) || { ((rt == rf)) && [[ $from != "$to" ]]; }; then
         echo "layer check: $file includes $to/, a folder above $from/: $line" >&2
         status=1
     fi
-done < <(git ls-files 'base/*' 'link/*' 'params/*' 'i18n/*' 'files/*' 'protocol/*' 'sim/*' 'backend/*' 'app/*' 'cli/*' |
+done < <(git ls-files 'base/*' 'link/*' 'params/*' 'i18n/*' 'files/*' 'panel/*' 'protocol/*' 'sim/*' 'backend/*' \
+                      'app/*' 'cli/*' |
          grep -E '\.(h|cpp)$' | xargs grep -n -E '^#include "[a-z0-9_]+/' || true)
 
-# The core reports what is to be shown; only the window's presenter knows the
-# panel's controls, its layout and the ControlView they are written through.
+# The core reports what is to be shown; only panel/ and the window's presenter
+# know the panel's controls, its layout and the ControlView they are written through.
 while IFS= read -r hit; do
     echo "layer check: protocol/ must not know the window's panel: $hit" >&2
     status=1
 done < <(git ls-files 'protocol/*' | grep -E '\.(h|cpp)$' |
-         xargs grep -n -E '#include "params/(control_view|control_ids|panel_layout)\.h"|\bids::' || true)
+         xargs grep -n -E '#include "panel/|\bids::' || true)
 # Nor through any chain of includes: protocol/ sees the parameters' values,
 # never the panel they are shown on.
 declare -A seen=()
@@ -44,7 +49,7 @@ reaches_panel() {  # prints the chain from $1 to a panel header, if any
     [[ -n ${seen[$file]:-} ]] && return 1
     seen[$file]=1
     case $file in
-        params/control_view.h|params/control_ids.h|params/panel_layout.h) echo "$chain"; return 0 ;;
+        panel/*) echo "$chain"; return 0 ;;
     esac
     [[ -f $file ]] || return 1
     while read -r next; do
@@ -65,7 +70,7 @@ done < <(git ls-files 'protocol/*' | grep -E '\.(h|cpp)$')
 while IFS= read -r hit; do
     echo "layer check: the core includes a library other than the standard one and nlohmann/json: $hit" >&2
     status=1
-done < <(git ls-files 'base/*' 'link/*' 'params/*' 'i18n/*' 'files/*' 'protocol/*' 'app/presenter/*' |
+done < <(git ls-files 'base/*' 'link/*' 'params/*' 'i18n/*' 'files/*' 'panel/*' 'protocol/*' 'app/presenter/*' |
          grep -v '^link/platform/' | grep -E '\.(h|cpp)$' |
          grep -v -E '(^|/|_)(posix|linux|windows)(_|\.)' |
          xargs grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' |

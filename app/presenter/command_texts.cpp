@@ -3,7 +3,7 @@
 #include <string>
 
 #include "i18n/language_file.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 
 namespace quorvex {
 namespace {

@@ -2,7 +2,7 @@
 // entry and the toolbar's tool tips, from the language file.
 #pragma once
 
-#include "params/control_view.h"
+#include "panel/control_view.h"
 
 namespace quorvex {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/presenter/window_presenter.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "params/param_codec.h"
 #include "params/param_table.h"
 
@@ -118,7 +118,7 @@ void OutcomeReporter::ParamSetSent(const ParamSet& set) {
     sentKind_ = set.kind;
     for (const ParamValue& v : set.values)
         if (v.spec->form == ParamForm::Speed && !ShowsItsBytes(v, set.kind, set.gearingMax))
-            typedSpeed_ = FieldValue(v.spec->control, v.text);
+            typedSpeed_ = FieldValue(v.spec->id, v.text);
 }
 
 void OutcomeReporter::WriteChecked(const WriteCheck& check) {
@@ -127,10 +127,10 @@ void OutcomeReporter::WriteChecked(const WriteCheck& check) {
     // The ratio holds only some speeds: a typed one in between is stored as
     // the nearest below, which the read-back shows.
     std::optional<std::int32_t> stored;
-    const ParamSpec* speed = typed ? FindParamByControl(sentKind_, ids::kSpeedField) : nullptr;
+    const ParamSpec* speed = typed ? FindParam(sentKind_, ParamId::Speed) : nullptr;
     if (speed != nullptr && check.readBack.size() >= static_cast<std::size_t>(speed->replyByte + 2)) {
         const auto at = check.readBack.begin() + speed->replyByte;
-        stored = DecodeParamBytes(sentKind_, ids::kSpeedField, std::vector<std::uint8_t>(at, at + 2),
+        stored = DecodeParamBytes(sentKind_, ParamId::Speed, std::vector<std::uint8_t>(at, at + 2),
                                   session_.GearingMax());
     }
     const bool storedAsOther = stored && *stored != *typed;

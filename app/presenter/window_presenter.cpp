@@ -5,14 +5,15 @@
 #include "app/presenter/command_texts.h"
 #include "app/presenter/outcome_reporter.h"
 #include "files/param_file.h"
-#include "files/param_file_panel.h"
 #include "files/param_set.h"
-#include "files/param_set_panel.h"
 #include "i18n/language_file.h"
-#include "i18n/language_file_panel.h"
-#include "params/control_ids.h"
-#include "params/panel_layout.h"
-#include "params/param_codec_panel.h"
+#include "panel/control_ids.h"
+#include "panel/language_file_panel.h"
+#include "panel/panel_layout.h"
+#include "panel/param_codec_panel.h"
+#include "panel/param_controls.h"
+#include "panel/param_file_panel.h"
+#include "panel/param_set_panel.h"
 #include "params/param_table.h"
 
 namespace quorvex {
@@ -62,7 +63,7 @@ CommandResult WindowPresenter::SendSetting() {
     // check: the panel is of another kind than the ESC's.
     for (const ParamSpec& spec : ParamTable(kind)) {
         if (session_.Mode() != SessionMode::Ready) break;  // the session says why
-        if (!view_.IsVisible(spec.control) || !view_.IsEnabled(spec.control))
+        if (!view_.IsVisible(ControlOf(spec.id)) || !view_.IsEnabled(ControlOf(spec.id)))
             return session_.RefuseCommand(CommandResult::NoParamSet, session_.MessageText("panelNotShown"));
     }
     // The session sends a value that still shows its bytes as those bytes,
@@ -114,8 +115,8 @@ std::string WindowPresenter::LanguageQuestion(std::uint8_t lang) const {
     for (std::size_t i = 0; i < params.size() && i < values.size(); ++i) {
         if (params[i].form != ParamForm::List || !values[i] || unchanged[i]) continue;
         for (const ParamRowText& row : rows) {
-            if (row.listId != params[i].control || *values[i] < static_cast<int>(row.items.size())) continue;
-            std::string label = view_.Text(params[i].label);
+            if (row.row != params[i].id || *values[i] < static_cast<int>(row.items.size())) continue;
+            std::string label = view_.Text(CaptionOf(params[i].row));
             if (label.empty()) label = params[i].name;
             lost += (lost.empty() ? "" : ", ") + label;
         }
@@ -126,9 +127,10 @@ std::string WindowPresenter::LanguageQuestion(std::uint8_t lang) const {
 
 WindowPresenter::PanelValuesShown WindowPresenter::CaptureShown() const {
     PanelValuesShown shown;
-    for (const PanelList& list : PanelLists()) shown.lists.emplace_back(list.list, view_.ListSelection(list.list));
-    for (int field : {ids::kSpeedField, ids::kLowEndField, ids::kHighEndField})
-        shown.fields.emplace_back(field, view_.Text(field));
+    for (const ParamList& list : ParamLists())
+        shown.lists.emplace_back(ControlOf(list.id), view_.ListSelection(ControlOf(list.id)));
+    for (ParamId field : {ParamId::Speed, ParamId::LowEnd, ParamId::HighEnd})
+        shown.fields.emplace_back(ControlOf(field), view_.Text(ControlOf(field)));
     return shown;
 }
 
@@ -212,11 +214,11 @@ void WindowPresenter::ParamSetSent(const ParamSet& set) { ShowParamSet(set, view
 void WindowPresenter::ParamFileImported(const ParamFile& file, const PanelShape& shape) {
     const std::vector<FilePosition> applied = AppliedPositions(file, shape.kind, shape.replyLength);
     std::vector<int> before;
-    for (const FilePosition& p : applied) before.push_back(view_.ListSelection(p.list));
+    for (const FilePosition& p : applied) before.push_back(view_.ListSelection(ControlOf(p.list)));
     ApplyParamFile(file, view_, shape.kind, shape.replyLength);
     importChanges_ = 0;
     for (std::size_t i = 0; i < applied.size(); ++i)
-        if (view_.ListSelection(applied[i].list) != before[i]) ++importChanges_;
+        if (view_.ListSelection(ControlOf(applied[i].list)) != before[i]) ++importChanges_;
 }
 
 void WindowPresenter::ProgressShown(std::int32_t sent, std::int32_t total) {

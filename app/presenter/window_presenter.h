@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "params/control_view.h"
+#include "panel/control_view.h"
+#include "panel/gearing_panel.h"
+#include "panel/param_codec_panel.h"
 #include "params/gearing.h"
-#include "params/gearing_panel.h"
 #include "params/param_codec.h"
-#include "params/param_codec_panel.h"
 #include "protocol/command_table.h"
 #include "protocol/session.h"
 #include "protocol/session_events.h"

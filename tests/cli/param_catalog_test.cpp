@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/param_catalog.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
+#include "panel/param_controls.h"
+#include "panel/param_set_panel.h"
 #include "params/panel_model.h"
-#include "files/param_set_panel.h"
 
 namespace quorvex::cli {
 namespace {
@@ -18,9 +19,9 @@ struct CarPanel {
     CarPanel() {
         const std::vector<std::uint8_t> reply{3, 2, 1, 0, 0, 2, 1, 1, 0, 2, 1};
         for (const ParamSpec& spec : ParamsOfKind(2)) {
-            view.ListClear(spec.control);
-            for (const char* item : {"Low", "Medium", "High 100%"}) view.ListAppend(spec.control, item);
-            view.ListSelect(spec.control, reply[static_cast<std::size_t>(spec.replyByte)]);
+            view.ListClear(ControlOf(spec.id));
+            for (const char* item : {"Low", "Medium", "High 100%"}) view.ListAppend(ControlOf(spec.id), item);
+            view.ListSelect(ControlOf(spec.id), reply[static_cast<std::size_t>(spec.replyByte)]);
         }
         view.SetText(kBrakeLabel, "4.Percentage Braking ");
         view.SetText(kMotorTimingLabel, "");
@@ -35,8 +36,8 @@ TEST(ParamCatalog, KindsCarryTheirParameterCounts) {
         EXPECT_EQ(ParamsOfKind(static_cast<std::uint8_t>(kind)).size(), count);
     }
     // Kind 3 carries boost start RPM before turbo timing in its block.
-    EXPECT_EQ(ParamsOfKind(3)[11].control, kBoostRpmList);
-    EXPECT_EQ(ParamsOfKind(3)[12].control, kTurboTimingList);
+    EXPECT_EQ(ControlOf(ParamsOfKind(3)[11].id), kBoostRpmList);
+    EXPECT_EQ(ControlOf(ParamsOfKind(3)[12].id), kTurboTimingList);
 }
 
 TEST(ParamCatalog, SnapshotTakesRawBytesOfTheReply) {
@@ -129,7 +130,7 @@ TEST(ParamCatalog, StableNamesResolve) {
     PanelModel view;
     for (const ParamSpec& spec : ParamsOfKind(1)) {
         if (spec.form != ParamForm::List) continue;
-        for (const char* item : {"a", "b", "c"}) view.ListAppend(spec.control, item);
+        for (const char* item : {"a", "b", "c"}) view.ListAppend(ControlOf(spec.id), item);
     }
     const ParamSet car = CarPanel().snapshot;
     const ParamSet air = ReadParamSet(view, 1, {}, 4160);
@@ -162,7 +163,7 @@ TEST(ParamCatalog, StableNamesResolve) {
         EXPECT_EQ(ResolveAssignment(*row.s, {row.name, row.value, {}}, change, error), row.ok)
             << error;
         if (row.ok) {
-            EXPECT_EQ(change.spec->control, row.control);
+            EXPECT_EQ(ControlOf(change.spec->id), row.control);
         }
     }
 }

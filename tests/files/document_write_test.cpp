@@ -10,11 +10,12 @@
 #include "files/document_write.h"
 #include "files/param_document.h"
 #include "i18n/language_file.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
+#include "panel/param_controls.h"
+#include "panel/param_set_panel.h"
 #include "params/panel_model.h"
 #include "params/param_codec.h"
 #include "base/frames.h"
-#include "files/param_set_panel.h"
 
 namespace quorvex::test {
 namespace {
@@ -23,8 +24,8 @@ TEST(ParamDocument, RoundTripGivesOneAssignmentPerValue) {
     PanelModel view;
     for (const ParamSpec& spec : ParamsOfKind(5)) {
         if (spec.form != ParamForm::List) continue;
-        for (const char* item : {"a", "b\xC3\xA9"}) view.ListAppend(spec.control, item);
-        view.ListSelect(spec.control, 1);
+        for (const char* item : {"a", "b\xC3\xA9"}) view.ListAppend(ControlOf(spec.id), item);
+        view.ListSelect(ControlOf(spec.id), 1);
     }
     view.SetText(ids::kLowEndField, "1100");
     view.SetText(ids::kHighEndField, "1912");

@@ -2,8 +2,11 @@
 // naming, reading and writing.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "files/param_file.h"
-#include "files/param_file_panel.h"
+#include "panel/param_controls.h"
+#include "panel/param_file_panel.h"
 #include "support/temp_folder.h"
 #include "params/panel_model.h"
 
@@ -14,15 +17,22 @@ using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
 
+// The panel's list at each offset of the file.
+std::array<int, 15> FileListControls() {
+    std::array<int, 15> controls{};
+    for (std::size_t i = 0; i < controls.size(); ++i) controls[i] = ControlOf(ParamFileLists()[i]);
+    return controls;
+}
+
 TEST(ParamFile, ListAtEachOffset) {
     const std::array<int, 15> expected{1036, 1038, 1032, 1030, 1034, 1029, 1042, 1040,
                                        1060, 1045, 1095, 1047, 1049, 1051, 1061};
-    EXPECT_EQ(ParamFileLists(), expected);
+    EXPECT_EQ(FileListControls(), expected);
 }
 
 // Every list of the file holds `items` items and position `selected`.
 void FillLists(PanelModel& panel, int items, int selected) {
-    for (int list : ParamFileLists()) {
+    for (int list : FileListControls()) {
         panel.ListClear(list);
         for (int i = 0; i < items; ++i) panel.ListAppend(list, "item " + std::to_string(i));
         panel.ListSelect(list, selected);
@@ -32,7 +42,7 @@ void FillLists(PanelModel& panel, int items, int selected) {
 TEST(ParamFile, CollectTakesLowBitsAndMarksNoSelection) {
     PanelModel panel;
     FillLists(panel, 301, -1);
-    const auto& lists = ParamFileLists();
+    const std::array<int, 15> lists = FileListControls();
     panel.ListSelect(lists[0], 0);
     panel.ListSelect(lists[3], 7);
     panel.ListSelect(lists[14], 300);  // low 8 bits: 44
@@ -64,7 +74,7 @@ TEST(ParamFile, ApplyByKindAndReplyLength) {
         PanelModel panel;
         FillLists(panel, 6, 5);
         ApplyParamFile(file, panel, c.kind, c.replyLength);
-        const auto& lists = ParamFileLists();
+        const std::array<int, 15> lists = FileListControls();
         for (std::size_t i = 0; i < lists.size(); ++i) {
             SCOPED_TRACE("offset " + std::to_string(i));
             const bool applied = i <= 10 || (i <= 13 && c.turbo) || (i == 14 && c.bec);

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "files/param_file.h"
-#include "files/param_file_panel.h"
 #include "files/param_set.h"
-#include "files/param_set_panel.h"
+#include "panel/language_file_panel.h"
+#include "panel/param_codec_panel.h"
+#include "panel/param_file_panel.h"
+#include "panel/param_set_panel.h"
 #include "params/panel_model.h"
 #include "params/param_codec.h"
-#include "params/param_codec_panel.h"
-#include "i18n/language_file_panel.h"
 
 namespace quorvex {
 namespace {

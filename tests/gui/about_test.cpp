@@ -10,7 +10,7 @@
 
 #include "app/about_dlg.h"
 #include "app/app_settings.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "support/gui_rig.h"
 
 using namespace quorvex;

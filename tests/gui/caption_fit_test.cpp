@@ -24,8 +24,8 @@
 #include "app/qt_control_view.h"
 #include "app/spin_buttons.h"
 #include "app/status_line.h"
-#include "params/control_ids.h"
-#include "params/dialog_template.h"
+#include "panel/control_ids.h"
+#include "panel/dialog_template.h"
 #include "protocol/session.h"
 #include "support/gui_rig.h"
 

@@ -15,7 +15,7 @@
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "app/qt_timer_service.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "params/gearing.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"

@@ -14,7 +14,7 @@
 #include "app/qt_dialog_host.h"
 #include "app/qt_timer_service.h"
 #include "files/settings_history.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
 #include "support/gui_rig.h"

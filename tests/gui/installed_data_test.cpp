@@ -11,7 +11,7 @@
 
 #include "app/qt_control_view.h"
 #include "files/data_location.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "support/gui_rig.h"
 
 using namespace quorvex;

@@ -8,8 +8,9 @@
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "app/qt_timer_service.h"
-#include "params/control_ids.h"
-#include "params/dialog_template.h"
+#include "panel/control_ids.h"
+#include "panel/dialog_template.h"
+#include "panel/param_controls.h"
 #include "params/param_table.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
@@ -115,23 +116,23 @@ void PairRows() {
 void ExpectSendWritesThePanel(test::DialogRig& rig, std::uint8_t kind) {
     const std::vector<ParamSpec>& params = ParamTable(kind);
     for (const ParamSpec& spec : params) {
-        QVERIFY2(rig.dialog->View().IsVisible(spec.control) && rig.dialog->View().IsEnabled(spec.control),
+        QVERIFY2(rig.dialog->View().IsVisible(ControlOf(spec.id)) && rig.dialog->View().IsEnabled(ControlOf(spec.id)),
                  spec.name);
     }
     if (params.empty()) return;
     // A list the user changes goes out as shown.
     const ParamSpec* list = nullptr;
     for (const ParamSpec& spec : params)
-        if (spec.form == ParamForm::List && rig.dialog->View().ListCount(spec.control) > 1) list = &spec;
+        if (spec.form == ParamForm::List && rig.dialog->View().ListCount(ControlOf(spec.id)) > 1) list = &spec;
     QVERIFY(list != nullptr);
-    const int now = rig.dialog->View().ListSelection(list->control);
-    rig.dialog->View().ListSelect(list->control, now == 0 ? 1 : 0);
+    const int now = rig.dialog->View().ListSelection(ControlOf(list->id));
+    rig.dialog->View().ListSelect(ControlOf(list->id), now == 0 ? 1 : 0);
     const std::size_t writes = rig.box.EscState().paramWrites.size();
     QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
     QCOMPARE(rig.box.EscState().paramWrites.size(), writes + 1);
     QVERIFY(ReadKind(rig, kind));
     QCOMPARE(rig.dialog->GetSession().LastWriteCheck().Differing().size(), std::size_t(0));
-    QCOMPARE(rig.dialog->View().ListSelection(list->control), now == 0 ? 1 : 0);
+    QCOMPARE(rig.dialog->View().ListSelection(ControlOf(list->id)), now == 0 ? 1 : 0);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "app/qt_control_view.h"
 #include "app/qt_timer_service.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
 #include "support/gui_rig.h"

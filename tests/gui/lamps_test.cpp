@@ -9,7 +9,7 @@
 #include "app/lamps.h"
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "protocol/session.h"
 #include "support/gui_rig.h"
 

@@ -15,7 +15,7 @@
 #include "app/qt_control_view.h"
 #include "app/qt_translations.h"
 #include "app/toolbar_items.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "support/gui_rig.h"
 
 using namespace quorvex;

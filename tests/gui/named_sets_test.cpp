@@ -13,7 +13,7 @@
 #include "app/qt_dialog_host.h"
 #include "app/qt_timer_service.h"
 #include "files/named_sets.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
 #include "sim/sim_esc.h"

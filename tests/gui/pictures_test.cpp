@@ -12,7 +12,7 @@
 #include "app/logo_picture.h"
 #include "app/qt_control_view.h"
 #include "app/toolbar_items.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "support/gui_rig.h"
 
 using namespace quorvex;

@@ -7,7 +7,7 @@
 #include "app/presenter/window_presenter.h"
 #include "app/qt_control_view.h"
 #include "app/status_line.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "params/gearing.h"
 #include "protocol/session.h"
 #include "support/gui_rig.h"

@@ -12,7 +12,8 @@
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "i18n/ini_file.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
+#include "panel/param_controls.h"
 #include "params/param_table.h"
 #include "protocol/session.h"
 #include "support/gui_rig.h"
@@ -53,9 +54,9 @@ std::string LastMessage(test::DialogRig& rig) {
 // other than the ESC's.
 const ParamSpec* ChangeableList(test::DialogRig& rig, std::uint8_t kind, int& other) {
     for (const ParamSpec& spec : ParamTable(kind)) {
-        const int count = rig.dialog->View().ListCount(spec.control);
+        const int count = rig.dialog->View().ListCount(ControlOf(spec.id));
         if (spec.form != ParamForm::List || count < 2) continue;
-        other = rig.dialog->View().ListSelection(spec.control) == 0 ? 1 : 0;
+        other = rig.dialog->View().ListSelection(ControlOf(spec.id)) == 0 ? 1 : 0;
         return &spec;
     }
     return nullptr;
@@ -152,13 +153,13 @@ void UnsentChangesTest::languageSwitchKeepsUnsentValues() {
     int position = -1;
     const ParamSpec* list = ChangeableList(rig, esc.kind, position);
     QVERIFY(list != nullptr);
-    view.ListSelect(list->control, position);
+    view.ListSelect(ControlOf(list->id), position);
     // A field of the kind, changed as well.
     int field = 0;
     std::string typed;
     for (const ParamSpec& spec : ParamTable(esc.kind)) {
-        if (spec.form == ParamForm::Speed) field = spec.control, typed = "3500";
-        if (spec.form == ParamForm::LowEnd) field = spec.control, typed = "1100";
+        if (spec.form == ParamForm::Speed) field = ControlOf(spec.id), typed = "3500";
+        if (spec.form == ParamForm::LowEnd) field = ControlOf(spec.id), typed = "1100";
     }
     if (field != 0) view.SetText(field, typed);
     QVERIFY(rig.dialog->Presenter().HasUnsentChanges());
@@ -177,7 +178,7 @@ void UnsentChangesTest::languageSwitchKeepsUnsentValues() {
     } else {
         rig.ExchangeTicks(10);
     }
-    QCOMPARE(view.ListSelection(list->control), position);
+    QCOMPARE(view.ListSelection(ControlOf(list->id)), position);
     if (field != 0) QCOMPARE(view.Text(field), typed);
     QVERIFY(rig.dialog->Presenter().HasUnsentChanges());
     if (!escStays) return;
@@ -186,7 +187,7 @@ void UnsentChangesTest::languageSwitchKeepsUnsentValues() {
     QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
     QVERIFY(Polling(rig));
     QCOMPARE(rig.box.EscState().paramWrites.size(), std::size_t(1));
-    QCOMPARE(view.ListSelection(list->control), position);
+    QCOMPARE(view.ListSelection(ControlOf(list->id)), position);
     QVERIFY(rig.dialog->GetSession().LastWriteCheck().Differing().empty());
 }
 

@@ -10,7 +10,7 @@
 #include "app/status_line.h"
 #include "app/window_options.h"
 #include "backend/sim_faults.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "protocol/session.h"
 #include "support/gui_rig.h"
 

@@ -11,12 +11,12 @@
 
 #include "i18n/ini_file.h"
 #include "i18n/language_file.h"
-#include "i18n/language_file_panel.h"
+#include "panel/language_file_panel.h"
+#include "panel/param_codec_panel.h"
 #include "support/temp_folder.h"
 #include "i18n/text_encoding.h"
 #include "params/panel_model.h"
 #include "params/param_codec.h"
-#include "params/param_codec_panel.h"
 
 namespace quorvex {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "i18n/language_file.h"
-#include "i18n/language_file_panel.h"
+#include "panel/control_ids.h"
+#include "panel/language_file_panel.h"
 #include "support/temp_folder.h"
-#include "params/control_ids.h"
 #include "params/panel_model.h"
 
 namespace quorvex {

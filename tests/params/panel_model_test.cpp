@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "params/control_ids.h"
-#include "params/dialog_template.h"
+#include "panel/control_ids.h"
+#include "panel/dialog_template.h"
 #include "params/panel_model.h"
 
 namespace quorvex {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
+#include "panel/param_codec_panel.h"
 #include "params/panel_model.h"
 #include "params/param_codec.h"
-#include "params/param_codec_panel.h"
 
 namespace quorvex {
 namespace {

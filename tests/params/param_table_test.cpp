@@ -10,9 +10,10 @@
 #include "base/frames.h"
 #include "files/param_file.h"
 #include "i18n/language_file.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
+#include "panel/gearing_panel.h"
+#include "panel/param_controls.h"
 #include "params/gearing.h"
-#include "params/gearing_panel.h"
 #include "params/panel_model.h"
 #include "params/param_codec.h"
 #include "params/param_table.h"
@@ -40,7 +41,8 @@ TEST(ParamTable, NamesAreUniqueAndPlain) {
             }));
             EXPECT_TRUE(names.insert(name).second) << "twice";
             EXPECT_EQ(FindParamByName(kind, name), &spec);
-            EXPECT_EQ(FindParamByControl(kind, spec.control), &spec);
+            EXPECT_EQ(FindParam(kind, spec.id), &spec);
+            EXPECT_EQ(FindParamByControl(kind, ControlOf(spec.id)), &spec);
         }
     }
     EXPECT_TRUE(ParamTable(0).empty());
@@ -62,31 +64,35 @@ TEST(ParamTable, RowsCoverTheReplyOnce) {
 
 TEST(ParamTable, ListRowsAreThePanelListsAndTheirFileOffsets) {
     std::set<int> offsets;
-    for (const PanelList& list : PanelLists()) {
+    std::set<ParamId> ids;
+    for (const ParamList& list : ParamLists()) {
         ASSERT_GE(list.fileOffset, 0);
         ASSERT_LT(list.fileOffset, 15);
         EXPECT_TRUE(offsets.insert(list.fileOffset).second) << list.itemsKey;
-        EXPECT_EQ(ParamFileLists()[static_cast<std::size_t>(list.fileOffset)], list.list);
+        EXPECT_TRUE(ids.insert(list.id).second) << list.itemsKey;
+        EXPECT_EQ(ParamFileLists()[static_cast<std::size_t>(list.fileOffset)], list.id);
+        EXPECT_EQ(FindParamList(list.id), &list);
     }
     EXPECT_EQ(offsets.size(), 15u);
     for (const std::uint8_t kind : TableKinds()) {
         for (const ParamSpec& spec : ParamTable(kind)) {
             SCOPED_TRACE(Trace(kind, spec));
-            const PanelList* list = FindPanelList(spec.control);
+            const ParamList* list = FindParamList(spec.id);
+            const ParamList* row = FindParamList(spec.row);
+            ASSERT_NE(row, nullptr);
+            EXPECT_STREQ(spec.labelKey, row->labelKey);
             if (spec.form != ParamForm::List) {
                 EXPECT_EQ(list, nullptr);
                 EXPECT_EQ(spec.fileOffset, -1);
                 EXPECT_EQ(spec.items, 0);
-                ASSERT_NE(FindPanelList(spec.control == kSpeedField ? kThrottlePercentList
-                                        : spec.form == ParamForm::LowEnd ? kMotorDirList
-                                                                         : kNeutralList),
-                          nullptr);
+                EXPECT_EQ(spec.row, spec.form == ParamForm::Speed    ? ParamId::ThrottlePercent
+                                    : spec.form == ParamForm::LowEnd ? ParamId::MotorDirection
+                                                                     : ParamId::Neutral);
                 continue;
             }
             ASSERT_NE(list, nullptr);
             EXPECT_EQ(spec.fileOffset, list->fileOffset);
-            EXPECT_EQ(spec.label, list->label);
-            EXPECT_STREQ(spec.labelKey, list->labelKey);
+            EXPECT_EQ(spec.row, spec.id);
             EXPECT_STREQ(spec.key, list->itemsKey);
             EXPECT_EQ(spec.low, 0);
             EXPECT_EQ(spec.high, spec.items - 1);
@@ -118,7 +124,7 @@ TEST(ParamTable, ItemCountsMatchTheLanguageFile) {
                 const unsigned bit = kind == ESC_MULTI ? kMultiTexts
                                      : kind == ESC_AIR || kind == ESC_AIR_BEC ? kAirTexts
                                                                               : kCarTexts;
-                EXPECT_NE(FindPanelList(spec.control)->sections & bit, 0u);
+                EXPECT_NE(FindParamList(spec.id)->sections & bit, 0u);
             }
         }
     }
@@ -179,7 +185,7 @@ TEST(ParamTable, WindowSpinsKeepToTheTableRange) {
             const int spinId = spec.form == ParamForm::LowEnd ? kLowEndSpin : kHighEndSpin;
             const SpinSpec* spin = FindSpin(spinId);
             ASSERT_NE(spin, nullptr);
-            EXPECT_EQ(spin->field, spec.control);
+            EXPECT_EQ(spin->field, ControlOf(spec.id));
             EXPECT_EQ(spin->low, spec.low);
             EXPECT_EQ(spin->high, spec.high);
             EXPECT_EQ(spin->step, spec.step);
@@ -192,7 +198,7 @@ TEST(ParamTable, WindowSpinsKeepToTheTableRange) {
             std::set<int> shown{gearing.Position(view, spinId)};
             for (int i = 0; i < 300; ++i) {
                 gearing.SpinClick(view, spinId, +1);
-                shown.insert(DecimalTextValue(view.Text(spec.control)));
+                shown.insert(DecimalTextValue(view.Text(ControlOf(spec.id))));
             }
             EXPECT_EQ(*shown.rbegin(), spec.high);
             EXPECT_EQ(*shown.begin(), spec.low);
@@ -201,7 +207,7 @@ TEST(ParamTable, WindowSpinsKeepToTheTableRange) {
                 values[static_cast<std::size_t>(&spec - ParamTable(kind).data())] = value;
                 FrameBuffer frame;
                 EncodeParamValues(kind, values, 0, frame);
-                EXPECT_EQ(DecodeParamBytes(kind, spec.control,
+                EXPECT_EQ(DecodeParamBytes(kind, spec.id,
                                            {frame.bytes[static_cast<std::size_t>(spec.replyByte) + 1]}, 0),
                           value);
             }

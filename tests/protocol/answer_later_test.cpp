@@ -9,7 +9,7 @@
 
 #include "base/frames.h"
 #include "files/settings_history.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "sim/sim_esc.h"
 #include "support/session_harness.h"
 

@@ -2,7 +2,7 @@
 // its status, and opens the box once it is free.
 #include <gtest/gtest.h>
 
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/frames.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "protocol/command_table.h"
 #include "support/session_harness.h"
 

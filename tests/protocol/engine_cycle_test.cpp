@@ -2,8 +2,8 @@
 // link identification, polling, the ESC coming and going, the version query.
 #include <gtest/gtest.h>
 
-#include "params/control_ids.h"
 #include "base/frames.h"
+#include "panel/control_ids.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {

@@ -2,10 +2,13 @@
 // answered by the test and a simulated ESC behind the link box.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "files/param_file.h"
-#include "files/param_file_panel.h"
+#include "panel/control_ids.h"
+#include "panel/param_controls.h"
+#include "panel/param_file_panel.h"
 #include "support/temp_folder.h"
-#include "params/control_ids.h"
 #include "support/session_harness.h"
 
 namespace quorvex {
@@ -15,10 +18,17 @@ using test::EscWithKind;
 using test::ReadBytes;
 using test::SessionHarness;
 
+// The panel's list at each offset of the file.
+std::array<int, 15> FileListControls() {
+    std::array<int, 15> controls{};
+    for (std::size_t i = 0; i < controls.size(); ++i) controls[i] = ControlOf(ParamFileLists()[i]);
+    return controls;
+}
+
 // What the panel's lists hold, to see that a command left them alone.
 std::vector<int> Selections(const PanelModel& panel) {
     std::vector<int> out;
-    for (int list : ParamFileLists()) out.push_back(panel.ListSelection(list));
+    for (int list : FileListControls()) out.push_back(panel.ListSelection(list));
     return out;
 }
 
@@ -63,7 +73,7 @@ TEST(ExportImport, DialogsAndCancel) {
 TEST(ExportImport, RoundTripOnATurboPanelSendsNothing) {
     SessionHarness h(EscWithKind(3));
     ASSERT_TRUE(h.Connect());
-    const auto& lists = ParamFileLists();
+    const std::array<int, 15> lists = FileListControls();
     for (std::size_t i = 0; i < 14; ++i) h.panel.ListSelect(lists[i], static_cast<int>(i % 2));
     const ParamFile exported = CollectParamFile(h.panel);
 

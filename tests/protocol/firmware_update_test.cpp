@@ -12,7 +12,7 @@
 #include "base/file_path.h"
 #include "files/update_backup.h"
 #include "files/param_file.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "protocol/firmware_image.h"
 #include "base/frames.h"
 #include "support/session_harness.h"

@@ -3,7 +3,8 @@
 // had seen it, and the status says why.
 #include <gtest/gtest.h>
 
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
+#include "panel/param_controls.h"
 #include "params/param_table.h"
 #include "support/session_harness.h"
 
@@ -26,9 +27,9 @@ TEST_P(HiddenField, ItsParameterIsNeverSent) {
         SessionHarness h(EscWithKind(c.kind));
         ASSERT_TRUE(h.Connect());
         if (c.greyed)
-            h.panel.SetEnabled(spec.control, false);
+            h.panel.SetEnabled(ControlOf(spec.id), false);
         else
-            h.panel.SetVisible(spec.control, false);
+            h.panel.SetVisible(ControlOf(spec.id), false);
         h.ClearSent();
         EXPECT_EQ(h.presenter.SendSetting(), CommandResult::NoParamSet);
         EXPECT_TRUE(h.sent.empty());

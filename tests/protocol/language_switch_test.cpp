@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "i18n/ini_file.h"
+#include "panel/control_ids.h"
 #include "support/temp_folder.h"
-#include "params/control_ids.h"
 #include "support/session_harness.h"
 
 namespace quorvex {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {

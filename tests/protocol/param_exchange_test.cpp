@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "files/param_file.h"
-#include "params/control_ids.h"
 #include "base/frames.h"
+#include "panel/control_ids.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {

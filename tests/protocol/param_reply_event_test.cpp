@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "files/param_set_panel.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
+#include "panel/param_set_panel.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {

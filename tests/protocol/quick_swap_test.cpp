@@ -3,7 +3,7 @@
 // and the session reads it anew.
 #include <gtest/gtest.h>
 
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/frames.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {

@@ -10,8 +10,8 @@
 
 #include "base/frames.h"
 #include "files/param_file.h"
-#include "files/param_file_panel.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
+#include "panel/param_file_panel.h"
 #include "support/session_harness.h"
 
 namespace quorvex::test {

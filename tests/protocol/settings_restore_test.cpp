@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "params/control_ids.h"
 #include "base/frames.h"
 #include "files/update_backup.h"
+#include "panel/control_ids.h"
 #include "sim/sim_esc.h"
 #include "support/session_harness.h"
 #include "support/test_platform.h"

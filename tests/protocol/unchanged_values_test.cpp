@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/frames.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "params/param_codec.h"
 #include "sim/sim_esc.h"
 #include "support/session_harness.h"

@@ -14,7 +14,7 @@
 #include "base/frames.h"
 #include "files/settings_history.h"
 #include "files/update_backup.h"
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 #include "params/param_table.h"
 #include "support/session_harness.h"
 

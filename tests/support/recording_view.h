@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "params/control_view.h"
+#include "panel/control_view.h"
 
 namespace quorvex::test {
 

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "app/qt_control_view.h"
-#include "params/control_ids.h"
-#include "params/dialog_template.h"
+#include "panel/control_ids.h"
+#include "panel/dialog_template.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
 

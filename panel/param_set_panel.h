@@ -7,7 +7,7 @@
 
 #include "files/param_set.h"
 #include "i18n/language_file.h"
-#include "params/control_view.h"
+#include "panel/control_view.h"
 
 namespace quorvex {
 

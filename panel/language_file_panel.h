@@ -6,7 +6,7 @@
 #include <string>
 
 #include "i18n/language_file.h"
-#include "params/control_view.h"
+#include "panel/control_view.h"
 
 namespace quorvex {
 

@@ -1,12 +1,12 @@
-#include "params/panel_layout.h"
+#include "panel/panel_layout.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <span>
 
-#include "params/control_ids.h"
 #include "base/frames.h"
-#include "params/dialog_template.h"
+#include "panel/control_ids.h"
+#include "panel/dialog_template.h"
 
 namespace quorvex {
 namespace {

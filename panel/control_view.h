@@ -1,6 +1,6 @@
-// The core's view of the main window: its controls by numeric id (see
+// panel/'s view of the main window: its controls by numeric id (see
 // control_ids.h), the window's geometry and menu, and the text font.  The Qt
-// dialog implements it over real widgets; PanelModel (panel_model.h) in memory.
+// dialog implements it over real widgets; PanelModel (params/panel_model.h) in memory.
 #pragma once
 
 #include <cstdint>

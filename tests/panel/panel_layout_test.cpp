@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "params/control_ids.h"
-#include "params/panel_layout.h"
+#include "panel/control_ids.h"
+#include "panel/panel_layout.h"
 #include "params/panel_model.h"
 
 namespace quorvex {

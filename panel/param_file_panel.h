@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "files/param_file.h"
-#include "params/control_view.h"
+#include "panel/control_view.h"
 
 namespace quorvex {
 

@@ -1,5 +1,6 @@
 // Numeric ids of the main window's controls, menu commands and timers.  The
-// window, the core and the tests name controls only by these ids.
+// window, panel/ and the tests name controls only by these ids; the core
+// below panel/ names parameters by ParamId (params/param_id.h).
 #pragma once
 
 namespace quorvex::ids {

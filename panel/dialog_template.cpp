@@ -1,8 +1,8 @@
-#include "params/dialog_template.h"
+#include "panel/dialog_template.h"
 
 #include <iterator>
 
-#include "params/control_ids.h"
+#include "panel/control_ids.h"
 
 namespace quorvex {
 namespace {

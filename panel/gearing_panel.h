@@ -6,11 +6,23 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
-#include "params/control_view.h"
+#include "panel/control_view.h"
 #include "params/gearing.h"
 
 namespace quorvex {
+
+struct SpinSpec {
+    int spin;     // spin button id
+    int field;    // the field it writes its position into
+    int low, high, initial, step;
+};
+
+// The spin buttons: the calculator's five inputs, then the two end points.
+std::span<const SpinSpec> SpinSpecs();
+// The spec of a spin button (calculator and end points), or nullptr.
+const SpinSpec* FindSpin(int spinId);
 
 class GearingCalculator {
 public:

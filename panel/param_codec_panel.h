@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/frames.h"
-#include "params/control_view.h"
+#include "panel/control_view.h"
 #include "params/param_codec.h"
 
 namespace quorvex {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "params/control_view.h"
+#include "panel/control_view.h"
 
 namespace quorvex {
 
