@@ -23,7 +23,7 @@ struct PanelRead {
     ParamValues shown;
     std::int32_t gearingMax = 0;
 };
-// Records the panel after ApplyParamReply put reply on it.
+// Records the panel right after reply was put on it.
 PanelRead RecordPanelRead(std::uint8_t kind, const std::vector<std::uint8_t>& reply,
                           const ControlView& view, std::int32_t gearingMax);
 // Which of the panel's values still show what read put there (the speed also

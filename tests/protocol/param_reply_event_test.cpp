@@ -4,7 +4,6 @@
 // that found the set the panel was read from.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
