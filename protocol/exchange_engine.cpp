@@ -30,6 +30,12 @@ bool PausesBeforeRepeat(std::uint8_t kind) {
 }  // namespace
 
 void ExchangeEngine::Tick() {
+    inTick_ = true;
+    TickSteps();
+    inTick_ = false;
+}
+
+void ExchangeEngine::TickSteps() {
     if (!ctx_.link.IsOpen()) return;
     tickStartMs_ = ctx_.clock.NowMs();
     if (pause_.active) {

@@ -59,6 +59,8 @@ public:
     }
 
     void Tick();
+    // True while Tick runs.
+    bool InTick() const { return inTick_; }
 
     const EngineState& State() const { return state_; }
     // The bytes of the last accepted parameter reply (empty before the first).
@@ -139,6 +141,7 @@ private:
     void WaitForAnswer() override;
     void AnswerCame() override;
 
+    void TickSteps();
     // Step handlers of Tick (reply = bytes collected this tick).
     void Step(const std::uint8_t* reply, std::uint32_t count);
     void StepLinkIdent(const std::uint8_t* reply, std::uint32_t count);
@@ -178,6 +181,7 @@ private:
         std::vector<std::uint8_t> reply;
     } reread_;
     std::array<bool, 2> lampsTold_{};  // link ready, ESC connected as last told
+    bool inTick_ = false;
 
     FrameBuffer request_;  // the frame a silent ParamRead tick repeats
     // Ticks since the read request, or its last reply, that brought nothing.

@@ -10,7 +10,7 @@ CommandResult HostRequests::Message(const std::string& text, MessageIcon icon, T
     open.kind = Kind::Message;
     open.needs = needs;
     open.then = std::move(then);
-    return Raise(std::move(open), [&](RequestId id) { host_.MessageRequested({id, text, icon}); });
+    return Raise(std::move(open), [this, text, icon](RequestId id) { host_.MessageRequested({id, text, icon}); });
 }
 
 CommandResult HostRequests::Ask(Question question, const std::string& text, Then then, AnswerNeeds needs) {
@@ -19,7 +19,7 @@ CommandResult HostRequests::Ask(Question question, const std::string& text, Then
     open.question = question;
     open.needs = needs;
     open.then = std::move(then);
-    return Raise(std::move(open), [&](RequestId id) { host_.QuestionAsked({id, question, text}); });
+    return Raise(std::move(open), [this, question, text](RequestId id) { host_.QuestionAsked({id, question, text}); });
 }
 
 CommandResult HostRequests::File(const FileDialogRequest& dialog, Then then, AnswerNeeds needs) {
@@ -27,23 +27,49 @@ CommandResult HostRequests::File(const FileDialogRequest& dialog, Then then, Ans
     open.kind = Kind::File;
     open.needs = needs;
     open.then = std::move(then);
-    return Raise(std::move(open), [&](RequestId id) { host_.FileRequested({id, dialog}); });
+    return Raise(std::move(open), [this, dialog](RequestId id) { host_.FileRequested({id, dialog}); });
 }
 
-CommandResult HostRequests::Raise(Open open, const std::function<void(RequestId)>& show) {
+CommandResult HostRequests::Raise(Open open, std::function<void(RequestId)> show) {
     const RequestId id = ++lastId_ == 0 ? ++lastId_ : lastId_;
     open.id = id;
-    open.showing = true;
+    open.show = std::move(show);
     open_.push_back(std::move(open));
     if (open_.size() == 1 && wait_ != nullptr) wait_->WaitForAnswer();
+    if (holding_ > 0) return CommandResult::Asked;
+    return Deliver(id);
+}
+
+CommandResult HostRequests::Deliver(RequestId id) {
+    auto at = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.id == id; });
+    if (at == open_.end()) return CommandResult::Asked;
+    at->delivered = true;
+    at->showing = true;
+    const std::function<void(RequestId)> show = std::move(at->show);
     show(id);
-    const auto at = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.id == id; });
+    at = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.id == id; });
     if (at == open_.end()) return CommandResult::Asked;
     at->showing = false;
     if (!at->answeredInside) return CommandResult::Asked;
     Open answered = std::move(*at);
     open_.erase(at);
     return Finish(std::move(answered));
+}
+
+void HostRequests::DeliverHeld() {
+    if (holding_ == 0 || --holding_ > 0) return;
+    for (;;) {
+        const auto next = std::find_if(open_.begin(), open_.end(), [](const Open& o) { return !o.delivered; });
+        if (next == open_.end()) return;
+        if (next->dropped) {
+            // What it was for went before the user could be told: nobody is asked.
+            Open gone = std::move(*next);
+            open_.erase(next);
+            if (open_.empty() && wait_ != nullptr) wait_->AnswerCame();
+            continue;
+        }
+        Deliver(next->id);
+    }
 }
 
 bool HostRequests::MessageClosed(RequestId id) { return Take(id, Kind::Message, {}); }

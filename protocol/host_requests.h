@@ -46,9 +46,16 @@ public:
 
     void SetWait(AnswerWait* wait) { wait_ = wait; }
 
+    // Between the two, requests are raised but reach the host only at
+    // DeliverHeld, once the engine step that raised them has returned.
+    void HoldDelivery() { ++holding_; }
+    void DeliverHeld();
+    // True while requests are held back.
+    bool Holding() const { return holding_ > 0; }
+
     // Each raises its request at the host.  When the host answered inside
-    // the call, then has run and its result is returned; otherwise Asked,
-    // and then runs when the answer comes.
+    // the call, then has run and its result is returned; otherwise (or
+    // while delivery is held) Asked, and then runs when the answer comes.
     CommandResult Message(const std::string& text, MessageIcon icon, Then then = {},
                           AnswerNeeds needs = AnswerNeeds::Nothing);
     CommandResult Ask(Question question, const std::string& text, Then then,
@@ -76,19 +83,24 @@ private:
         Question question = Question::UpdateWithoutBackup;
         AnswerNeeds needs = AnswerNeeds::Nothing;
         bool dropped = false;        // its step lost what it needed
+        bool delivered = false;      // the host was told
         bool showing = false;        // the host's request call has not returned yet
         bool answeredInside = false; // the host answered before it did
         HostAnswer answer;
         Then then;
+        std::function<void(RequestId)> show;  // tells the host
     };
 
-    CommandResult Raise(Open open, const std::function<void(RequestId)>& show);
+    CommandResult Raise(Open open, std::function<void(RequestId)> show);
+    // Tells the host of the request id; the answer given inside is finished here.
+    CommandResult Deliver(RequestId id);
     bool Take(RequestId id, Kind kind, HostAnswer answer);
     CommandResult Finish(Open open);
 
     DialogHost& host_;
     SessionEvents& events_;
     AnswerWait* wait_ = nullptr;
+    int holding_ = 0;
     std::vector<Open> open_;
     RequestId lastId_ = 0;
 };

@@ -72,10 +72,13 @@ public:
     void OpenLinkTick();
     // One engine tick, then the link is closed and looked for again when it
     // failed too often in a row or its handle went.
+    // What the tick asks the host reaches it after the tick has returned.
     void Tick() {
+        ctx_.requests.HoldDelivery();
         engine_.Tick();
         CheckLinkAlive();
         WithdrawUndoOfGoneEsc();
+        ctx_.requests.DeliverHeld();
     }
     void OnDeviceChange(const DeviceNotice& notice);
 
@@ -86,6 +89,8 @@ public:
     bool FileChosen(RequestId id, std::optional<std::string> path) override {
         return ctx_.requests.FileChosen(id, std::move(path));
     }
+    // True while an engine step is on the stack.
+    bool InTick() const { return engine_.InTick(); }
     // True while a message, question or file dialog awaits its answer.
     bool AwaitingAnswer() const { return ctx_.requests.AnyOpen(); }
     // Hands every notice waiting at the notifier to OnDeviceChange.

@@ -76,6 +76,31 @@ TEST(AnswerLater, TheExchangeStandsStillUntilTheAnswerRunsTheRestOfTheStep) {
     EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text("restoreDone"));
 }
 
+TEST(AnswerLater, WhatATickAsksReachesTheHostAfterTheTickReturned) {
+    for (const bool later : {true, false}) {
+        SCOPED_TRACE(later ? "answered later" : "answered at once");
+        SessionHarness h(ResettingEsc());
+        h.host.SetAnswer(Question::RestoreSettings, true);
+        ASSERT_TRUE(h.Connect());
+        h.panel.ListSelect(ids::kBrakeList, 2);
+        ASSERT_EQ(h.presenter.SendSetting(), CommandResult::Started);
+        ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 1; }));
+        const std::vector<std::uint8_t> before = h.box.EscState().params;
+        h.host.holdAnswers = later;
+        ASSERT_EQ(h.session.BeginFirmwareUpdate(h.WriteTempFile("image.hgm", std::vector<std::uint8_t>(1500, 0x11))),
+                  CommandResult::Started);
+        ASSERT_TRUE(h.RunUntil([&] { return !h.host.questions.empty(); }, 20000));
+        if (later) {
+            ASSERT_TRUE(h.session.Answer(h.host.openIds.at(0), true));
+        }
+        ASSERT_TRUE(h.RunUntil([&] { return h.session.LastWriteCheck().serial == 2; }));
+        EXPECT_EQ(h.box.EscState().params, before);
+        // Asked from inside a tick (the new firmware's first read), heard after it.
+        EXPECT_EQ(h.host.questions.size(), 1u);
+        EXPECT_EQ(h.host.requestsInsideStep, 0);
+    }
+}
+
 TEST(AnswerLater, NoLeavesTheExchangePollingAgain) {
     SessionHarness h(ResettingEsc());
     const std::vector<std::uint8_t> before = UpdateUntilRestoreAsked(h);
@@ -127,6 +152,7 @@ TEST(AnswerLater, AMessageAfterAFailedVersionReadHoldsThePollUntilItIsClosed) {
     }
     ASSERT_EQ(h.host.openIds.size(), 1u);
     EXPECT_EQ(h.host.messages[0].text, "Failed to get ESC Version");
+    EXPECT_EQ(h.host.requestsInsideStep, 0);
     EXPECT_FALSE(h.State().escConnected);
     h.ClearSent();
     h.clock.Advance(3000);

@@ -2,7 +2,12 @@
 
 namespace quorvex::test {
 
+void RecordingHost::NoteStep() {
+    if (insideStep && insideStep()) ++requestsInsideStep;
+}
+
 void RecordingHost::MessageRequested(const MessageRequest& request) {
+    NoteStep();
     RecordedMessage message{request.text, request.icon,
                             timers_ != nullptr && timers_->IsRunning(TIMER_EXCHANGE)};
     messages.push_back(message);
@@ -15,6 +20,7 @@ void RecordingHost::MessageRequested(const MessageRequest& request) {
 }
 
 void RecordingHost::FileRequested(const FileRequest& request) {
+    NoteStep();
     fileRequests.push_back(request.dialog);
     if (holdAnswers) {
         openIds.push_back(request.id);
@@ -29,6 +35,7 @@ void RecordingHost::FileRequested(const FileRequest& request) {
 }
 
 void RecordingHost::QuestionAsked(const QuestionRequest& request) {
+    NoteStep();
     questions.push_back({request.question, request.text,
                          timers_ != nullptr && timers_->IsRunning(TIMER_EXCHANGE), request.id});
     if (holdAnswers) {

@@ -38,6 +38,10 @@ public:
     // oldest first) for the test to answer.
     bool holdAnswers = false;
     std::vector<RequestId> openIds;
+    // Asked on each request, when set: whether an engine step is on the
+    // stack.  Requests that came while one was are counted.
+    std::function<bool()> insideStep;
+    int requestsInsideStep = 0;
 
     // The next file dialog returns path (answers are used in order).
     void SetNextFileName(const std::string& path) { answers_.push_back(path); }
@@ -61,6 +65,8 @@ public:
     std::function<void(const RecordedMessage&)> onMessage;
 
 private:
+    void NoteStep();
+
     const TimerService* timers_;
     std::deque<std::optional<std::string>> answers_;
     bool restoreAnswer_ = false;

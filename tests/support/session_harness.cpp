@@ -31,6 +31,7 @@ SessionHarness::SessionHarness(const sim::EscConfig& esc, const std::string& fol
       host(&timers),
       session(hid, clock, timers, host, &box.Notifier()),
       presenter(session, view) {
+    host.insideStep = [this] { return session.InTick(); };
     if (folder.empty()) folder_.emplace();
     temp_ = folder_ ? folder_->Path() : folder;
     const std::string language = temp_ + "/language.ini";
