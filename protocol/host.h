@@ -6,7 +6,9 @@
 // and, when the user closes it, answers by a call on the HostAnswers it was
 // given (Session::MessageClosed, Answer, FileChosen) with that id.  A host
 // without a person (the command line, tests) may answer inside the request
-// itself.  While any request is open the exchange is held: TIMER_EXCHANGE
+// itself.  What an engine tick asks reaches the host once the tick has
+// returned, so no engine step is on the stack while the host is asked or
+// answers.  While any request is open the exchange is held: TIMER_EXCHANGE
 // stands still and nothing goes out until the last one is answered.
 #pragma once
 
