@@ -1,4 +1,4 @@
-// Exit codes of quorvex-cli, documented in the README ("Command line").
+// Exit codes of quorvex-cli, documented in docs/cli.md ("Output, stopping and exit codes").
 #pragma once
 
 namespace quorvex::cli {
