@@ -1,11 +1,15 @@
 #include "app/lamps.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace quorvex::app {
 namespace {
-constexpr int kLampSide = 20;
-constexpr int kLampSpacing = 30;  // top of the lower lamp below the top of the upper one
+// A lamp centred on its label's line of text.
+QRect LampBeside(int left, const QRect& label) {
+    const int side = std::max(8, label.height() - 1);
+    return QRect(left, label.top() + (label.height() - side) / 2, side, side);
+}
 
 void PaintLamp(QPainter& painter, const QRect& rect, bool on) {
     // Outline on the rectangle's edge pixels, fill inside, as a GDI rectangle draws.
@@ -15,11 +19,11 @@ void PaintLamp(QPainter& painter, const QRect& rect, bool on) {
 }
 }  // namespace
 
-LampRects PlaceLamps(QPoint anchor) {
+LampRects PlaceLamps(int anchorLeft, const QRect& usbLabel, const QRect& escLabel) {
     LampRects rects;
-    rects.usb = QRect(anchor, QSize(kLampSide, kLampSide));
-    rects.esc = QRect(anchor + QPoint(0, kLampSpacing), QSize(kLampSide, kLampSide));
-    rects.both = QRect(anchor, QSize(kLampSide, kLampSpacing + kLampSide));
+    rects.usb = LampBeside(anchorLeft, usbLabel);
+    rects.esc = LampBeside(anchorLeft, escLabel);
+    rects.both = rects.usb | rects.esc;
     return rects;
 }
 

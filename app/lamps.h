@@ -1,5 +1,6 @@
-// The two connection lamps: 20 x 20 squares placed from the hidden frame
-// kLampAnchor, green when their flag is set, red otherwise, outlined in black.
+// The two connection lamps: squares at the left edge of the hidden frame
+// kLampAnchor, each beside its label and as tall as it less a pixel (20 x 20
+// at 96 dpi), green when their flag is set, red otherwise, outlined in black.
 #pragma once
 
 #include <QRect>
@@ -21,8 +22,9 @@ struct LampFlags {
     bool operator==(const LampFlags&) const = default;
 };
 
-// anchor: top-left corner of the frame kLampAnchor in client coordinates.
-LampRects PlaceLamps(QPoint anchor);
+// anchorLeft: left edge of the frame kLampAnchor; usbLabel, escLabel: the
+// lamps' labels; all in client coordinates.
+LampRects PlaceLamps(int anchorLeft, const QRect& usbLabel, const QRect& escLabel);
 void PaintLamps(QPainter& painter, const LampRects& rects, bool linkReady, bool escConnected);
 
 }  // namespace quorvex::app

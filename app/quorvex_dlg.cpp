@@ -192,8 +192,12 @@ void CQuorvexDlg::Initialise() {
     session_->Start(start);
 
     // Lamps start red.
-    const Rect anchor = view_->ControlRect(ids::kLampAnchor);
-    lamps_ = PlaceLamps(QPoint(anchor.left, anchor.top));
+    auto rectOf = [this](int id) {
+        const Rect r = view_->ControlRect(id);
+        return QRect(r.left, r.top, r.Width(), r.Height());
+    };
+    lamps_ = PlaceLamps(view_->ControlRect(ids::kLampAnchor).left, rectOf(ids::kUsbLampLabel),
+                        rectOf(ids::kEscLampLabel));
     lampOverlay_ = new LampOverlay(this, client_);
     lampOverlay_->setGeometry(lamps_.both);
     lampOverlay_->raise();
