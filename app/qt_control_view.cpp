@@ -337,7 +337,9 @@ void QtControlView::MoveWindow(int x, int y, int width, int height) {
     const int extraW = frame.width() - inner.width();
     const int extraH = frame.height() - inner.height();
     requestedOuter_ = QSize(width, height);
-    window_->resize(std::max(1, width - extraW), std::max(1, height - extraH));
+    // The layout gives every panel shape its size and does not follow a
+    // resize, so the window takes none.
+    window_->setFixedSize(std::max(1, width - extraW), std::max(1, height - extraH));
     window_->move(x, y);  // a window's position is that of its frame
     window_->update();
 }
@@ -347,8 +349,8 @@ void QtControlView::RefitOuterSize() {
     const QRect frame = window_->frameGeometry();
     if (frame.size() == requestedOuter_) return;
     const QRect inner = window_->geometry();
-    window_->resize(std::max(1, requestedOuter_.width() - (frame.width() - inner.width())),
-                    std::max(1, requestedOuter_.height() - (frame.height() - inner.height())));
+    window_->setFixedSize(std::max(1, requestedOuter_.width() - (frame.width() - inner.width())),
+                          std::max(1, requestedOuter_.height() - (frame.height() - inner.height())));
 }
 
 Size QtControlView::NonClientSize() const {

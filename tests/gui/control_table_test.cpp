@@ -110,9 +110,9 @@ void ControlTableTest::controlsSitWhereTheWindowDrawsThem_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<QRect>("units");  // left, top, right, bottom in dialog units
     QTest::newRow("logo") << int(ids::kLogo) << QRect(QPoint(14, 20), QPoint(104, 54));
-    QTest::newRow("status group") << int(ids::kStatusGroup) << QRect(QPoint(211, 7), QPoint(300, 54));
-    QTest::newRow("brake list") << int(ids::kBrakeList) << QRect(QPoint(101, 107), QPoint(177, 122));
-    QTest::newRow("hidden BEC list") << int(ids::kBecList) << QRect(QPoint(257, 107), QPoint(304, 122));
+    QTest::newRow("status group") << int(ids::kStatusGroup) << QRect(QPoint(239, 6), QPoint(357, 54));
+    QTest::newRow("brake list") << int(ids::kBrakeList) << QRect(QPoint(15, 107), QPoint(93, 122));
+    QTest::newRow("hidden BEC list") << int(ids::kBecList) << QRect(QPoint(279, 138), QPoint(357, 153));
 }
 
 void ControlTableTest::controlsSitWhereTheWindowDrawsThem() {
@@ -243,12 +243,13 @@ void ControlTableTest::windowKeepsItsPlaceAcrossLayoutPasses() {
     test::DialogRig rig(turbo);
     app::QtControlView& view = rig.dialog->View();
     const Rect opened = view.WindowRect();
-    QCOMPARE(QSize(opened.Width(), opened.Height()), test::LayoutOuterSize(view, false));
-    // Centred as the template opens, at its size in the font's units.
+    QCOMPARE(QSize(opened.Width(), opened.Height()), test::LayoutOuterSize(view, PanelRows::Grid));
+    // Centred as the template opens, at its size in the font's units; a
+    // screen narrower than the window (the offscreen one) keeps its left edge.
     const int templateWidth = view.MapDialogRect(0, 0, kTemplateWidthUnits, kTemplateHeightUnits).width();
-    QCOMPARE(opened.left, (view.ScreenSize().width - templateWidth) / 2);
+    QCOMPARE(opened.left, std::max(0, (view.ScreenSize().width - templateWidth) / 2));
     QVERIFY(rig.ConnectEsc());  // the turbo layout: taller, same top
-    QCOMPARE(view.WindowRect().Height(), test::LayoutOuterSize(view, true).height());
+    QCOMPARE(view.WindowRect().Height(), test::LayoutOuterSize(view, PanelRows::Turbo).height());
     QCOMPARE(view.WindowRect().top, opened.top);
     rig.dialog->GetSession().ApplyLanguage();  // one more pass
     QCOMPARE(view.WindowRect().top, opened.top);
