@@ -1,16 +1,9 @@
 #include "app/lamps.h"
 
 #include <QPainter>
-#include <algorithm>
 
 namespace quorvex::app {
 namespace {
-// A lamp centred on its label's line of text.
-QRect LampBeside(int left, const QRect& label) {
-    const int side = std::max(8, label.height() - 1);
-    return QRect(left, label.top() + (label.height() - side) / 2, side, side);
-}
-
 void PaintLamp(QPainter& painter, const QRect& rect, bool on) {
     // Outline on the rectangle's edge pixels, fill inside, as a GDI rectangle draws.
     painter.setPen(QPen(Qt::black, 1));
@@ -19,12 +12,9 @@ void PaintLamp(QPainter& painter, const QRect& rect, bool on) {
 }
 }  // namespace
 
-LampRects PlaceLamps(int anchorLeft, const QRect& usbLabel, const QRect& escLabel) {
-    LampRects rects;
-    rects.usb = LampBeside(anchorLeft, usbLabel);
-    rects.esc = LampBeside(anchorLeft, escLabel);
-    rects.both = rects.usb | rects.esc;
-    return rects;
+LampRects ToLampRects(const LampPlaces& places) {
+    auto q = [](const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); };
+    return {q(places.usb), q(places.esc), q(places.both)};
 }
 
 void PaintLamps(QPainter& painter, const LampRects& rects, bool linkReady, bool escConnected) {

@@ -1,9 +1,10 @@
-// The two connection lamps: squares at the left edge of the hidden frame
-// kLampAnchor, each beside its label and as tall as it less a pixel (20 x 20
-// at 96 dpi), green when their flag is set, red otherwise, outlined in black.
+// The two connection lamps, placed by panel/lamp_layout.h: green when their
+// flag is set, red otherwise, outlined in black.
 #pragma once
 
 #include <QRect>
+
+#include "panel/lamp_layout.h"
 
 class QPainter;
 
@@ -22,9 +23,8 @@ struct LampFlags {
     bool operator==(const LampFlags&) const = default;
 };
 
-// anchorLeft: left edge of the frame kLampAnchor; usbLabel, escLabel: the
-// lamps' labels; all in client coordinates.
-LampRects PlaceLamps(int anchorLeft, const QRect& usbLabel, const QRect& escLabel);
+// The lamps' places as Qt rectangles.
+LampRects ToLampRects(const LampPlaces& places);
 void PaintLamps(QPainter& painter, const LampRects& rects, bool linkReady, bool escConnected);
 
 }  // namespace quorvex::app

@@ -197,12 +197,7 @@ void CQuorvexDlg::Initialise() {
     session_->Start(start);
 
     // Lamps start red.
-    auto rectOf = [this](int id) {
-        const Rect r = view_->ControlRect(id);
-        return QRect(r.left, r.top, r.Width(), r.Height());
-    };
-    lamps_ = PlaceLamps(view_->ControlRect(ids::kLampAnchor).left, rectOf(ids::kUsbLampLabel),
-                        rectOf(ids::kEscLampLabel));
+    lamps_ = ToLampRects(PlaceLamps(*view_));
     lampOverlay_ = new LampOverlay(this, client_);
     lampOverlay_->setGeometry(lamps_.both);
     lampOverlay_->raise();

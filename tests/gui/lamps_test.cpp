@@ -76,7 +76,7 @@ void LampsTest::coloursFollowEachFlag_data() {
 void LampsTest::coloursFollowEachFlag() {
     QFETCH(bool, linkReady);
     QFETCH(bool, escConnected);
-    const app::LampRects lamps = app::PlaceLamps(10, QRect(30, 5, 40, 21), QRect(30, 35, 40, 21));
+    const app::LampRects lamps = app::ToLampRects({{10, 5, 30, 25}, {10, 35, 30, 55}, {10, 5, 30, 55}});
     QImage image(60, 80, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
