@@ -4,9 +4,6 @@
 
 namespace quorvex::app {
 namespace {
-constexpr int kLampSide = 20;
-constexpr int kLampSpacing = 30;  // top of the lower lamp below the top of the upper one
-
 void PaintLamp(QPainter& painter, const QRect& rect, bool on) {
     // Outline on the rectangle's edge pixels, fill inside, as a GDI rectangle draws.
     painter.setPen(QPen(Qt::black, 1));
@@ -15,12 +12,9 @@ void PaintLamp(QPainter& painter, const QRect& rect, bool on) {
 }
 }  // namespace
 
-LampRects PlaceLamps(QPoint anchor) {
-    LampRects rects;
-    rects.usb = QRect(anchor, QSize(kLampSide, kLampSide));
-    rects.esc = QRect(anchor + QPoint(0, kLampSpacing), QSize(kLampSide, kLampSide));
-    rects.both = QRect(anchor, QSize(kLampSide, kLampSpacing + kLampSide));
-    return rects;
+LampRects ToLampRects(const LampPlaces& places) {
+    auto q = [](const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); };
+    return {q(places.usb), q(places.esc), q(places.both)};
 }
 
 void PaintLamps(QPainter& painter, const LampRects& rects, bool linkReady, bool escConnected) {

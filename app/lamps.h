@@ -1,8 +1,10 @@
-// The two connection lamps: 20 x 20 squares placed from the hidden frame
-// kLampAnchor, green when their flag is set, red otherwise, outlined in black.
+// The two connection lamps, placed by panel/lamp_layout.h: green when their
+// flag is set, red otherwise, outlined in black.
 #pragma once
 
 #include <QRect>
+
+#include "panel/lamp_layout.h"
 
 class QPainter;
 
@@ -21,8 +23,8 @@ struct LampFlags {
     bool operator==(const LampFlags&) const = default;
 };
 
-// anchor: top-left corner of the frame kLampAnchor in client coordinates.
-LampRects PlaceLamps(QPoint anchor);
+// The lamps' places as Qt rectangles.
+LampRects ToLampRects(const LampPlaces& places);
 void PaintLamps(QPainter& painter, const LampRects& rects, bool linkReady, bool escConnected);
 
 }  // namespace quorvex::app

@@ -80,6 +80,18 @@ Size BaseUnitsOf(const QFont& font, const QPaintDevice* device) {
 
 }  // namespace
 
+QFont WindowTextFont(int dpi) {
+    SubstituteFaces();
+    QFont font;
+    // Each script in one face of its own: Qt takes a glyph from the first
+    // family that has it.
+    font.setFamilies({QString("Arial"), QString::fromUtf8("宋体")});
+    font.setPixelSize((15 * std::max(1, dpi) + 48) / 96);
+    // The Chinese faces come in one weight only; the Latin one matches it.
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
 QtControlView::QtControlView(QWidget* window, QWidget* client) : window_(window), client_(client) {}
 
 QWidget* QtControlView::Create(const ControlSpec& spec) {
@@ -182,7 +194,13 @@ void QtControlView::BuildControls() {
 
 void QtControlView::BuildMenu(QMenuBar* menuBar) {
     menuBar_ = menuBar;
-    for (const char* caption : kTopCaptions) tops_.push_back(menuBar->addMenu(QString::fromUtf8(caption)));
+    // Set before the first layout pass, which counts the menu bar's height.
+    menuBar->setFont(WindowTextFont(client_->logicalDpiY()));
+    for (const char* caption : kTopCaptions) {
+        QMenu* menu = menuBar->addMenu(QString::fromUtf8(caption));
+        menu->setFont(menuBar->font());  // a drop-down is a window of its own: no font passes to it
+        tops_.push_back(menu);
+    }
     for (const MenuEntry& entry : kMenuEntries) {
         QAction* action = tops_[std::size_t(entry.top)]->addAction(QString::fromUtf8(entry.caption));
         action->setData(entry.command);
@@ -337,7 +355,9 @@ void QtControlView::MoveWindow(int x, int y, int width, int height) {
     const int extraW = frame.width() - inner.width();
     const int extraH = frame.height() - inner.height();
     requestedOuter_ = QSize(width, height);
-    window_->resize(std::max(1, width - extraW), std::max(1, height - extraH));
+    // The layout gives every panel shape its size and does not follow a
+    // resize, so the window takes none.
+    window_->setFixedSize(std::max(1, width - extraW), std::max(1, height - extraH));
     window_->move(x, y);  // a window's position is that of its frame
     window_->update();
 }
@@ -347,8 +367,8 @@ void QtControlView::RefitOuterSize() {
     const QRect frame = window_->frameGeometry();
     if (frame.size() == requestedOuter_) return;
     const QRect inner = window_->geometry();
-    window_->resize(std::max(1, requestedOuter_.width() - (frame.width() - inner.width())),
-                    std::max(1, requestedOuter_.height() - (frame.height() - inner.height())));
+    window_->setFixedSize(std::max(1, requestedOuter_.width() - (frame.width() - inner.width())),
+                          std::max(1, requestedOuter_.height() - (frame.height() - inner.height())));
 }
 
 Size QtControlView::NonClientSize() const {
@@ -434,15 +454,11 @@ bool QtControlView::IsMenuItemPlain(int command) const {
 void QtControlView::SetWindowTitle(const std::string& title) { window_->setWindowTitle(Q(title)); }
 
 void QtControlView::ApplyTextFont(std::uint8_t langFlag) {
-    SubstituteFaces();
-    QFont font(langFlag != 0 ? QString::fromUtf8("宋体") : QString("Arial"));
-    // Heights in pixels of a 96-dpi screen, scaled to the screen's resolution.
-    const int dpi = std::max(1, client_->logicalDpiY());
-    font.setPixelSize(((langFlag != 0 ? 14 : 15) * dpi + 48) / 96);
-    font.setWeight(langFlag != 0 ? QFont::Medium : QFont::DemiBold);  // 500 / 600
-    font_ = font;
+    font_ = WindowTextFont(client_->logicalDpiY());
     for (auto& [id, control] : controls_) control.widget->setFont(font_);
     for (QWidget* widget : fontTargets_) widget->setFont(font_);
+    if (menuBar_) menuBar_->setFont(font_);
+    for (QMenu* menu : tops_) menu->setFont(font_);
     // Only 1 selects the Chinese texts; Qt's own follow them.
     ApplyQtTranslation(langFlag == 1);
 }

@@ -20,6 +20,13 @@ class QToolBar;
 
 namespace quorvex::app {
 
+// The window's one text font, the same in both languages: Latin letters
+// from the Arial face, Chinese ones from the 宋体 face (or the substitutes a
+// Linux desktop has), at one weight, 15 pixels high on a 96-dpi screen and
+// scaled to dpi.  The panel, its menu, its toolbar and its status strip all
+// draw with it.
+QFont WindowTextFont(int dpi);
+
 class QtControlView final : public ControlView {
 public:
     // window: the dialog (title, outer geometry); client: parent of the controls.
@@ -28,9 +35,10 @@ public:
     // Creates every control of the template with its id, kind, caption,
     // geometry, visibility and flags.  Group boxes are put behind the rest.
     void BuildControls();
-    // The menu on menuBar; each entry's action carries its command id in data().
+    // The menu on menuBar, in the text font; each entry's action carries its
+    // command id in data().
     void BuildMenu(QMenuBar* menuBar);
-    // Children that get the text font besides the controls (the toolbar).
+    // Children that get the text font besides the controls (the toolbar, the status strip).
     void AddFontTarget(QWidget* widget) { fontTargets_.push_back(widget); }
     void SetSpeedAlertRule(std::function<bool()> alert);
     void SetSpinHandler(std::function<void(int id, int direction)> handler);

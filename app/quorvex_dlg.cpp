@@ -108,6 +108,10 @@ CQuorvexDlg::CQuorvexDlg(const DialogBackend& backend, QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     menuBar_->setNativeMenuBar(false);
     menuBar_->installEventFilter(this);
+    // The menu's and the strip's heights follow their font, the same in both
+    // languages: set before anything counts them.
+    menuBar_->setFont(WindowTextFont(logicalDpiY()));
+    statusLine_->setFont(menuBar_->font());
     resize(kTemplateWidthUnits * kPixelsPerDialogUnit,
            kTemplateHeightUnits * kPixelsPerDialogUnit + menuBar_->sizeHint().height() +
                statusLine_->StripHeight());
@@ -136,6 +140,7 @@ void CQuorvexDlg::Initialise() {
     outcomes_ = std::make_unique<OutcomeReporter>(*session_, *presenter_, [this](const std::string& text) {
         statusLine_->SetText(QString::fromStdString(text));
     });
+    view_->AddFontTarget(statusLine_);
     view_->SetExtraHeight(statusLine_->StripHeight());
     timers_->SetTickHandler([this](int id) { OnTimer(id); });
     view_->SetSpeedAlertRule([this] { return presenter_ && presenter_->SpeedFieldAlert(); });
@@ -194,8 +199,7 @@ void CQuorvexDlg::Initialise() {
     session_->Start(start);
 
     // Lamps start red.
-    const Rect anchor = view_->ControlRect(ids::kLampAnchor);
-    lamps_ = PlaceLamps(QPoint(anchor.left, anchor.top));
+    lamps_ = ToLampRects(PlaceLamps(*view_));
     lampOverlay_ = new LampOverlay(this, client_);
     lampOverlay_->setGeometry(lamps_.both);
     lampOverlay_->raise();

@@ -29,92 +29,100 @@ constexpr ControlSpec Spin(int id, int buddyX, int buddyY, int buddyW, int buddy
 }
 
 // Creation (tab) order of the window's controls.  Positions in dialog units.
+// The parameters stand in a grid of four columns 88 units apart and rows 31
+// units apart, in the order of their numbers; the command group runs down the
+// right-hand side, so that every kind fits a laptop's screen.
 constexpr ControlSpec kControls[] = {
-    // Header band.
+    // Header band: both group boxes from the same top, as wide as the grid.
     Plain(kLogo, K::Picture, "", 14, 20, 90, 34),
-    Plain(kVersionGroup, K::GroupBox, "Software Version", 119, 6, 89, 47),
-    Plain(kEscVersionLabel, K::Label, "ESC ", 124, 22, 24, 9),
-    Field(kEscVersionField, 151, 20, 54, 12, kShown, true, false),
-    Plain(kLinkVersionLabel, K::Label, "2 IN 1", 123, 40, 27, 9),
-    Field(kLinkVersionField, 151, 38, 54, 12, kShown, true, false),
-    Plain(kStatusGroup, K::GroupBox, "Connection Status", 211, 7, 89, 47),
-    Plain(kLampAnchor, K::Frame, "", 230, 23, 18, 15, kHidden),
-    Plain(kUsbLampLabel, K::Label, "USB Device", 256, 22, 41, 9),
-    Plain(kEscLampLabel, K::Label, "ESC Device", 256, 41, 41, 9),
+    Plain(kVersionGroup, K::GroupBox, "Software Version", 119, 6, 112, 48),
+    Plain(kEscVersionLabel, K::Label, "ESC ", 127, 22, 26, 9),
+    Field(kEscVersionField, 155, 20, 70, 12, kShown, true, false),
+    Plain(kLinkVersionLabel, K::Label, "2 IN 1", 127, 38, 26, 9),
+    Field(kLinkVersionField, 155, 36, 70, 12, kShown, true, false),
+    Plain(kStatusGroup, K::GroupBox, "Connection Status", 239, 6, 118, 48),
+    // The lamps stand at the anchor's left edge, each beside its label.
+    Plain(kLampAnchor, K::Frame, "", 249, 22, 10, 9, kHidden),
+    Plain(kUsbLampLabel, K::Label, "USB Device", 265, 22, 86, 9),
+    Plain(kEscLampLabel, K::Label, "ESC Device", 265, 38, 86, 9),
 
-    // Parameter panel: caption label above each list.
-    Plain(kMotorTimingLabel, K::Label, "1.Motor Timing", 15, 64, 84, 9),
-    Plain(kMotorTimingList, K::DropList, "", 15, 76, 76, 15),
-    Plain(kRunModeLabel, K::Label, "3.Runing Mode", 101, 64, 153, 9),
-    Plain(kRunModeList, K::DropList, "", 101, 76, 153, 15),
+    // Parameter grid: a caption above each list, both as wide as a column.
+    Plain(kMotorTimingLabel, K::Label, "1.Motor Timing", 15, 64, 86, 9),
+    Plain(kMotorTimingList, K::DropList, "", 15, 76, 78, 15),
+    Plain(kStartAccLabel, K::Label, "2.Initial Acceleration", 103, 64, 86, 9),
+    Plain(kStartAccList, K::DropList, "", 103, 76, 78, 15),
+    // The run modes' texts are the longest: two columns.
+    Plain(kRunModeLabel, K::Label, "3.Runing Mode", 191, 64, 166, 9),
+    Plain(kRunModeList, K::DropList, "", 191, 76, 166, 15),
 
-    Plain(kStartAccLabel, K::Label, "2.Initial Acceleration", 15, 95, 84, 9),
-    Plain(kStartAccList, K::DropList, "", 15, 107, 76, 15),
-    Plain(kBrakeLabel, K::Label, "4.Percentage Braking", 101, 95, 86, 9),
-    Plain(kBrakeList, K::DropList, "", 101, 107, 76, 15),
-    // The BEC caption of the air kinds takes the room up to the right edge.
-    Plain(kMotorDirLabel, K::Label, "9.Motor Rotation", 190, 95, 64, 9),
-    Plain(kMotorDirList, K::DropList, "", 190, 107, 64, 15),
-    Plain(kBecLabel, K::Label, "12.BEC VOL", 257, 95, 50, 9, kHidden),
-    Plain(kBecList, K::DropList, "", 257, 107, 47, 15, kHidden),
+    Plain(kBrakeLabel, K::Label, "4.Percentage Braking", 15, 95, 86, 9),
+    Plain(kBrakeList, K::DropList, "", 15, 107, 78, 15),
+    Plain(kDragBrakeLabel, K::Label, "5.Percentage Drag Brake ", 103, 95, 86, 9),
+    Plain(kDragBrakeList, K::DropList, "", 103, 107, 78, 15),
+    Plain(kCutoffLabel, K::Label, "6.Cut-off Voltage", 191, 95, 86, 9),
+    Plain(kCutoffList, K::DropList, "", 191, 107, 78, 15),
+    Plain(kThrottleLimitLabel, K::Label, "7.Throttle Limit", 279, 95, 78, 9),
+    Plain(kThrottleLimitList, K::DropList, "", 279, 107, 78, 15),
 
-    Plain(kDragBrakeLabel, K::Label, "5.Percentage Drag Brake ", 15, 124, 84, 9),
-    Plain(kDragBrakeList, K::DropList, "", 15, 136, 76, 15),
-    Plain(kThrottleLimitLabel, K::Label, "7.Throttle Limit", 101, 124, 84, 9),
-    Plain(kThrottleLimitList, K::DropList, "", 101, 136, 76, 15),
-    // Wide enough for the multirotor's end-point caption with its unit.
-    Plain(kNeutralLabel, K::Label, "10.Neutral Range", 187, 124, 117, 9),
-    Plain(kNeutralList, K::DropList, "", 187, 136, 69, 15),
+    Plain(kThrottlePercentLabel, K::Label, "8.Throttle Percent ", 15, 126, 86, 9),
+    Plain(kThrottlePercentList, K::DropList, "", 15, 138, 78, 15),
+    Plain(kMotorDirLabel, K::Label, "9.Motor Rotation", 103, 126, 86, 9),
+    Plain(kMotorDirList, K::DropList, "", 103, 138, 78, 15),
+    Plain(kNeutralLabel, K::Label, "10.Neutral Range", 191, 126, 86, 9),
+    Plain(kNeutralList, K::DropList, "", 191, 138, 78, 15),
+    Plain(kBattTypeLabel, K::Label, "11.Battery Type", 279, 126, 78, 9),
+    Plain(kBattTypeList, K::DropList, "", 279, 138, 78, 15),
+    // The air kinds have no battery type: the BEC voltage takes its place.
+    Plain(kBecLabel, K::Label, "12.BEC VOL", 279, 126, 78, 9, kHidden),
+    Plain(kBecList, K::DropList, "", 279, 138, 78, 15, kHidden),
 
-    Plain(kCutoffLabel, K::Label, "6.Cut-off Voltage", 16, 155, 82, 9),
-    Plain(kCutoffList, K::DropList, "", 16, 167, 76, 15),
-    Plain(kThrottlePercentLabel, K::Label, "8.Throttle Percent ", 100, 155, 86, 9),
-    Plain(kThrottlePercentList, K::DropList, "", 100, 167, 76, 15),
-    Plain(kBattTypeLabel, K::Label, "11.Battery Type", 189, 155, 80, 9),
-    Plain(kBattTypeList, K::DropList, "", 189, 167, 68, 12),
+    // A row below the grid for the turbo kind, in its group box.
+    Plain(kAdvancedGroup, K::GroupBox, "Advanced Parameter", 7, 160, 350, 45),
+    Plain(kTurboTimingLabel, K::Label, "11.Turbo Timing", 15, 173, 86, 9),
+    Plain(kTurboTimingList, K::DropList, "", 15, 185, 78, 15),
+    Plain(kBoostRpmLabel, K::Label, "12.Boost Start RPM", 103, 173, 86, 9),
+    Plain(kBoostRpmList, K::DropList, "", 103, 185, 78, 15),
+    Plain(kTurboDelayLabel, K::Label, "13.Turbo Delay", 191, 173, 86, 9),
+    Plain(kTurboDelayList, K::DropList, "", 191, 185, 78, 15),
 
-    Plain(kAdvancedGroup, K::GroupBox, "Advanced Parameter", 7, 195, 304, 43),
-    Plain(kTurboTimingLabel, K::Label, "11.Turbo Timing", 14, 208, 90, 9),
-    Plain(kTurboTimingList, K::DropList, "", 14, 220, 76, 15),
-    Plain(kBoostRpmLabel, K::Label, "12.Boost Start RPM", 110, 208, 100, 9),
-    Plain(kBoostRpmList, K::DropList, "", 110, 220, 76, 15),
-    Plain(kTurboDelayLabel, K::Label, "13.Turbo Delay", 215, 208, 90, 9),
-    Plain(kTurboDelayList, K::DropList, "", 215, 220, 76, 15),
+    // Number fields, hidden until a kind shows them; each as tall as a list.
+    Field(kSpeedField, 15, 138, 78, 15, kHidden, false, true),
+    // The calculator's five fields side by side in a row below the grid,
+    // under the speed they bound, each with room for its caption and for its
+    // largest number beside the spin button.
+    Plain(kCellsLabel, K::Label, "Cells", 15, 157, 20, 9, kHidden),
+    Field(kCellsField, 15, 169, 20, 15, kHidden, false, false),
+    Spin(kCellsSpin, 15, 169, 20, 15, kCellsField),
+    Plain(kPoleLabel, K::Label, "Pole", 37, 157, 24, 9, kHidden),
+    Field(kPoleField, 37, 169, 24, 15, kHidden, false, false),
+    Spin(kPoleSpin, 37, 169, 24, 15, kPoleField),
+    Plain(kKvLabel, K::Label, "M_KV", 63, 157, 40, 9, kHidden),
+    Field(kKvField, 63, 169, 40, 15, kHidden, false, true),
+    Spin(kKvSpin, 63, 169, 40, 15, kKvField),
+    Plain(kGearLabel, K::Label, "Gear", 105, 157, 26, 9, kHidden),
+    Field(kGearField, 105, 169, 26, 15, kHidden, false, true),
+    Spin(kGearSpin, 105, 169, 26, 15, kGearField),
+    Plain(kPinionLabel, K::Label, "Pinion", 133, 157, 28, 9, kHidden),
+    Field(kPinionField, 133, 169, 28, 15, kHidden, false, true),
+    Spin(kPinionSpin, 133, 169, 28, 15, kPinionField),
+    // The multirotor's end points in the places of lists 9 and 10.
+    Field(kLowEndField, 103, 138, 78, 15, kHidden, true, true),
+    Spin(kLowEndSpin, 103, 138, 78, 15, kLowEndField),
+    Field(kHighEndField, 191, 138, 78, 15, kHidden, true, true),
+    Spin(kHighEndSpin, 191, 138, 78, 15, kHighEndField),
 
-    // Number fields, hidden until a kind shows them.
-    Field(kSpeedField, 100, 167, 76, 12, kHidden, false, true),
-    // The calculator's five fields side by side, each with room for its
-    // caption and for its largest number beside the spin button.
-    Plain(kCellsLabel, K::Label, "Cells", 188, 156, 19, 9, kHidden),
-    Field(kCellsField, 188, 168, 18, 12, kHidden, false, false),
-    Spin(kCellsSpin, 188, 168, 18, 12, kCellsField),
-    Plain(kPoleLabel, K::Label, "Pole", 207, 156, 17, 9, kHidden),
-    Field(kPoleField, 207, 168, 17, 12, kHidden, false, false),
-    Spin(kPoleSpin, 207, 168, 17, 12, kPoleField),
-    Plain(kKvLabel, K::Label, "M_KV", 225, 156, 35, 9, kHidden),
-    Field(kKvField, 225, 168, 35, 12, kHidden, false, true),
-    Spin(kKvSpin, 225, 168, 35, 12, kKvField),
-    Plain(kGearLabel, K::Label, "Gear", 261, 156, 22, 9, kHidden),
-    Field(kGearField, 261, 168, 22, 12, kHidden, false, true),
-    Spin(kGearSpin, 261, 168, 22, 12, kGearField),
-    Plain(kPinionLabel, K::Label, "Pinion", 284, 156, 22, 9, kHidden),
-    Field(kPinionField, 284, 168, 22, 12, kHidden, false, true),
-    Spin(kPinionSpin, 284, 168, 22, 12, kPinionField),
-    Field(kLowEndField, 190, 106, 66, 13, kHidden, true, true),
-    Spin(kLowEndSpin, 190, 106, 66, 13, kLowEndField),
-    Field(kHighEndField, 189, 135, 67, 12, kHidden, true, true),
-    Spin(kHighEndSpin, 189, 135, 67, 12, kHighEndField),
-
-    // Command band.  The bar shares the status field's place and is shown
-    // only while an image is transferred.
-    Plain(kCommandGroup, K::GroupBox, "ControlLer Command", 7, 248, 304, 43),
-    Plain(kReadButton, K::PushButton, "Read Setting", 12, 259, 60, 25),
-    Plain(kSendButton, K::PushButton, "Send Setting", 80, 259, 60, 25),
-    Plain(kUpdateButton, K::PushButton, "ESC Update", 144, 259, 62, 25),
-    Plain(kProgressBar, K::ProgressBar, "", 224, 265, 57, 14, kHidden),
-    Field(kStatusField, 223, 266, 58, 14, kShown, true, false),
-    Plain(kPercentLabel, K::Label, "", 283, 268, 16, 10),
-    Plain(kLinkUpdateButton, K::PushButton, "2 IN 1 Update", 272, 58, 6, 25, kHidden),
+    // Command group down the right-hand side; the layout pass gives it the
+    // panel's height.  The bar shares the status field's place and is shown
+    // only while an image is transferred, its percentage below it.
+    Plain(kCommandGroup, K::GroupBox, "ControlLer Command", 365, 6, 80, 147),
+    Plain(kReadButton, K::PushButton, "Read Setting", 373, 22, 64, 22),
+    Plain(kSendButton, K::PushButton, "Send Setting", 373, 50, 64, 22),
+    Plain(kUpdateButton, K::PushButton, "ESC Update", 373, 78, 64, 22),
+    // The bar is 110 pixels wide at two pixels to a unit, its fill counted in them.
+    Plain(kProgressBar, K::ProgressBar, "", 373, 108, 55, 14, kHidden),
+    Field(kStatusField, 373, 108, 64, 14, kShown, true, false),
+    Plain(kPercentLabel, K::Label, "", 373, 124, 64, 10),
+    Plain(kLinkUpdateButton, K::PushButton, "2 IN 1 Update", 365, 140, 6, 10, kHidden),
 };
 
 }  // namespace

@@ -24,8 +24,11 @@ enum class ControlKind {
 };
 
 constexpr int kPixelsPerDialogUnit = 2;
-constexpr int kTemplateWidthUnits = 313;
-constexpr int kTemplateHeightUnits = 295;
+// The client area: as wide as the grid and the command group beside it, as
+// tall as the tallest panel shape (the turbo kind's); the layout pass gives
+// each shape its own height.
+constexpr int kTemplateWidthUnits = 452;
+constexpr int kTemplateHeightUnits = 211;
 
 struct ControlSpec {
     int id;

@@ -11,9 +11,25 @@ namespace quorvex {
 
 // Outer window sizes with the template font's base units at 96 dpi and the
 // reference frame (ControlView's defaults); other units scale the client area.
-// The client area is as wide as the template, so the group boxes end inside.
-constexpr int kCompactWidth = 632, kCompactHeight = 530;
-constexpr int kTurboWidth = 632, kTurboHeight = 619;
+// The client area is as wide as the template, so the group boxes end inside;
+// the calculator's row and the turbo group each add to the grid's height.
+constexpr int kCompactWidth = 910, kCompactHeight = 366;
+constexpr int kCalculatorHeight = 428;
+constexpr int kTurboWidth = 910, kTurboHeight = 470;
+
+// Bottom edges in dialog units of the panel's three heights: the grid alone,
+// the grid with the calculator's row, the grid with the turbo group; and the
+// client area's room below them.
+enum class PanelRows { Grid, Calculator, Turbo };
+constexpr int kGridBottomUnits = 153;
+constexpr int kCalculatorBottomUnits = 184;
+constexpr int kTurboBottomUnits = 205;
+constexpr int kBottomMarginUnits = 6;
+constexpr int BottomUnits(PanelRows rows) {
+    return rows == PanelRows::Turbo        ? kTurboBottomUnits
+           : rows == PanelRows::Calculator ? kCalculatorBottomUnits
+                                             : kGridBottomUnits;
+}
 
 // recordedBottom: 0 until the first pass records the window's bottom edge.
 void LayoutPass(ControlView& view, bool escConnected, std::uint8_t kind, int& recordedBottom);

@@ -17,6 +17,7 @@
 
 #include "app/qt_control_view.h"
 #include "app/spin_buttons.h"
+#include "app/status_line.h"
 #include "app/presenter/window_presenter.h"
 #include "panel/control_ids.h"
 #include "panel/dialog_template.h"
@@ -64,8 +65,8 @@ private slots:
     void menuCaptionsChecksAndPlainness();
     void moveWindowSetsOuterSize();
     void windowKeepsItsPlaceAcrossLayoutPasses();
-    void textFontFollowsLanguageFlag_data();
-    void textFontFollowsLanguageFlag();
+    void oneTextFontInEveryLanguage_data();
+    void oneTextFontInEveryLanguage();
     void speedFieldRedAboveGearingMax_data();
     void speedFieldRedAboveGearingMax();
     void spinClickMovesFieldAndMaximum();
@@ -110,9 +111,9 @@ void ControlTableTest::controlsSitWhereTheWindowDrawsThem_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<QRect>("units");  // left, top, right, bottom in dialog units
     QTest::newRow("logo") << int(ids::kLogo) << QRect(QPoint(14, 20), QPoint(104, 54));
-    QTest::newRow("status group") << int(ids::kStatusGroup) << QRect(QPoint(211, 7), QPoint(300, 54));
-    QTest::newRow("brake list") << int(ids::kBrakeList) << QRect(QPoint(101, 107), QPoint(177, 122));
-    QTest::newRow("hidden BEC list") << int(ids::kBecList) << QRect(QPoint(257, 107), QPoint(304, 122));
+    QTest::newRow("status group") << int(ids::kStatusGroup) << QRect(QPoint(239, 6), QPoint(357, 54));
+    QTest::newRow("brake list") << int(ids::kBrakeList) << QRect(QPoint(15, 107), QPoint(93, 122));
+    QTest::newRow("hidden BEC list") << int(ids::kBecList) << QRect(QPoint(279, 138), QPoint(357, 153));
 }
 
 void ControlTableTest::controlsSitWhereTheWindowDrawsThem() {
@@ -241,50 +242,55 @@ void ControlTableTest::windowKeepsItsPlaceAcrossLayoutPasses() {
     test::ConnectedWindow rig(turbo);
     app::QtControlView& view = rig.dialog->View();
     const Rect opened = view.WindowRect();
-    QCOMPARE(QSize(opened.Width(), opened.Height()), test::LayoutOuterSize(view, false));
-    // Centred as the template opens, at its size in the font's units.
+    QCOMPARE(QSize(opened.Width(), opened.Height()), test::LayoutOuterSize(view, PanelRows::Grid));
+    // Centred as the template opens, at its size in the font's units; a
+    // screen narrower than the window (the offscreen one) keeps its left edge.
     const int templateWidth = view.MapDialogRect(0, 0, kTemplateWidthUnits, kTemplateHeightUnits).width();
-    QCOMPARE(opened.left, (view.ScreenSize().width - templateWidth) / 2);
+    QCOMPARE(opened.left, std::max(0, (view.ScreenSize().width - templateWidth) / 2));
     QVERIFY(rig.ConnectEsc());  // the turbo layout: taller, same top
-    QCOMPARE(view.WindowRect().Height(), test::LayoutOuterSize(view, true).height());
+    QCOMPARE(view.WindowRect().Height(), test::LayoutOuterSize(view, PanelRows::Turbo).height());
     QCOMPARE(view.WindowRect().top, opened.top);
     rig.dialog->GetSession().ApplyLanguage();  // one more pass
     QCOMPARE(view.WindowRect().top, opened.top);
 }
 
-void ControlTableTest::textFontFollowsLanguageFlag_data() {
+void ControlTableTest::oneTextFontInEveryLanguage_data() {
     QTest::addColumn<int>("flag");
-    QTest::addColumn<int>("pixelSize");
-    QTest::addColumn<int>("weight");
-    QTest::addColumn<bool>("chineseFace");
-    QTest::newRow("english") << 0 << 15 << 600 << false;
-    QTest::newRow("chinese") << 1 << 14 << 500 << true;
-    QTest::newRow("flag 2 uses the chinese face") << 2 << 14 << 500 << true;
+    QTest::newRow("english") << 0;
+    QTest::newRow("chinese") << 1;
+    QTest::newRow("flag 2") << 2;
 }
 
-void ControlTableTest::textFontFollowsLanguageFlag() {
+// One face per script at one weight and size, for the panel, the menu and
+// its drop-downs, the toolbar and the status strip, whichever the language.
+void ControlTableTest::oneTextFontInEveryLanguage() {
     QFETCH(int, flag);
-    QFETCH(int, pixelSize);
-    QFETCH(int, weight);
-    QFETCH(bool, chineseFace);
     test::WorkFolder folder;
     test::DialogRig rig;
     app::QtControlView& view = rig.dialog->View();
     view.ApplyTextFont(std::uint8_t(flag));
-    const QString face = chineseFace ? QString::fromUtf8("宋体") : QString("Arial");
-    for (int id : {ids::kReadButton, ids::kStatusGroup, ids::kMotorTimingList, ids::kEscVersionField}) {
-        const QFont font = view.Widget(id)->font();
-        QCOMPARE(font.family(), face);
-        QCOMPARE(font.pixelSize(), pixelSize);
-        QCOMPARE(int(font.weight()), weight);
+    const QStringList families{"Arial", QString::fromUtf8("宋体")};
+    std::vector<const QWidget*> widgets;
+    for (int id : {ids::kReadButton, ids::kStatusGroup, ids::kMotorTimingList, ids::kEscVersionField,
+                   ids::kMotorTimingLabel})
+        widgets.push_back(view.Widget(id));
+    widgets.push_back(rig.dialog->Toolbar());
+    widgets.push_back(rig.dialog->Menu());
+    for (int top = 0; top < 3; ++top) widgets.push_back(view.TopMenu(top));
+    widgets.push_back(rig.dialog->GetStatusLine());
+    for (const QWidget* w : widgets) {
+        const QFont font = w->font();
+        QVERIFY2(font.families() == families, qPrintable(w->objectName() + ": " + font.families().join(",")));
+        QCOMPARE(font.pixelSize(), (15 * w->logicalDpiY() + 48) / 96);
+        QCOMPARE(int(font.weight()), int(QFont::Normal));
+        QVERIFY(!font.bold());
     }
-    QCOMPARE(rig.dialog->Toolbar()->font().family(), face);
-    QVERIFY(rig.dialog->Menu()->font().family() != face || !chineseFace);
-    if (chineseFace) {  // the substitute must draw Chinese glyphs
-        QVERIFY(QFontInfo(view.Widget(ids::kReadButton)->font()).family() != QString::fromUtf8("宋体") ||
-                QFontDatabase::hasFamily(QString::fromUtf8("宋体")));
-        QVERIFY(QFontMetrics(view.Widget(ids::kReadButton)->font()).inFont(QChar(0x8BBE)));
-    }
+    // Latin letters come from Arial's face (or its substitute), Chinese ones
+    // from a face that has them.
+    const QFont font = view.Widget(ids::kReadButton)->font();
+    QFont arial("Arial");
+    QCOMPARE(QFontInfo(font).family(), QFontInfo(arial).family());
+    QVERIFY(QFontMetrics(font).inFont(QChar(0x8BBE)));
 }
 
 void ControlTableTest::speedFieldRedAboveGearingMax_data() {

@@ -46,15 +46,22 @@ private slots:
 void LampsTest::placedFromHiddenFrame() {
     test::WorkFolder folder;
     test::DialogRig rig;
-    const Rect anchor = rig.dialog->View().ControlRect(ids::kLampAnchor);
-    // The frame's template place, (230, 23) in dialog units.
-    const QPoint a = rig.dialog->View().MapDialogRect(230, 23, 18, 15).topLeft();
-    QCOMPARE(QPoint(anchor.left, anchor.top), a);
+    app::QtControlView& view = rig.dialog->View();
+    const Rect anchor = view.ControlRect(ids::kLampAnchor);
     const app::LampRects& lamps = rig.dialog->Lamps();
-    QCOMPARE(lamps.usb, QRect(a, a + QPoint(19, 19)));                    // (x, y, x+20, y+20)
-    QCOMPARE(lamps.esc, QRect(a + QPoint(0, 30), a + QPoint(19, 49)));   // (x, y+30, x+20, y+50)
-    QCOMPARE(lamps.both, QRect(a, a + QPoint(19, 49)));                  // (x, y, x+20, y+50)
-    QVERIFY(!rig.dialog->View().IsVisible(ids::kLampAnchor));
+    // Each lamp stands at the frame's left edge, left of its label and
+    // centred on it within a pixel, a square one pixel less than its height.
+    const std::pair<QRect, int> pairs[] = {{lamps.usb, ids::kUsbLampLabel}, {lamps.esc, ids::kEscLampLabel}};
+    for (const auto& [lamp, labelId] : pairs) {
+        const QRect label = view.Widget(labelId)->geometry();
+        QCOMPARE(lamp.left(), anchor.left);
+        QVERIFY2(lamp.right() < label.left(), qPrintable(QString::number(labelId)));
+        QVERIFY2(std::abs(2 * lamp.center().y() - 2 * label.center().y()) <= 2, qPrintable(QString::number(labelId)));
+        QCOMPARE(lamp.width(), label.height() - 1);
+        QCOMPARE(lamp.height(), lamp.width());
+    }
+    QCOMPARE(lamps.both, lamps.usb | lamps.esc);
+    QVERIFY(!view.IsVisible(ids::kLampAnchor));
 }
 
 void LampsTest::coloursFollowEachFlag_data() {
@@ -69,7 +76,7 @@ void LampsTest::coloursFollowEachFlag_data() {
 void LampsTest::coloursFollowEachFlag() {
     QFETCH(bool, linkReady);
     QFETCH(bool, escConnected);
-    const app::LampRects lamps = app::PlaceLamps(QPoint(10, 5));
+    const app::LampRects lamps = app::ToLampRects({{10, 5, 30, 25}, {10, 35, 30, 55}, {10, 5, 30, 55}});
     QImage image(60, 80, QImage::Format_RGB32);
     image.fill(Qt::white);
     {

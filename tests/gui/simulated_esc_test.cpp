@@ -259,7 +259,7 @@ void SimulatedEscTest::turboKindShowsTurboLayoutAtDefaults() {
     esc.kind = 3;
     test::ConnectedWindow rig(esc);
     app::QtControlView& view = rig.dialog->View();
-    const QSize compact = test::LayoutOuterSize(view, false);  // laid out before the first show
+    const QSize compact = test::LayoutOuterSize(view, PanelRows::Grid);  // laid out before the first show
     rig.dialog->show();
     // Outer sizes, the frame of the shown window counted.
     QCOMPARE(view.WindowRect().Width(), compact.width());
@@ -268,7 +268,7 @@ void SimulatedEscTest::turboKindShowsTurboLayoutAtDefaults() {
     rig.LinkTick();
     QVERIFY(TickUntil(rig, [&] { return PollingWithParams(rig); }, 60) > 0);
 
-    const QSize turbo = test::LayoutOuterSize(view, true);
+    const QSize turbo = test::LayoutOuterSize(view, PanelRows::Turbo);
     QVERIFY(turbo.height() > compact.height());
     QCOMPARE(view.WindowRect().Width(), turbo.width());
     QCOMPARE(view.WindowRect().Height(), turbo.height());
@@ -280,8 +280,8 @@ void SimulatedEscTest::turboKindShowsTurboLayoutAtDefaults() {
         QVERIFY2(view.IsVisible(id), qPrintable(QString::number(id)));
         QVERIFY2(rig.dialog->View().Widget(id)->isVisible(), qPrintable(QString::number(id)));
     }
-    QCOMPARE(view.ControlRect(ids::kCommandGroup).top,
-             view.ControlRect(ids::kAdvancedGroup).top + 95 * view.DialogBaseUnits().height / 16);
+    // The command group beside the panel reaches down to the turbo group's bottom.
+    QCOMPARE(view.ControlRect(ids::kCommandGroup).bottom, view.ControlRect(ids::kAdvancedGroup).bottom);
     const QMap<QString, QString> english = ReadIniSection(rig.folder.Path() + "/language.ini", "english");
     CHECK_HELPER(VerifyCarListsAtDefaults(rig, english, 3));
     QCOMPARE(Text(rig, ids::kStatusField), english.value("okey"));
@@ -314,7 +314,7 @@ void SimulatedEscTest::airKindShowsGearingCalculator() {
     QCOMPARE(Text(rig, ids::kKvField), QString("4000"));
     QCOMPARE(Text(rig, ids::kGearField), QString("150"));
     QCOMPARE(Text(rig, ids::kPinionField), QString("13"));
-    QCOMPARE(view.WindowRect().Height(), test::LayoutOuterSize(view, false).height());
+    QCOMPARE(view.WindowRect().Height(), test::LayoutOuterSize(view, PanelRows::Calculator).height());
     // The lists of an air ESC come from their own section.
     const QMap<QString, QString> air = ReadIniSection(rig.folder.Path() + "/language.ini", "air_field_E");
     QCOMPARE(ListItems(rig, ids::kBrakeList), air.value("brakeitems").split('|'));

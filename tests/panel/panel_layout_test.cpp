@@ -47,14 +47,15 @@ TEST(LayoutPass, CompactLayoutBeforeAnyEsc) {
     EXPECT_EQ(w.left, (1920 - start.Width()) / 2);
     EXPECT_EQ(w.top, (1080 - (bottom - start.top)) / 2);
     ExpectVisible(view, kTurboControls, false);
-    // The command group takes the place of the turbo group (14, 390, 622, 476).
-    ExpectRects(view, {{kCommandGroup, {14, 390, 622, 476}},
-                       {kReadButton, {24, 413, 144, 461}},
-                       {kSendButton, {165, 413, 287, 461}},
-                       {kUpdateButton, {312, 413, 444, 461}},
-                       {kProgressBar, {450, 429, 560, 452}},
-                       {kStatusField, {450, 429, 560, 452}},
-                       {kPercentLabel, {562, 429, 598, 452}}});
+    // The command group runs down beside the grid, to the last row's bottom;
+    // its buttons keep their places.
+    ExpectRects(view, {{kCommandGroup, {730, 12, 890, 306}},
+                       {kReadButton, {746, 44, 874, 88}},
+                       {kSendButton, {746, 100, 874, 144}},
+                       {kUpdateButton, {746, 156, 874, 200}},
+                       {kProgressBar, {746, 216, 856, 244}},
+                       {kStatusField, {746, 216, 874, 244}},
+                       {kPercentLabel, {746, 248, 874, 268}}});
 }
 
 TEST(LayoutPass, TurboLayoutAfterAKind3Read) {
@@ -74,35 +75,48 @@ TEST(LayoutPass, TurboLayoutAfterAKind3Read) {
     EXPECT_EQ(w.top, (1080 - (recorded - before.top)) / 2);
     ExpectVisible(view, kTurboControls, true);
     ExpectVisible(view, {kBattTypeLabel, kBattTypeList}, true);
-    // Group box 1057 95 pixels below the top of 1054; buttons 120 wide + 20 apart.
-    ExpectRects(view, {{kCommandGroup, {14, 485, 622, 565}},
-                       {kReadButton, {24, 510, 144, 560}},
-                       {kSendButton, {164, 510, 284, 560}},
-                       {kUpdateButton, {304, 510, 436, 560}},
-                       {kProgressBar, {456, 526, 566, 549}},
-                       {kStatusField, {456, 526, 566, 549}},
-                       // Right of the status field, which reaches past 562 here.
-                       {kPercentLabel, {568, 526, 604, 549}}});
+    // The turbo group is a row below the grid; the command group reaches down beside it.
+    ExpectRects(view, {{kAdvancedGroup, {14, 320, 714, 410}},
+                       {kCommandGroup, {730, 12, 890, 410}},
+                       {kReadButton, {746, 44, 874, 88}}});
 
     // Back to compact for a car of kind 2: the turbo group hides again.
     LayoutPass(view, true, 2, bottom);
     EXPECT_EQ(view.WindowRect().Height(), kCompactHeight);
     ExpectVisible(view, kTurboControls, false);
-    EXPECT_EQ(view.ControlRect(kCommandGroup), (Rect{14, 390, 622, 476}));
+    EXPECT_EQ(view.ControlRect(kCommandGroup), (Rect{730, 12, 890, 306}));
 }
 
-// The multirotor's lower end-point caption takes its row's free room; an
-// air ESC with BEC read later puts its own caption there, so the end-point
-// caption gives the room back.
-TEST(PanelShapes, EndPointCaptionWidensUntilTheBecCaptionNeedsTheRoom) {
+// The calculator's row below the grid makes the window taller for as long
+// as the calculator is shown, also when a pass comes without an ESC.
+TEST(LayoutPass, CalculatorRowWhileTheCalculatorIsShown) {
     PanelModel view;
-    const Rect plain = view.ControlRect(kMotorDirLabel);
-    EXPECT_LE(plain.right, view.ControlRect(kBecLabel).left);
+    int bottom = 0;
+    LayoutPass(view, false, 0, bottom);
+    ShapePanelForKind(view, 4);
+    LayoutPass(view, true, 4, bottom);
+    EXPECT_EQ(view.WindowRect().Height(), kCalculatorHeight);
+    EXPECT_EQ(view.ControlRect(kCommandGroup), (Rect{730, 12, 890, 368}));
+    LayoutPass(view, false, 4, bottom);  // a language switch once the ESC is gone
+    EXPECT_EQ(view.WindowRect().Height(), kCalculatorHeight);
+    ShapePanelForKind(view, 2);
+    LayoutPass(view, true, 2, bottom);
+    EXPECT_EQ(view.WindowRect().Height(), kCompactHeight);
+    EXPECT_EQ(view.WindowRect().Width(), kCompactWidth);
+}
+
+// The multirotor's end-point captions, with their units, stay in their
+// columns, as does the BEC caption in the battery type's place.
+TEST(PanelShapes, EndPointCaptionsKeepTheirColumns) {
+    PanelModel view;
+    const Rect lowCaption = view.ControlRect(kMotorDirLabel);
     ShowMultiPanel(view);
-    EXPECT_EQ(view.ControlRect(kMotorDirLabel), (Rect{plain.left, plain.top, 608, plain.bottom}));
-    ShowGearingCalculator(view, 1);  // no BEC caption: the wide one may stay
-    ShowGearingCalculator(view, 4);
-    EXPECT_EQ(view.ControlRect(kMotorDirLabel), plain);
+    EXPECT_EQ(view.ControlRect(kMotorDirLabel), lowCaption);
+    EXPECT_LE(lowCaption.right, view.ControlRect(kNeutralLabel).left);
+    EXPECT_LE(view.ControlRect(kNeutralLabel).right, view.ControlRect(kBattTypeLabel).left);
+    EXPECT_EQ(view.ControlRect(kLowEndField), view.ControlRect(kMotorDirList));
+    EXPECT_EQ(view.ControlRect(kHighEndField), view.ControlRect(kNeutralList));
+    EXPECT_EQ(view.ControlRect(kBecList), view.ControlRect(kBattTypeList));
 }
 
 TEST(LayoutPass, Kind3WithoutAnEscIsCompact) {

@@ -76,14 +76,14 @@ TEST(DialogTemplate, CaptionsAndFlagsAsBuilt) {
 
 TEST(PanelModel, StartsFromTheTemplate) {
     PanelModel m;
-    EXPECT_EQ(m.ControlRect(ids::kAdvancedGroup), (Rect{14, 390, 622, 476}));
-    EXPECT_EQ(m.ControlRect(ids::kRunModeList), (Rect{202, 152, 508, 182}));
+    EXPECT_EQ(m.ControlRect(ids::kAdvancedGroup), (Rect{14, 320, 714, 410}));
+    EXPECT_EQ(m.ControlRect(ids::kRunModeList), (Rect{382, 152, 714, 182}));
     EXPECT_EQ(m.Text(ids::kDragBrakeLabel), "5.Percentage Drag Brake ");
     EXPECT_FALSE(m.IsVisible(ids::kSpeedField));
     EXPECT_TRUE(m.IsEnabled(ids::kBrakeList));
     const Rect w = m.WindowRect();
-    EXPECT_GT(w.Width(), 626);
-    EXPECT_GT(w.Height(), 590);
+    EXPECT_GT(w.Width(), 904);
+    EXPECT_GT(w.Height(), 422);
     EXPECT_EQ(w.left, (1920 - w.Width()) / 2);
     EXPECT_EQ(w.top, (1080 - w.Height()) / 2);
     EXPECT_EQ(m.MenuCaption(0, -1), "File");

@@ -5,7 +5,7 @@
 namespace quorvex {
 namespace {
 
-// Outer frame around the 626 x 590 client area: thin fixed borders, and a
+// Outer frame around the template's client area: thin fixed borders, and a
 // title bar plus the menu bar above the client area.
 constexpr int kFrameSide = 3;
 constexpr int kFrameTop = 3 + 22 + 20;

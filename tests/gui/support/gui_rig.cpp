@@ -113,13 +113,12 @@ bool DialogRig::FlushPaints() {
     return painted;
 }
 
-QSize LayoutOuterSize(const app::QtControlView& view, bool turbo) {
+QSize LayoutOuterSize(const app::QtControlView& view, PanelRows rows) {
     const Size units = view.DialogBaseUnits();
     const Size frame = view.NonClientSize();
-    const Rect group = view.ControlRect(ids::kAdvancedGroup);
-    const int width = 2 * kTemplateWidthUnits * units.width / 8;
-    const int bottom = turbo ? group.top + 175 * units.height / 16 : group.bottom;
-    return QSize(width + frame.width, bottom + 6 * units.height / 16 + frame.height);
+    const int width = kTemplateWidthUnits * units.width / 4;
+    const int height = (BottomUnits(rows) + kBottomMarginUnits) * units.height / 8;
+    return QSize(width + frame.width, height + frame.height);
 }
 
 QColor CentreColour(const QImage& image, const QRect& rect) { return image.pixelColor(rect.center()); }

@@ -16,6 +16,7 @@
 #include "app/quorvex_dlg.h"
 #include "files/data_location.h"
 #include "link/clock.h"
+#include "panel/panel_layout.h"
 #include "sim/sim_link_box.h"
 
 namespace quorvex::test {
@@ -81,8 +82,8 @@ struct ConnectedWindow : RepositoryFolder, DialogRig {
 };
 
 // The outer size the layout gives the window with the view's base units:
-// the template's width, and down to a little below the command group.
-QSize LayoutOuterSize(const app::QtControlView& view, bool turbo);
+// the template's width, and down to a little below the panel's shape.
+QSize LayoutOuterSize(const app::QtControlView& view, PanelRows rows);
 
 // Colour at the centre of rect in image.
 QColor CentreColour(const QImage& image, const QRect& rect);
