@@ -1,13 +1,15 @@
 #include "protocol/param_files.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
+#include "base/file_path.h"
 #include "protocol/outcomes.h"
 
 namespace quorvex {
 namespace {
 
-constexpr const char* kFileErrorText = "File Error!";
 
 FileDialogRequest ExportDialog(const SessionLanguage& language) {
     FileDialogRequest request;
@@ -59,7 +61,13 @@ void ParamFiles::ImportData() {
 void ParamFiles::LoadChosen(const std::string& chosen) {
     const ParamFileRead read = ImportFrom(chosen);
     if (read == ParamFileRead::WrongSize) {
-        ctx_.ShowMessage(kFileErrorText, MessageIcon::None);
+        // "File Error!" first, then what is wrong with which file.
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(chosen), error);
+        std::string cause = language_.MessageText("importWrongSize");
+        const std::size_t at = cause.find("%2");
+        if (at != std::string::npos) cause.replace(at, 2, error ? std::string("?") : std::to_string(size));
+        ctx_.ShowMessage(language_.MessageText("fileError") + "\n" + WithNumber(cause, chosen), MessageIcon::None);
     } else if (read == ParamFileRead::Ok) {
         ctx_.Events().ParamFileLoaded(chosen);
     } else {

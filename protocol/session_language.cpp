@@ -27,6 +27,9 @@ std::string SessionLanguage::MessageText(const char* key) const {
         {"allFiles", "All files"},
         {"backupFiles", "Backups"},
         {"imageEmpty", "The image file is empty."},
+        {"fileError", "File Error!"},
+        {"importWrongSize", "%1 holds %2 bytes; a parameter file (.cfg) holds exactly 15, so nothing was "
+                            "loaded."},
         {"imageNotFirmware", "This file does not look like a firmware image; sending it would leave the "
                              "ESC with nothing to run. Send it anyway?"},
         {"imageNotSent", "Not sent: the file is no firmware image."},

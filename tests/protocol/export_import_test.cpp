@@ -131,7 +131,11 @@ TEST(ExportImport, WrongSizedOrMissingFilesLeaveThePanel) {
         h.session.ImportData();
         if (c.fileError) {
             ASSERT_EQ(h.host.messages.size(), 1u);
-            EXPECT_EQ(h.host.messages[0].text, "File Error!");
+            // The old words first, then the file and what is wrong with it.
+            const std::string& text = h.host.messages[0].text;
+            EXPECT_EQ(text.rfind("File Error!\n", 0), 0u) << text;
+            EXPECT_NE(text.find(h.TempPath(c.name)), std::string::npos) << text;
+            EXPECT_NE(text.find(" " + std::to_string(c.size) + " bytes"), std::string::npos) << text;
             EXPECT_EQ(h.host.messages[0].icon, MessageIcon::None);
         } else {
             EXPECT_TRUE(h.host.messages.empty());
