@@ -24,6 +24,7 @@
 #include "app/status_line.h"
 #include "app/history_actions.h"
 #include "app/instance_guard.h"
+#include "app/keyboard_access.h"
 #include "app/logo_picture.h"
 #include "app/named_sets_menu.h"
 #include "app/presenter/window_presenter.h"
@@ -206,6 +207,16 @@ void CQuorvexDlg::Initialise() {
 
     // The logo.
     LoadLogo();
+
+    ApplyTabOrder(*view_);
+    InstallMenuKey(this, menuBar_);
+    InstallSpinKeys(*view_, [this](int spin, int direction) {
+        presenter_->SpinClick(spin, direction);
+        RefreshCommands();
+    });
+    // Entries added to the menus run no command of the table.
+    connect(menuBar_, &QMenuBar::triggered, this, [this] { FocusFirstInput(*view_); });
+    FocusFirstInput(*view_);
 }
 
 void CQuorvexDlg::BuildToolbar() {
@@ -252,6 +263,7 @@ bool CQuorvexDlg::RunCommand(int id) {
         if (entry.id == id) {
             (this->*entry.handler)();
             RefreshCommands();
+            FocusFirstInput(*view_);
             return true;
         }
     }
