@@ -19,7 +19,10 @@
 #include <system_error>
 
 #include "app/about_dlg.h"
+#include "app/access_parts.h"
+#include "app/accessible_widgets.h"
 #include "app/help_viewer.h"
+#include "app/presenter/access_names.h"
 #include "app/presenter/outcome_reporter.h"
 #include "app/status_line.h"
 #include "app/history_actions.h"
@@ -124,6 +127,7 @@ CQuorvexDlg::~CQuorvexDlg() { Teardown(); }
 
 void CQuorvexDlg::Initialise() {
     // The controls, the menu and the core's helpers.
+    InstallAccessibleWidgets();
     view_ = std::make_unique<QtControlView>(this, client_);
     view_->BuildControls();
     view_->BuildMenu(menuBar_);
@@ -135,6 +139,10 @@ void CQuorvexDlg::Initialise() {
     presenter_ = std::make_unique<WindowPresenter>(*session_, *view_);
     outcomes_ = std::make_unique<OutcomeReporter>(*session_, *presenter_, [this](const std::string& text) {
         statusLine_->SetText(QString::fromStdString(text));
+    });
+    accessParts_ = std::make_unique<AccessParts>(client_, statusLine_);
+    accessNames_ = std::make_unique<AccessNames>(*session_, *view_, [this](WindowPart part, const std::string& name) {
+        accessParts_->Name(part, name);
     });
     view_->SetExtraHeight(statusLine_->StripHeight());
     timers_->SetTickHandler([this](int id) { OnTimer(id); });
@@ -199,6 +207,7 @@ void CQuorvexDlg::Initialise() {
     lampOverlay_->setGeometry(lamps_.both);
     lampOverlay_->raise();
     lampOverlay_->show();
+    accessParts_->PlaceLamps(lamps_);
     timers_->WatchDeviceNotices(backend_.notifier, [this] {
         session_->PumpDeviceNotices();
         RefreshCommands();
