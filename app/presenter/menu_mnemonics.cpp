@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <string_view>
 
 namespace quorvex {
 namespace {
@@ -31,6 +32,15 @@ std::optional<std::size_t> LetterAt(const std::string& text, char letter) {
     return anywhere;
 }
 
+// Bytes of the dots an entry that asks for more ends in: "..." or "…".
+std::size_t DotsAtEnd(const std::string& text) {
+    for (const std::string_view dots : {std::string_view("..."), std::string_view("\u2026")}) {
+        if (text.size() >= dots.size() && text.compare(text.size() - dots.size(), dots.size(), dots) == 0)
+            return dots.size();
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string WithMnemonic(const std::string& caption, char letter) {
@@ -41,16 +51,17 @@ std::string WithMnemonic(const std::string& caption, char letter) {
         return marked;
     }
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    return caption + "(&" + upper + ")";
+    // Before the dots of an entry that asks for more ("打开(&O)...").
+    const std::size_t end = caption.size() - DotsAtEnd(caption);
+    return caption.substr(0, end) + "(&" + upper + ")" + caption.substr(end);
 }
 
 std::string WithoutMnemonic(const std::string& caption) {
     std::string text = caption;
-    // A bracketed key at the end goes with its brackets.
-    if (text.size() >= 4 && text[text.size() - 4] == '(' && text[text.size() - 3] == '&' &&
-        text[text.size() - 2] != '&' && text.back() == ')') {
-        text.erase(text.size() - 4);
-    }
+    // A bracketed key at the end, or before the dots, goes with its brackets.
+    const std::size_t key = text.size() - DotsAtEnd(text);
+    if (key >= 4 && text.compare(key - 4, 2, "(&") == 0 && text[key - 2] != '&' && text[key - 1] == ')')
+        text.erase(key - 4, 4);
     std::string plain;
     for (std::size_t i = 0; i < text.size(); ++i) {
         // '&' stands before the key letter, or before the '&' it means.

@@ -9,7 +9,7 @@ namespace quorvex {
 
 // caption with letter marked as its access key by a '&' before it: where the
 // caption holds the letter (either case, a word's first letter first), else
-// after the caption in brackets ("文件(&F)").  A caption that marks a key of
+// after the caption in brackets ("文件(&F)"), before any dots it ends in.  A caption that marks a key of
 // its own keeps it; an empty one stays empty.
 std::string WithMnemonic(const std::string& caption, char letter);
 

@@ -53,6 +53,8 @@ private slots:
     void altAndALetterOpensItsMenu_data();
     void altAndALetterOpensItsMenu();
     void menuKeysPickTheirEntry();
+    void everyEntryHasAKeyOfItsOwn_data();
+    void everyEntryHasAKeyOfItsOwn();
     void f10OpensTheFirstMenu();
     void upAndDownStepASpinField_data();
     void upAndDownStepASpinField();
@@ -206,6 +208,37 @@ void KeyboardAccessTest::menuKeysPickTheirEntry() {
     QTest::keyClick(file, Qt::Key_N);
     QVERIFY(english->isChecked());
     QVERIFY(!chinese->isChecked());
+}
+
+void KeyboardAccessTest::everyEntryHasAKeyOfItsOwn_data() {
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("english") << false;
+    QTest::newRow("chinese") << true;
+}
+
+// A key two entries of one menu share only moves between them.
+void KeyboardAccessTest::everyEntryHasAKeyOfItsOwn() {
+    QFETCH(bool, chinese);
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    QVERIFY(rig.ConnectEsc());
+    if (chinese) QVERIFY(rig.dialog->RunCommand(ids::kCmdChinese));
+    QList<QKeySequence> tops;
+    for (int top = 0; top < 3; ++top) {
+        QMenu* menu = rig.dialog->View().TopMenu(top);
+        tops << QKeySequence::mnemonic(menu->title());
+        QList<QKeySequence> keys;
+        for (QAction* entry : menu->actions()) {
+            if (entry->isSeparator()) continue;
+            const QKeySequence key = QKeySequence::mnemonic(entry->text());
+            QVERIFY2(!key.isEmpty(), qPrintable(entry->text()));
+            QVERIFY2(!keys.contains(key), qPrintable(entry->text()));
+            keys << key;
+        }
+    }
+    QCOMPARE(tops, (QList<QKeySequence>{QKeySequence(Qt::ALT | Qt::Key_F), QKeySequence(Qt::ALT | Qt::Key_O),
+                                        QKeySequence(Qt::ALT | Qt::Key_H)}));
 }
 
 void KeyboardAccessTest::f10OpensTheFirstMenu() {

@@ -24,6 +24,8 @@ const MarkCase kMarkCases[] = {
     {"Odd data", 'd', "Odd &data"},
     {"文件", 'F', "文件(&F)"},            // no such letter: after it, in capitals
     {"恢复默认参数", 'r', "恢复默认参数(&R)"},
+    {"应用参数组…", 'A', "应用参数组(&A)…"},  // before the dots
+    {"写入历史...", 'H', "写入历史(&H)..."},
     {"&Datei", 'F', "&Datei"},            // the file's own key wins
     {"Dat&ei", 'F', "Dat&ei"},
     {"Save && Go", 'S', "&Save && Go"},   // "&&" is a plain '&', no key
@@ -36,6 +38,7 @@ const struct {
 } kPlainCases[] = {
     {"&File", "File"},   {"E&xit", "Exit"},     {"文件(&F)", "文件"},   {"Save && Go", "Save & Go"},
     {"File", "File"},    {"Trailing&", "Trailing"}, {"(&F)", ""},     {"A (&&) B", "A (&) B"},
+    {"应用参数组(&A)…", "应用参数组…"},
 };
 
 TEST(MenuMnemonics, MarksTheLetterOrAddsIt) {
