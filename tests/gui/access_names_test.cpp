@@ -106,6 +106,7 @@ private slots:
     void everyReachableControlIsNamed_data();
     void everyReachableControlIsNamed();
     void lampNamesFollowTheLink();
+    void olderLanguageFileGivesEnglishWords();
 };
 
 void AccessNamesTest::everyReachableControlIsNamed_data() {
@@ -226,6 +227,38 @@ void AccessNamesTest::lampNamesFollowTheLink() {
     QVERIFY(!rig.dialog->GetSession().State().escConnected);
     QCOMPARE(Said(lamp), kChinese.escOff);
     QCOMPARE(Said(usb), kChinese.usbOn);
+}
+
+// A language file from before the names had words: the English ones, with
+// the file's own captions.
+void AccessNamesTest::olderLanguageFileGivesEnglishWords() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    const QString path = folder.Path() + "/language.ini";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList kept;
+    int dropped = 0;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+        const bool named = line.startsWith("lampOn=") || line.startsWith("lampOff=") ||
+                           line.startsWith("versionName=") || line.startsWith("statusFieldName=") ||
+                           line.startsWith("outcomeName=");
+        dropped += named;
+        if (!named) kept << (line == "lang_sel=0" ? QString("lang_sel=1") : line);
+    }
+    file.close();
+    QCOMPARE(dropped, 10);  // both sections had them
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(kept.join('\n').toUtf8());
+    file.close();
+
+    test::DialogRig rig;
+    QVERIFY(rig.ConnectEsc());
+    QCOMPARE(Said(rig.dialog->findChild<QLabel*>("EscLamp")), QString::fromUtf8("电调设备: connected"));
+    QCOMPARE(Said(Control(rig, ids::kEscVersionField)), QString::fromUtf8("电调 version"));
+    QCOMPARE(Said(Control(rig, ids::kStatusField)), kEnglish.statusField);
+    QCOMPARE(Said(rig.dialog->GetStatusLine()), kEnglish.strip);
+    QCOMPARE(Said(Control(rig, ids::kBrakeList)), Caption(rig, ids::kBrakeLabel));
 }
 
 QTEST_MAIN(AccessNamesTest)
