@@ -13,7 +13,8 @@ namespace quorvex::app {
 
 class QtControlView;
 
-// Chains the controls of view in TabOrder(); the others keep no place of their own.
+// Chains the controls of view in TabOrder(); no other control of the
+// window takes the focus, so the chain holds every one that does.
 void ApplyTabOrder(const QtControlView& view);
 
 // Focus to FirstInputControl, where the keyboard starts and comes back
