@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "app/history_dialog.h"
+#include "app/presenter/menu_mnemonics.h"
 #include "files/update_backup.h"
 #include "app/qt_control_view.h"
 #include "panel/control_ids.h"
@@ -14,17 +15,18 @@ namespace quorvex::app {
 HistoryActions::HistoryActions(Session& session, QMenu& menu, QWidget* parent, const std::string& folder)
     : QObject(parent), session_(session), parent_(parent), store_(folder, kHistoryLimit, BackupFolder()) {
     QtControlView::MarkAddedEntry(menu.addSeparator());
-    undo_ = menu.addAction(Text("menuUndo", "Undo Last Write"));
+    undo_ = menu.addAction(QString());
     QtControlView::MarkAddedEntry(undo_);
     undo_->setObjectName("historyUndo");
     undo_->setData(ids::kCmdUndo);
     undo_->setShortcut(QKeySequence::Undo);
     undo_->setShortcutContext(Qt::WindowShortcut);
     undo_->setEnabled(false);
-    list_ = menu.addAction(Text("menuHistory", "Write History..."));
+    list_ = menu.addAction(QString());
     QtControlView::MarkAddedEntry(list_);
     list_->setObjectName("historyList");
     list_->setData(ids::kCmdHistory);
+    ApplyTexts();
     connect(undo_, &QAction::triggered, this, [this] { session_.Undo(); });
     connect(list_, &QAction::triggered, this, [this] { ShowHistory(); });
     session_.SetHistory(&store_);
@@ -41,9 +43,12 @@ QString HistoryActions::Text(const char* key, const char* fallback) const {
     return QString::fromStdString(text.empty() ? fallback : text);
 }
 
-void HistoryActions::LanguageChanged(std::uint8_t, const PanelShape&) {
-    undo_->setText(Text("menuUndo", "Undo Last Write"));
-    list_->setText(Text("menuHistory", "Write History..."));
+void HistoryActions::LanguageChanged(std::uint8_t, const PanelShape&) { ApplyTexts(); }
+
+void HistoryActions::ApplyTexts() {
+    // Access keys apart from Restore Default Data's R.
+    undo_->setText(QString::fromStdString(WithMnemonic(Text("menuUndo", "Undo Last Write").toStdString(), 'U')));
+    list_->setText(QString::fromStdString(WithMnemonic(Text("menuHistory", "Write History...").toStdString(), 'H')));
 }
 
 void HistoryActions::Refresh(bool writesAllowed) {

@@ -36,6 +36,7 @@ public:
 
 private:
     void LanguageChanged(std::uint8_t langFlag, const PanelShape& shape) override;
+    void ApplyTexts();  // the entries' captions in the window's language
     QString Text(const char* key, const char* fallback) const;
 
     Session& session_;

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "app/presenter/menu_mnemonics.h"
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "base/frames.h"
@@ -105,11 +106,15 @@ QString NamedSetsMenu::Text(const char* key) const {
 void NamedSetsMenu::LanguageChanged(std::uint8_t, const PanelShape&) { ApplyTexts(); }
 
 void NamedSetsMenu::ApplyTexts() {
-    save_->setText(Text("setSave"));
-    apply_->setText(Text("setApply"));
-    delete_->setText(Text("setDelete"));
+    // Access keys apart from those of the File menu's own entries.
+    const auto keyed = [this](const char* key, char letter) {
+        return QString::fromStdString(WithMnemonic(Text(key).toStdString(), letter));
+    };
+    save_->setText(keyed("setSave", 'S'));
+    apply_->setText(keyed("setApply", 'A'));
+    delete_->setText(keyed("setDelete", 'D'));
     const QString count = CountText();
-    each_->setText(Text("setEach") + (count.isEmpty() ? QString() : " (" + count + ")"));
+    each_->setText(keyed("setEach", 'W') + (count.isEmpty() ? QString() : " (" + count + ")"));
 }
 
 QString NamedSetsMenu::CountText() const {

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "app/accessible_widgets.h"
 #include "app/qt_translations.h"
 #include "app/toolbar_items.h"
 #include "app/speed_edit.h"
@@ -132,6 +133,7 @@ QWidget* QtControlView::Create(const ControlSpec& spec) {
         combo->setEditable(spec.kind == ControlKind::DropCombo);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMaxVisibleItems(10);
+        MarkNamedList(combo);
         return combo;
     }
     case ControlKind::SpinButton: {
@@ -441,14 +443,22 @@ void QtControlView::SetCommandTip(int command, const std::string& tip) {
     for (QWidget* widget : fontTargets_) {
         auto* toolbar = qobject_cast<QToolBar*>(widget);
         if (!toolbar) continue;
-        for (QAction* action : toolbar->actions())
-            if (action->data().toInt() == command) action->setToolTip(text);
+        for (QAction* action : toolbar->actions()) {
+            if (action->data().toInt() != command) continue;
+            action->setToolTip(text);
+            // A button with a picture only is known to a screen reader by its tip.
+            app::SetAccessibleName(toolbar->widgetForAction(action), text.trimmed());
+        }
     }
 }
 
 bool QtControlView::IsMenuItemPlain(int command) const {
     const QAction* action = MenuAction(command);
     return action && action->isEnabled() && !action->isChecked();
+}
+
+void QtControlView::SetAccessibleName(int id, const std::string& name) {
+    app::SetAccessibleName(Widget(id), Q(name));
 }
 
 void QtControlView::SetWindowTitle(const std::string& title) { window_->setWindowTitle(Q(title)); }

@@ -90,6 +90,7 @@ public:
     void SetCommandTip(int command, const std::string& tip) override;
     bool IsMenuItemPlain(int command) const override;
     void SetWindowTitle(const std::string& title) override;
+    void SetAccessibleName(int id, const std::string& name) override;
     void ApplyTextFont(std::uint8_t langFlag) override;
 
 private:

@@ -19,12 +19,16 @@
 #include <system_error>
 
 #include "app/about_dlg.h"
+#include "app/access_parts.h"
+#include "app/accessible_widgets.h"
 #include "app/help_viewer.h"
+#include "app/presenter/access_names.h"
 #include "app/report_action.h"
 #include "app/presenter/outcome_reporter.h"
 #include "app/status_line.h"
 #include "app/history_actions.h"
 #include "app/instance_guard.h"
+#include "app/keyboard_access.h"
 #include "app/logo_picture.h"
 #include "app/named_sets_menu.h"
 #include "app/presenter/window_presenter.h"
@@ -128,6 +132,7 @@ CQuorvexDlg::~CQuorvexDlg() { Teardown(); }
 
 void CQuorvexDlg::Initialise() {
     // The controls, the menu and the core's helpers.
+    InstallAccessibleWidgets();
     view_ = std::make_unique<QtControlView>(this, client_);
     view_->BuildControls();
     view_->BuildMenu(menuBar_);
@@ -141,6 +146,10 @@ void CQuorvexDlg::Initialise() {
         statusLine_->SetText(QString::fromStdString(text));
     });
     view_->AddFontTarget(statusLine_);
+    accessParts_ = std::make_unique<AccessParts>(client_, statusLine_);
+    accessNames_ = std::make_unique<AccessNames>(*session_, *view_, [this](WindowPart part, const std::string& name) {
+        accessParts_->Name(part, name);
+    });
     view_->SetExtraHeight(statusLine_->StripHeight());
     timers_->SetTickHandler([this](int id) { OnTimer(id); });
     view_->SetSpeedAlertRule([this] { return presenter_ && presenter_->SpeedFieldAlert(); });
@@ -204,6 +213,7 @@ void CQuorvexDlg::Initialise() {
     lampOverlay_->setGeometry(lamps_.both);
     lampOverlay_->raise();
     lampOverlay_->show();
+    accessParts_->PlaceLamps(lamps_);
     timers_->WatchDeviceNotices(backend_.notifier, [this] {
         session_->PumpDeviceNotices();
         RefreshCommands();
@@ -212,6 +222,16 @@ void CQuorvexDlg::Initialise() {
 
     // The logo.
     LoadLogo();
+
+    ApplyTabOrder(*view_);
+    InstallMenuKey(this, menuBar_);
+    InstallSpinKeys(*view_, [this](int spin, int direction) {
+        presenter_->SpinClick(spin, direction);
+        RefreshCommands();
+    });
+    // Entries added to the menus run no command of the table.
+    connect(menuBar_, &QMenuBar::triggered, this, [this] { FocusFirstInput(*view_); });
+    FocusFirstInput(*view_);
 }
 
 void CQuorvexDlg::BuildToolbar() {
@@ -258,6 +278,7 @@ bool CQuorvexDlg::RunCommand(int id) {
         if (entry.id == id) {
             (this->*entry.handler)();
             RefreshCommands();
+            FocusFirstInput(*view_);
             return true;
         }
     }

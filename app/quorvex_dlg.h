@@ -21,6 +21,7 @@ namespace quorvex {
 class Clock;
 class DeviceNotifier;
 class HidLibrary;
+class AccessNames;
 class OutcomeReporter;
 class Session;
 class WindowPresenter;
@@ -28,6 +29,7 @@ class WindowPresenter;
 
 namespace quorvex::app {
 
+class AccessParts;
 class InstanceGuard;
 class NamedSetsMenu;
 class QtControlView;
@@ -153,6 +155,8 @@ private:
     std::unique_ptr<NamedSetsMenu> namedSets_;    // File menu's sets; follows session_
     std::unique_ptr<OutcomeReporter> outcomes_;   // words what session_ reports for statusLine_
     StatusLine* statusLine_;
+    std::unique_ptr<AccessParts> accessParts_;    // the lamps and the strip for a screen reader
+    std::unique_ptr<AccessNames> accessNames_;    // names them and the controls; uses session_
     QPointer<HelpViewer> help_;
     QString languageFile_;
     std::unique_ptr<HistoryActions> history_;     // Undo and the history list; uses session_

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <nlohmann/json.hpp>
 
+#include "app/presenter/menu_mnemonics.h"
 #include "base/atomic_file.h"
 #include "base/file_path.h"
 #include "base/frames.h"
@@ -49,7 +50,7 @@ std::vector<std::string> BoxLines(HidLibrary& hid, const std::string& inUse) {
 
 ReportAction::ReportAction(Session& session, HidLibrary& hid, Clock& clock, QMenu& helpMenu, QWidget* window)
     : QObject(window), session_(session), hid_(hid), clock_(clock), window_(window), startMs_(clock.NowMs()) {
-    action_ = helpMenu.addAction(Text("reportMenu", "Save a Report\u2026"));
+    action_ = helpMenu.addAction(EntryText());
     action_->setObjectName("saveReport");
     connect(action_, &QAction::triggered, this, [this] { Save(); });
     session_.SetTrace([this](bool outgoing, const std::uint8_t* bytes, std::uint32_t count) {
@@ -68,8 +69,12 @@ QString ReportAction::Text(const char* key, const char* english) const {
     return QString::fromStdString(text.empty() ? std::string(english) : text);
 }
 
+QString ReportAction::EntryText() const {
+    return QString::fromStdString(WithMnemonic(Text("reportMenu", "Save a Report\u2026").toStdString(), 'R'));
+}
+
 void ReportAction::LanguageChanged(std::uint8_t, const PanelShape&) {
-    action_->setText(Text("reportMenu", "Save a Report\u2026"));
+    action_->setText(EntryText());
 }
 
 std::string ReportAction::Compose() const {

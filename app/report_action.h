@@ -37,6 +37,8 @@ public:
 private:
     void LanguageChanged(std::uint8_t langFlag, const PanelShape& shape) override;
     QString Text(const char* key, const char* english) const;
+    // The menu entry's caption with its access key.
+    QString EntryText() const;
 
     Session& session_;
     HidLibrary& hid_;

@@ -6,6 +6,8 @@
 #include <QTextOption>
 #include <cmath>
 
+#include "app/accessible_widgets.h"
+
 namespace quorvex::app {
 namespace {
 
@@ -27,7 +29,8 @@ StatusLine::StatusLine(QWidget* parent) : QFrame(parent) {
 void StatusLine::SetText(const QString& text) {
     if (text == text_) return;
     text_ = text;
-    setToolTip(text);  // the same words, for a screen reader or a copy by eye
+    setToolTip(text);  // the same words, for a copy by eye
+    SetAccessibleDescription(this, text);  // a screen reader hears the change
     update();
 }
 

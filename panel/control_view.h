@@ -71,6 +71,9 @@ public:
     // True when the command's entry exists and is neither checked, grayed nor disabled.
     virtual bool IsMenuItemPlain(int command) const = 0;
     virtual void SetWindowTitle(const std::string& title) = 0;
+    // The name a screen reader gives control id, for one that shows no
+    // caption of its own (a list, a field).  Views without one ignore it.
+    virtual void SetAccessibleName(int /*id*/, const std::string& /*name*/) {}
     // Replaces the text font of every child control: langFlag != 0 the
     // Chinese face, else the Latin one.
     virtual void ApplyTextFont(std::uint8_t langFlag) = 0;

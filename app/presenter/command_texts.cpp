@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/presenter/menu_mnemonics.h"
 #include "i18n/language_file.h"
 #include "panel/control_ids.h"
 
@@ -26,7 +27,7 @@ constexpr int kExitItem = 4;
 
 void ApplyCommandTexts(const LanguageFile& texts, ControlView& view) {
     const std::string exit = texts.Text("exit");
-    view.SetMenuCaption(kFileMenu, kExitItem, exit.empty() ? "Exit" : exit);
+    view.SetMenuCaption(kFileMenu, kExitItem, WithMnemonic(exit.empty() ? "Exit" : exit, 'X'));
     for (const CommandTip& tip : kCommandTips) view.SetCommandTip(tip.command, texts.Text(tip.key));
 }
 

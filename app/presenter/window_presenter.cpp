@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/presenter/command_texts.h"
+#include "app/presenter/menu_mnemonics.h"
 #include "app/presenter/outcome_reporter.h"
 #include "files/param_file.h"
 #include "files/param_set.h"
@@ -23,13 +24,15 @@ struct MenuCaption {
     int top;   // top-level entry
     int item;  // position in its drop-down menu, -1 for the top-level entry itself
     const char* key;
+    char accessKey;  // unique among the entries beside it
 };
 
-// In the order they are applied.
+// In the order they are applied.  File's Exit takes X (command_texts.cpp).
 constexpr MenuCaption kMenuCaptions[] = {
-    {0, -1, "file"},       {1, -1, "operation"},  {2, -1, "help"},
-    {0, 0, "exportData"},  {0, 1, "importData"},  {0, 2, "english"}, {0, 3, "chinese"},
-    {1, 0, "restore"},     {2, 0, "help"},        {2, 1, "about"},
+    {0, -1, "file", 'F'},      {1, -1, "operation", 'O'}, {2, -1, "help", 'H'},
+    {0, 0, "exportData", 'E'}, {0, 1, "importData", 'I'}, {0, 2, "english", 'N'},
+    {0, 3, "chinese", 'C'},    {1, 0, "restore", 'R'},    {2, 0, "help", 'H'},
+    {2, 1, "about", 'A'},
 };
 
 struct ControlCaption {
@@ -152,7 +155,7 @@ void WindowPresenter::LanguageChanged(std::uint8_t langFlag, const PanelShape& s
     view_.ApplyTextFont(langFlag);
 
     for (const MenuCaption& caption : kMenuCaptions) {
-        view_.SetMenuCaption(caption.top, caption.item, texts.Text(caption.key));
+        view_.SetMenuCaption(caption.top, caption.item, WithMnemonic(texts.Text(caption.key), caption.accessKey));
     }
     ApplyCommandTexts(texts, view_);
     view_.SetMenuChecked(ids::kCmdChinese, langFlag == kChineseFlag);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "app/help_viewer.h"
+#include "app/presenter/menu_mnemonics.h"
 #include "app/presenter/window_presenter.h"
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
@@ -172,7 +173,9 @@ void CommandsTest::helpNamesEveryMenuCommand() {
     for (QMenu* menu : rig.dialog->findChildren<QMenu*>()) {
         for (QAction* action : menu->actions()) {
             if (action->isSeparator() || action->menu()) continue;
-            QString words = action->text().remove('&').section('\t', 0, 0).trimmed();
+            QString words = QString::fromStdString(WithoutMnemonic(action->text().toStdString()))
+                                .section('\t', 0, 0)
+                                .trimmed();
             words.remove(QString::fromUtf8("\u2026")).remove("...");
             if (words == "English" || words == QString::fromUtf8("中文") || words.isEmpty()) continue;
             QVERIFY2(text.contains(words), qPrintable(words + " is not in the help"));

@@ -110,7 +110,9 @@ void LanguageTextsTest::exitAndTipsFromTheLanguageFile() {
     rig.dialog->RunCommand(chinese ? ids::kCmdChinese : ids::kCmdEnglish);
     const QMap<QString, QString> texts = Section(rig.folder.Path() + "/language.ini", chinese ? "chinese" : "english");
     QVERIFY(!texts.value("exit").isEmpty());
-    QCOMPARE(rig.dialog->View().MenuAction(ids::kCmdExit)->text(), texts.value("exit"));
+    // With its access key: marked in a Latin caption, added after a Chinese one.
+    QCOMPARE(rig.dialog->View().MenuAction(ids::kCmdExit)->text(),
+             chinese ? texts.value("exit") + "(&X)" : QString("E&xit"));
     const struct { int command; const char* key; } tips[] = {
         {ids::kCmdEnglish, "tipEnglish"}, {ids::kCmdChinese, "tipChinese"}, {ids::kCmdExportData, "tipExport"},
         {ids::kCmdImportData, "tipImport"}, {ids::kCmdRestore, "tipRestore"}, {ids::kCmdExit, "tipExit"}};
@@ -132,10 +134,10 @@ void LanguageTextsTest::olderLanguageFileKeepsBuiltInTexts() {
     file.write("[set]\nlang_sel=1\n[chinese]\nfile=\xE6\x96\x87\xE4\xBB\xB6\n");
     file.close();
     test::DialogRig rig;
-    QCOMPARE(rig.dialog->View().MenuAction(ids::kCmdExit)->text(), QString("Exit"));
+    QCOMPARE(rig.dialog->View().MenuAction(ids::kCmdExit)->text(), QString("E&xit"));
     for (QAction* action : rig.dialog->Toolbar()->actions())
         QCOMPARE(action->toolTip(), app::ToolTipText(action->data().toInt()));
-    QCOMPARE(rig.dialog->View().TopMenu(0)->title(), QString::fromUtf8("文件"));
+    QCOMPARE(rig.dialog->View().TopMenu(0)->title(), QString::fromUtf8("文件(&F)"));
 }
 
 void LanguageTextsTest::qtTranslationFollowsTheLanguage() {

@@ -73,12 +73,13 @@ private:
 void NamedSetsTest::entriesFollowTheLanguage() {
     test::ConnectedWindow rig;
     app::NamedSetsMenu& sets = rig.dialog->NamedSets();
-    QCOMPARE(sets.SaveAction()->text(), QString::fromUtf8("Save Set\u2026"));
-    QCOMPARE(sets.EachAction()->text(), QString("Write this set to each ESC connected next"));
+    // With access keys apart from the File menu's other entries.
+    QCOMPARE(sets.SaveAction()->text(), QString::fromUtf8("&Save Set\u2026"));
+    QCOMPARE(sets.EachAction()->text(), QString("&Write this set to each ESC connected next"));
     QVERIFY(rig.dialog->View().TopMenu(0)->actions().contains(sets.DeleteAction()));
     rig.dialog->RunCommand(ids::kCmdChinese);
-    QCOMPARE(sets.ApplyAction()->text(), QString::fromUtf8("应用参数组…"));
-    QCOMPARE(sets.DeleteAction()->text(), QString::fromUtf8("删除参数组"));
+    QCOMPARE(sets.ApplyAction()->text(), QString::fromUtf8("应用参数组(&A)…"));
+    QCOMPARE(sets.DeleteAction()->text(), QString::fromUtf8("删除参数组(&D)"));
 }
 
 void NamedSetsTest::saveKeepsWhatThePanelShows() {

@@ -55,9 +55,9 @@ void ReportTest::entryFollowsTheLanguage() {
     test::DialogRig rig;
     QAction* entry = rig.dialog->Report().Action();
     QVERIFY(rig.dialog->findChildren<QMenu*>().size() >= 3);
-    QCOMPARE(entry->text(), QString::fromUtf8("Save a Report\u2026"));
+    QCOMPARE(entry->text(), QString::fromUtf8("Save a &Report\u2026"));
     rig.dialog->RunCommand(ids::kCmdChinese);
-    QCOMPARE(entry->text(), QString::fromUtf8("保存报告…"));
+    QCOMPARE(entry->text(), QString::fromUtf8("保存报告(&R)…"));
 }
 
 QTEST_MAIN(ReportTest)

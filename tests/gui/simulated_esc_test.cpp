@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/presenter/menu_mnemonics.h"
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "app/qt_timer_service.h"
@@ -175,9 +176,13 @@ QString CaptionShown(test::DialogRig& rig, const CaptionPlace& place) {
     if (place.menuTop >= 0) {
         QMenu* menu = rig.dialog->View().TopMenu(place.menuTop);
         if (!menu) return "<no menu>";
-        if (place.menuItem < 0) return menu->title();
+        // The caption's text, its access key aside.
+        const auto plain = [](const QString& caption) {
+            return QString::fromStdString(WithoutMnemonic(caption.toStdString()));
+        };
+        if (place.menuItem < 0) return plain(menu->title());
         const QList<QAction*> actions = menu->actions();
-        return place.menuItem < actions.size() ? actions[place.menuItem]->text() : "<no entry>";
+        return place.menuItem < actions.size() ? plain(actions[place.menuItem]->text()) : "<no entry>";
     }
     if (place.control < 0) return rig.dialog->windowTitle();
     return Text(rig, place.control);
@@ -537,8 +542,8 @@ void SimulatedEscTest::chineseTurnsCaptionsAndSurvivesRestart() {
         CHECK_HELPER(VerifyCaptions(rig, chinese));
         QVERIFY(chineseEntry->isChecked());
         QVERIFY(!englishEntry->isChecked());
-        QCOMPARE(exitCaption, english.value("exit"));
-        QCOMPARE(rig.dialog->View().MenuAction(ids::kCmdExit)->text(), chinese.value("exit"));
+        QCOMPARE(exitCaption, QString("E&xit"));
+        QCOMPARE(rig.dialog->View().MenuAction(ids::kCmdExit)->text(), chinese.value("exit") + "(&X)");
         QCOMPARE(ReadIniSection(ini, "set").value("lang_sel"), QString("1"));
         // The ESC's values are read again into the Chinese lists.
         QVERIFY(TickUntil(rig, [&] {

@@ -38,8 +38,8 @@ TEST(LanguageSwitch, ChineseWithoutEscChangesTextsAndSendsNothing) {
               (std::vector<std::string>{"", Shipped("chinese", "advancedPara")}));
     EXPECT_EQ(ini::ReadInt(IniPath(h), "set", "lang_sel", -1), 1);
     EXPECT_EQ(h.panel.WindowTitle(), Shipped("chinese", "ProName"));
-    EXPECT_EQ(h.panel.MenuCaption(0, -1), Shipped("chinese", "file"));
-    EXPECT_EQ(h.panel.MenuCaption(2, 1), Shipped("chinese", "about"));
+    EXPECT_EQ(h.panel.MenuCaption(0, -1), Shipped("chinese", "file") + "(&F)");  // with its access key
+    EXPECT_EQ(h.panel.MenuCaption(2, 1), Shipped("chinese", "about") + "(&A)");
     EXPECT_EQ(h.panel.Text(ids::kReadButton), Shipped("chinese", "readsetting"));
     EXPECT_EQ(h.panel.Text(ids::kAdvancedGroup), Shipped("chinese", "advancedPara"));
     EXPECT_TRUE(h.panel.IsMenuChecked(ids::kCmdChinese));

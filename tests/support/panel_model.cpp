@@ -158,6 +158,15 @@ void PanelModel::SetProgressFill(int id, int fillPixels) {
     if (Control* c = Find(id)) c->progress = fillPixels;
 }
 
+void PanelModel::SetAccessibleName(int id, const std::string& name) {
+    if (Control* c = Find(id)) c->accessibleName = name;
+}
+
+std::string PanelModel::AccessibleName(int id) const {
+    const Control* c = Find(id);
+    return c ? c->accessibleName : std::string();
+}
+
 void PanelModel::SetMenuCaption(int top, int item, const std::string& text) {
     for (MenuEntry& e : menu_) {
         if (e.top == top && e.item == item) e.caption = text;

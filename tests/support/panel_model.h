@@ -44,6 +44,7 @@ public:
     void SetMenuChecked(int command, bool checked) override;
     bool IsMenuItemPlain(int command) const override;
     void SetWindowTitle(const std::string& title) override;
+    void SetAccessibleName(int id, const std::string& name) override;
     void ApplyTextFont(std::uint8_t langFlag) override;
 
     // Test helpers.
@@ -53,12 +54,14 @@ public:
     std::string MenuCaption(int top, int item) const;
     bool IsMenuChecked(int command) const;
     const std::string& WindowTitle() const { return title_; }
+    std::string AccessibleName(int id) const;  // "" before one was given
     int FontFlag() const { return font_; }  // -1 before the first ApplyTextFont
     std::vector<std::string> ListItems(int id) const;
 
 private:
     struct Control {
         std::string text;
+        std::string accessibleName;
         bool visible = true;
         bool enabled = true;
         std::vector<std::string> items;

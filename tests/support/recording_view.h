@@ -50,6 +50,7 @@ public:
     void SetMenuChecked(int command, bool checked) override { inner_.SetMenuChecked(command, checked); }
     bool IsMenuItemPlain(int command) const override { return inner_.IsMenuItemPlain(command); }
     void SetWindowTitle(const std::string& title) override { inner_.SetWindowTitle(title); }
+    void SetAccessibleName(int id, const std::string& name) override { inner_.SetAccessibleName(id, name); }
     void ApplyTextFont(std::uint8_t langFlag) override { inner_.ApplyTextFont(langFlag); }
 
 private:
