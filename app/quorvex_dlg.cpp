@@ -133,9 +133,9 @@ void CQuorvexDlg::Initialise() {
                                          backend_.notifier);
     if (!backend_.backupOnCallerThread) session_->SetBackupWriter(std::make_unique<ThreadBackupWriter>());
     presenter_ = std::make_unique<WindowPresenter>(*session_, *view_);
-    outcomes_ = std::make_unique<OutcomeReporter>(*session_, *presenter_, [this](const std::string& text) {
-        statusLine_->SetText(QString::fromStdString(text));
-    });
+    outcomes_ = std::make_unique<OutcomeReporter>(
+        *session_, *presenter_, [this](const std::string& text) { statusLine_->SetText(QString::fromStdString(text)); },
+        view_.get());
     view_->SetExtraHeight(statusLine_->StripHeight());
     timers_->SetTickHandler([this](int id) { OnTimer(id); });
     view_->SetSpeedAlertRule([this] { return presenter_ && presenter_->SpeedFieldAlert(); });

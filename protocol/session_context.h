@@ -37,6 +37,8 @@ struct SessionContext {
     std::int32_t gearingMax = 0;
     // Where the ESC's set is kept before each write; nullptr keeps nothing.
     SettingsHistory* history = nullptr;
+    // Where the way to the ESC stands, as last raised (the session keeps it).
+    LinkReport linkReport;
 
     // Sends frame with its length through the link.
     bool Send(const FrameBuffer& frame);
@@ -61,6 +63,7 @@ private:
     class FanOut final : public SessionEvents {
     public:
         void ConnectionChanged(bool linkReady, bool escConnected) override;
+        void LinkSituationChanged(const LinkReport& report) override;
         void ParamReplyRead(const ParamReply& reply) override;
         void WriteChecked(const WriteCheck& check) override;
         void UpdateProgress(int percent) override;

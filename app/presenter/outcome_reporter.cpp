@@ -52,8 +52,8 @@ std::string FillText(std::string text, const std::vector<std::string>& values) {
 }
 
 OutcomeReporter::OutcomeReporter(Session& session, const WindowPresenter& presenter,
-                                 std::function<void(const std::string&)> show)
-    : session_(session), presenter_(presenter), show_(std::move(show)) {
+                                 std::function<void(const std::string&)> show, ControlView* field)
+    : session_(session), presenter_(presenter), show_(std::move(show)), field_(field) {
     session_.Subscribe(*this);
 }
 
@@ -70,6 +70,7 @@ std::string OutcomeReporter::OutcomeText(const char* key) const {
 void OutcomeReporter::CommandStarted(UserCommand command) {
     if (command == UserCommand::Send || command == UserCommand::Restore) lastWrite_ = command;
     typedSpeed_.reset();  // a write whose read-back never came says nothing of this one
+    toldByUpdate_ = LinkSituation::Unknown;
 }
 
 void OutcomeReporter::Show(std::string text) {
@@ -77,6 +78,27 @@ void OutcomeReporter::Show(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     text_ = std::move(text);
     if (show_) show_(text_);
+}
+
+void OutcomeReporter::ShowInBoth(std::string text) {
+    Show(std::move(text));
+    if (field_ != nullptr) field_->SetText(ids::kStatusField, text_);
+}
+
+void OutcomeReporter::ShowOutcome(const std::string& text) {
+    replyShown_ = false;
+    ShowInBoth(text);
+}
+
+void OutcomeReporter::LinkSituationChanged(const LinkReport& report) {
+    // The lamps alone do not say what is wrong, nor what to do about it.
+    // A failed update's message already named this, with the backup's path.
+    if (std::exchange(toldByUpdate_, LinkSituation::Unknown) == report.situation) return;
+    const std::string text = session_.LinkStateText();
+    if (text.empty()) return;  // what follows (a read) says how it went
+    replyShown_ = false;
+    afterUpdate_.clear();
+    ShowInBoth(text);
 }
 
 void OutcomeReporter::StatusChanged(const std::string& text) {
@@ -141,15 +163,17 @@ void OutcomeReporter::WriteChecked(const WriteCheck& check) {
     if (differing > 0) {
         std::string text = FillText(OutcomeText("writeMismatch"), {std::to_string(differing)});
         if (storedAsOther) text += " " + FillText(OutcomeText("speedStoredAs"), speedValues);
-        Show(text);
+        ShowInBoth(text);  // the field's "OK" would say the write went as sent
     } else if (storedAsOther) {
-        Show(FillText(OutcomeText("sendSpeedStoredAs"), speedValues));
+        ShowInBoth(FillText(OutcomeText("sendSpeedStoredAs"), speedValues));
     } else {
         Show(OutcomeText(lastWrite_ == UserCommand::Restore ? "restoreDefaultsDone" : "sendDone"));
     }
 }
 
 void OutcomeReporter::UpdateFinished(UpdateOutcome outcome) {
+    if (outcome == UpdateOutcome::EscSilent) toldByUpdate_ = LinkSituation::EscSilent;
+    if (outcome == UpdateOutcome::LinkLost) toldByUpdate_ = LinkSituation::NoBox;
     if (outcome != UpdateOutcome::Done) return;  // failures come with their message
     std::string text = OutcomeText("updateDone");
     if (!session_.LastBackupPath().empty())
@@ -182,7 +206,13 @@ void OutcomeReporter::LanguageChanged(std::uint8_t langFlag, const PanelShape& /
     const SessionMode mode = session_.Mode();
     quietRead_ = mode == SessionMode::Ready || mode == SessionMode::Reading;
     replyShown_ = false;
-    Show(OutcomeText("languageShown"));
+    // What is wrong with the link is said again in the new language.
+    const std::string wrong = session_.LinkStateText();
+    if (wrong.empty()) {
+        Show(OutcomeText("languageShown"));
+    } else {
+        ShowInBoth(wrong);
+    }
 }
 
 }  // namespace quorvex

@@ -1,0 +1,79 @@
+#include "protocol/link_words.h"
+
+#include <string_view>
+
+#include "protocol/outcomes.h"
+
+namespace quorvex {
+namespace {
+
+struct Fallback {
+    const char* key;
+    const char* text;
+};
+
+constexpr Fallback kFallbacks[] = {
+    {"boxMissing", "No link box is attached: plug the link box into a USB port of this computer."},
+    {"boxReadsFail", "The link box opened, but reading its answers fails: unplug the box and plug "
+                     "it in again, if need be into another USB port."},
+    {"boxSendsFail", "The link box opened, but sending to it fails: unplug the box and plug it in "
+                     "again, if need be into another USB port."},
+    {"escMissing", "The link box answers, but no ESC does: check that the ESC is powered by its "
+                   "battery and that its lead is plugged into the box the right way round."},
+    {"escFellSilent", "The ESC stopped answering: check its battery and its lead to the link box. "
+                      "It is read again as soon as it answers."},
+    {"escLoaderOnly", "The ESC holds only its firmware loader and has no settings: press ESC "
+                      "Update and choose the firmware image made for this ESC."},
+};
+
+std::string Text(const SessionLanguage& language, const char* key, const char* english) {
+    std::string text = language.Text(key);
+    return text.empty() ? std::string(english) : text;
+}
+
+std::string Text(const SessionLanguage& language, const char* key) {
+    for (const Fallback& fallback : kFallbacks)
+        if (std::string_view(key) == fallback.key) return Text(language, key, fallback.text);
+    return language.MessageText(key);
+}
+
+}  // namespace
+
+std::string LinkSituationText(const SessionLanguage& language, const LinkReport& report) {
+    switch (report.situation) {
+    case LinkSituation::NoBox:
+        return Text(language, "boxMissing");
+    case LinkSituation::CannotOpen: {
+        const OpenAdvice advice = PlatformOpenAdvice();
+        std::string text = Text(language, advice.key, advice.english);
+        if (!report.reason.empty()) return WithNumber(text, report.reason);
+        const std::size_t at = text.find(" (%1)");  // the library gave no reason
+        return at == std::string::npos ? WithNumber(text, "") : text.erase(at, 5);
+    }
+    case LinkSituation::InUse:
+        return language.MessageText("linkInUse") + " " + report.reason;
+    case LinkSituation::BoxFails:
+        return Text(language, report.failure == Link::Failure::Read ? "boxReadsFail" : "boxSendsFail");
+    case LinkSituation::NoEsc:
+        return Text(language, "escMissing");
+    case LinkSituation::EscSilent:
+        return Text(language, "escFellSilent");
+    case LinkSituation::LoaderOnly:
+        return Text(language, "escLoaderOnly");
+    case LinkSituation::Unknown:
+    case LinkSituation::Opening:
+    case LinkSituation::SeekingEsc:
+    case LinkSituation::EscAnswers:
+        break;
+    }
+    return {};
+}
+
+std::string NotConnectedText(const SessionLanguage& language, const LinkReport& report) {
+    std::string text = language.Text("linkNoEstablished");
+    const std::string why = LinkSituationText(language, report);
+    if (why.empty()) return text;
+    return text.empty() ? why : text + "\n" + why;
+}
+
+}  // namespace quorvex
