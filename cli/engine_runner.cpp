@@ -13,6 +13,7 @@
 #include "cli/exit_codes.h"
 #include "base/frames.h"
 #include "cli/link_failure_text.h"
+#include "protocol/link_words.h"
 
 namespace quorvex::cli {
 namespace {
@@ -198,10 +199,9 @@ int EngineRunner::Connect(bool requireParams) {
         return kExitNoLinkBox;
     }
     if (!st.escConnected) {
-        err_ << "quorvex-cli: The link box " << session_->LinkVersion()
-             << " answers, but no ESC does; check that the ESC is powered by its battery, that "
-                "its lead is plugged into the box the right way round, and that its kind is "
-                "supported.\n";
+        // The window's words for it.
+        err_ << "quorvex-cli: " << LinkSituationEnglish({LinkSituation::NoEsc, {}, Link::Failure::None})
+             << '\n';
         return kExitNoEsc;
     }
     if (!requireParams) return kExitOk;

@@ -1,5 +1,6 @@
 #include "protocol/link_words.h"
 
+#include <functional>
 #include <string_view>
 
 #include "protocol/outcomes.h"
@@ -13,33 +14,36 @@ struct Fallback {
 };
 
 constexpr Fallback kFallbacks[] = {
+    {"linkInUse", "The link box is in use by another program; trying again until it is free:"},
     {"boxMissing", "No link box is attached: plug the link box into a USB port of this computer."},
-    {"boxReadsFail", "The link box opened, but reading its answers fails: unplug the box and plug "
+    {"boxReadsFail", "The link box opened, but reading its answer fails: unplug the box and plug "
                      "it in again, if need be into another USB port."},
     {"boxSendsFail", "The link box opened, but sending to it fails: unplug the box and plug it in "
                      "again, if need be into another USB port."},
     {"escMissing", "The link box answers, but no ESC does: check that the ESC is powered by its "
-                   "battery and that its lead is plugged into the box the right way round."},
+                   "battery, that its lead is plugged into the box the right way round, and that its "
+                   "kind is supported."},
     {"escFellSilent", "The ESC stopped answering: check its battery and its lead to the link box. "
                       "It is read again as soon as it answers."},
     {"escLoaderOnly", "The ESC holds only its firmware loader and has no settings: press ESC "
                       "Update and choose the firmware image made for this ESC."},
 };
 
-std::string Text(const SessionLanguage& language, const char* key, const char* english) {
-    std::string text = language.Text(key);
+// The language file's text of key ("" when it lacks the key).
+using Lookup = std::function<std::string(const char* key)>;
+
+std::string Text(const Lookup& lookup, const char* key, const char* english) {
+    std::string text = lookup(key);
     return text.empty() ? std::string(english) : text;
 }
 
-std::string Text(const SessionLanguage& language, const char* key) {
+std::string Text(const Lookup& lookup, const char* key) {
     for (const Fallback& fallback : kFallbacks)
-        if (std::string_view(key) == fallback.key) return Text(language, key, fallback.text);
-    return language.MessageText(key);
+        if (std::string_view(key) == fallback.key) return Text(lookup, key, fallback.text);
+    return lookup(key);
 }
 
-}  // namespace
-
-std::string LinkSituationText(const SessionLanguage& language, const LinkReport& report) {
+std::string Words(const Lookup& language, const LinkReport& report) {
     switch (report.situation) {
     case LinkSituation::NoBox:
         return Text(language, "boxMissing");
@@ -51,7 +55,7 @@ std::string LinkSituationText(const SessionLanguage& language, const LinkReport&
         return at == std::string::npos ? WithNumber(text, "") : text.erase(at, 5);
     }
     case LinkSituation::InUse:
-        return language.MessageText("linkInUse") + " " + report.reason;
+        return Text(language, "linkInUse") + " " + report.reason;
     case LinkSituation::BoxFails:
         return Text(language, report.failure == Link::Failure::Read ? "boxReadsFail" : "boxSendsFail");
     case LinkSituation::NoEsc:
@@ -67,6 +71,16 @@ std::string LinkSituationText(const SessionLanguage& language, const LinkReport&
         break;
     }
     return {};
+}
+
+}  // namespace
+
+std::string LinkSituationText(const SessionLanguage& language, const LinkReport& report) {
+    return Words([&](const char* key) { return language.Text(key); }, report);
+}
+
+std::string LinkSituationEnglish(const LinkReport& report) {
+    return Words([](const char*) { return std::string(); }, report);
 }
 
 std::string NotConnectedText(const SessionLanguage& language, const LinkReport& report) {

@@ -14,6 +14,8 @@ namespace quorvex {
 // The words for report; "" for the situations that need none (a box being
 // opened, the first polls, an ESC that answers).
 std::string LinkSituationText(const SessionLanguage& language, const LinkReport& report);
+// The same in the built-in English, for the command line.
+std::string LinkSituationEnglish(const LinkReport& report);
 // The "not connected" message followed by the words for report.
 std::string NotConnectedText(const SessionLanguage& language, const LinkReport& report);
 

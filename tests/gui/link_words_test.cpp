@@ -69,21 +69,22 @@ Expected Words(Fault fault) {
     case Fault::OpenFails:
         return {"The link box is attached but may not be opened (permission denied (simulated)). Install the udev rule: "
                 "run quorvex-cli udev-rule | sudo tee /etc/udev/rules.d/70-quorvex.rules && sudo udevadm "
-                "trigger, then unplug the box and plug it in again.",
+                "control --reload-rules && sudo udevadm trigger, then unplug the box and plug it in again.",
                 "编程盒已插上，但没有权限打开（permission denied (simulated)）。请安装 udev 规则：运行 quorvex-cli udev-rule "
-                "| sudo tee /etc/udev/rules.d/70-quorvex.rules && sudo udevadm trigger，然后拔下编程盒再重新插上。"};
+                "| sudo tee /etc/udev/rules.d/70-quorvex.rules && sudo udevadm control --reload-rules && sudo udevadm trigger，然后拔下编程盒再重新插上。"};
     case Fault::BoxHeld:
         return {"The link box is in use by another program; it is tried again until that program lets it go: "
                 "/dev/hidraw-sim0: in use by quorvex (PID 4242)",
                 "编程盒正被另一个程序使用；该程序释放后将自动重试连接： /dev/hidraw-sim0: in use by quorvex (PID 4242)"};
     case Fault::ReadsFail:
-        return {"The link box opened, but reading its answers fails: unplug the box and plug it in again, if "
+        return {"The link box opened, but reading its answer fails: unplug the box and plug it in again, if "
                 "need be into another USB port.",
                 "编程盒已打开，但读取它的应答失败：请拔下编程盒再重新插上，必要时换一个 USB 口。"};
     case Fault::NoEsc:
-        return {"The link box answers, but no ESC does: check that the ESC is powered by its battery and that "
-                "its lead is plugged into the box the right way round.",
-                "编程盒有应答，但电调没有应答：请检查电调是否已接上电池供电，以及电调的信号线是否以正确方向插在编程盒上。"};
+        return {"The link box answers, but no ESC does: check that the ESC is powered by its battery, that its "
+                "lead is plugged into the box the right way round, and that its kind is supported.",
+                "编程盒有应答，但电调没有应答：请检查电调是否已接上电池供电、电调的信号线是否以正确方向插在编程盒上，"
+                "以及本工具是否支持这类电调。"};
     case Fault::SilentAfterRead:
         return {"The ESC stopped answering: check its battery and its lead to the link box. It is read again as "
                 "soon as it answers.",
