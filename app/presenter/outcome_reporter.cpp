@@ -34,6 +34,8 @@ constexpr Fallback kFallbacks[] = {
     {"sendSpeedStoredAs", "Settings sent; the ESC stored every other value as sent. The speed %1 "
                           "is stored as %2, the nearest value it can hold."},
     {"speedStoredAs", "The speed %1 is stored as %2, the nearest value the ESC can hold."},
+    {"imageUnreadable", "The image file cannot be read (it was moved, removed or is not a file); "
+                        "nothing was sent to the ESC."},
 };
 
 }  // namespace
@@ -116,6 +118,12 @@ void OutcomeReporter::StatusChanged(const std::string& text) {
     }
     replyShown_ = false;
     Show(text);
+}
+
+void OutcomeReporter::CommandRefused(CommandResult reason) {
+    // The session refuses an image it cannot read without a message box: the
+    // file was there when it was chosen.
+    if (reason == CommandResult::ImageUnreadable) ShowOutcome(OutcomeText("imageUnreadable"));
 }
 
 void OutcomeReporter::MessageShown(const std::string& text) { Show(text); }

@@ -50,6 +50,7 @@ public:
     // SessionEvents.
     void LinkSituationChanged(const LinkReport& report) override;
     void StatusChanged(const std::string& text) override;
+    void CommandRefused(CommandResult reason) override;
     void MessageShown(const std::string& text) override;
     void QuestionAnswered(Question question, bool yes) override;
     void ParamReplyRead(const ParamReply& read) override;

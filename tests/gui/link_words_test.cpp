@@ -111,6 +111,10 @@ private slots:
     void languageSwitchSaysItAgain();
     void failedUpdateKeepsItsMessage();
     void clampedWriteFieldAgreesWithTheLine();
+    void refusedImageChangesTheLine_data();
+    void refusedImageChangesTheLine();
+    void loaderOnlyRefusalSaysWhatToDo_data();
+    void loaderOnlyRefusalSaysWhatToDo();
 };
 
 void LinkWordsTest::eachFaultIsSaid_data() {
@@ -213,6 +217,60 @@ void LinkWordsTest::clampedWriteFieldAgreesWithTheLine() {
     }));
     rig.ExchangeTicks(5);
     QVERIFY2(Line(rig).startsWith("The ESC did not store 1 of the values sent"), qPrintable(Line(rig)));
+    QCOMPARE(Field(rig), Line(rig));
+}
+
+void LinkWordsTest::refusedImageChangesTheLine_data() {
+    QTest::addColumn<bool>("empty");  // else a folder, which cannot be read as a file
+    QTest::addColumn<QString>("words");
+    QTest::newRow("empty file") << true << "The image file is empty; nothing was sent to the ESC.";
+    QTest::newRow("unreadable") << false
+                                << "The image file cannot be read (it was moved, removed or is not a file); "
+                                   "nothing was sent to the ESC.";
+}
+
+void LinkWordsTest::refusedImageChangesTheLine() {
+    QFETCH(bool, empty);
+    QFETCH(QString, words);
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    QVERIFY(rig.ConnectEsc());
+    QString image = folder.Path() + "/image.hgm";
+    if (empty) {
+        QFile file(image);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        image = folder.Path() + "/res";
+    }
+    rig.dialog->Host().SetNextFileName(image.toStdString());
+    rig.dialog->RunCommand(ids::kUpdateButton);
+    rig.ExchangeTicks(3);
+    QCOMPARE(Line(rig), words);
+    QVERIFY(rig.box.EscState().paramWrites.empty());
+}
+
+void LinkWordsTest::loaderOnlyRefusalSaysWhatToDo_data() {
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("English") << false
+                             << "Not possible: the ESC holds only its firmware loader and has no settings. Press "
+                                "ESC Update and choose the firmware image made for this ESC.";
+    QTest::newRow("Chinese") << true
+                             << QString::fromUtf8("无法执行：电调中只有固件引导程序，没有参数。请按“固件升级”并选择为这款电调制作的固件文件。");
+}
+
+void LinkWordsTest::loaderOnlyRefusalSaysWhatToDo() {
+    QFETCH(bool, chinese);
+    QFETCH(QString, words);
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    if (chinese) QVERIFY(rig.dialog->RunCommand(ids::kCmdChinese));
+    QVERIFY(Reach(rig, Fault::LoaderOnly));
+    // Read Setting is greyed; the table refuses it all the same when it comes.
+    rig.dialog->GetSession().ReadSetting();
+    QCOMPARE(Line(rig), words);
     QCOMPARE(Field(rig), Line(rig));
 }
 
