@@ -206,9 +206,10 @@ int EngineRunner::Connect(bool requireParams) {
     }
     if (!requireParams) return kExitOk;
     err_ << "quorvex-cli: The ESC answers polls but "
-         << (st.escLoaderOnly ? "holds only its firmware loader, so it has no parameters to read"
-                              : "did not send a usable version and parameter reply")
-         << "; nothing was sent.\n";
+         << (st.escLoaderOnly ? "holds only its firmware loader, so it has no parameters to read; nothing "
+                                "was sent. Write the firmware image made for this ESC with quorvex-cli "
+                                "flash FILE.\n"
+                              : "did not send a usable version and parameter reply; nothing was sent.\n");
     return kExitEscSilent;
 }
 
