@@ -72,7 +72,6 @@ std::string OutcomeReporter::OutcomeText(const char* key) const {
 void OutcomeReporter::CommandStarted(UserCommand command) {
     if (command == UserCommand::Send || command == UserCommand::Restore) lastWrite_ = command;
     typedSpeed_.reset();  // a write whose read-back never came says nothing of this one
-    toldByUpdate_ = LinkSituation::Unknown;
 }
 
 void OutcomeReporter::Show(std::string text) {

@@ -80,7 +80,8 @@ private:
     // The speed typed for the write under way (none when it goes out as read).
     std::optional<std::int32_t> typedSpeed_;
     std::uint8_t sentKind_ = 0;
-    // The situation a failed update's message named; not said over it again.
+    // The situation a failed update's message named: the next change, if it
+    // is that one, is not said over the message.
     LinkSituation toldByUpdate_ = LinkSituation::Unknown;
 };
 
