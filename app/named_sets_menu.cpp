@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "app/presenter/esc_results_text.h"
 #include "app/presenter/menu_mnemonics.h"
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
@@ -36,6 +37,7 @@ constexpr BuiltInText kTexts[] = {
     {"setSaved", "Saved set '%1'."},
     {"setExists", "A set named '%1' exists already. Replace it?"},
     {"setDeleteAsk", "Delete set '%1'?"},
+    {"setDeleted", "Deleted set '%1'."},
     {"setOtherKind", "Set '%1' is for ESC kind %2; the connected ESC is kind %3."},
     {"setNoParams", "No whole parameter set is shown: read the ESC first."},
     {"setCount", "%1 ESCs done"},
@@ -58,9 +60,9 @@ std::vector<std::uint8_t> BytesOf(const ParamSet& set, std::int32_t gearingMax) 
 }  // namespace
 
 NamedSetsMenu::NamedSetsMenu(QWidget* window, QMenu* fileMenu, Session& session, ControlView& view,
-                             QtDialogHost& host, Clock& clock)
+                             QtDialogHost& host, Clock& clock, std::function<void(const std::string&)> outcome)
     : QObject(window), window_(window), session_(session), view_(view), host_(host),
-      sequence_(session, clock) {
+      sequence_(session, clock), outcome_(std::move(outcome)) {
     setObjectName("NamedSetsMenu");
     // Above Exit, which stays the menu's last entry.
     QAction* exit = fileMenu->actions().isEmpty() ? nullptr : fileMenu->actions().back();
@@ -88,7 +90,7 @@ NamedSetsMenu::NamedSetsMenu(QWidget* window, QMenu* fileMenu, Session& session,
     connect(&pump_, &QTimer::timeout, this, [this] { Pump(); });
     sequence_.SetListener([this](const EscResult& r) { Told(r); });
     sequence_.SetSameEscListener(
-        [this](int) { view_.SetText(ids::kStatusField, Text("setSameEsc").toStdString()); });
+        [this](int) { Say(Text("setSameEsc")); });
     session_.Subscribe(*this);
     ApplyTexts();
 }
@@ -146,7 +148,18 @@ std::optional<QString> NamedSetsMenu::Ask(const QString& prompt, const QStringLi
     return ok ? std::optional<QString>(answer) : std::nullopt;
 }
 
-void NamedSetsMenu::Tell(const QString& text) { host_.TellNow(text.toStdString(), MessageIcon::Exclamation); }
+void NamedSetsMenu::Tell(const QString& text) {
+    Say(text);
+    host_.TellNow(text.toStdString(), MessageIcon::Exclamation);
+}
+
+void NamedSetsMenu::Say(const QString& text) {
+    if (outcome_) {
+        outcome_(text.toStdString());
+    } else {
+        view_.SetText(ids::kStatusField, text.toStdString());
+    }
+}
 
 bool NamedSetsMenu::ShownSet(ParamSet& set) {
     const EngineState& state = session_.State();
@@ -184,7 +197,7 @@ void NamedSetsMenu::SaveSet() {
         Tell(QString::fromStdString(error));
         return;
     }
-    view_.SetText(ids::kStatusField, Text("setSaved").arg(QString::fromStdString(chosen)).toStdString());
+    Say(Text("setSaved").arg(QString::fromStdString(chosen)));
 }
 
 void NamedSetsMenu::ApplySet() {
@@ -224,7 +237,11 @@ void NamedSetsMenu::DeleteSet() {
     const std::optional<QString> name = Ask(Text("setChoose"), names, false);
     if (!name || !Ask(Text("setDeleteAsk").arg(*name), {}, true)) return;
     std::string error;
-    if (!DeleteNamedSet(NamedSetsFolder(), name->toStdString(), error)) Tell(QString::fromStdString(error));
+    if (!DeleteNamedSet(NamedSetsFolder(), name->toStdString(), error)) {
+        Tell(QString::fromStdString(error));
+        return;
+    }
+    Say(Text("setDeleted").arg(*name));
 }
 
 void NamedSetsMenu::SetEach(bool on) {
@@ -241,6 +258,7 @@ void NamedSetsMenu::SetEach(bool on) {
         return;
     }
     const std::vector<std::uint8_t> target = set.reply;
+    escLines_.clear();
     sequence_.Start(set.kind,
                     [this, target](const ParamSet& read, ParamSet& toSend, std::string&) {
                         toSend = DecodeParamSet(session_.Texts(), read.kind, target, session_.GearingMax());
@@ -261,6 +279,9 @@ void NamedSetsMenu::Told(const EscResult& r) {
     default: line = Text("setFailed").arg(r.number); break;
     }
     ApplyTexts();
+    escLines_.push_back(line.toStdString());
+    Say(QString::fromStdString(EscResultsText(escLines_, CountText().toStdString())));
+    // The field's room holds the newest ESC's result and the count.
     view_.SetText(ids::kStatusField, (line + " " + CountText()).toStdString());
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "link/clock.h"
 #include "panel/control_view.h"
@@ -32,8 +33,9 @@ class NamedSetsMenu final : public QObject, private SessionEvents {
     Q_OBJECT
 public:
     // Appends its entries to fileMenu; session, view, host and clock outlive it.
+    // outcome shows an outcome whole in the status line and in the status field.
     NamedSetsMenu(QWidget* window, QMenu* fileMenu, Session& session, ControlView& view,
-                  QtDialogHost& host, Clock& clock);
+                  QtDialogHost& host, Clock& clock, std::function<void(const std::string&)> outcome = {});
     ~NamedSetsMenu() override;
 
     // The entries' commands.
@@ -72,7 +74,10 @@ private:
     // The parameter set the panel shows, as bytes the ESC would store, with
     // its kind; false with the reason shown when there is none.
     bool ShownSet(ParamSet& set);
+    // A message box with text, which the status line keeps.
     void Tell(const QString& text);
+    // text in the status line and the field.
+    void Say(const QString& text);
     void Told(const EscResult& result);
 
     QWidget* window_;
@@ -80,6 +85,8 @@ private:
     ControlView& view_;
     QtDialogHost& host_;
     EscSequence sequence_;
+    std::function<void(const std::string&)> outcome_;
+    std::vector<std::string> escLines_;  // one per ESC the running sequence met
     QTimer pump_;
     QAction* save_ = nullptr;
     QAction* apply_ = nullptr;

@@ -142,9 +142,9 @@ void CQuorvexDlg::Initialise() {
                                          backend_.notifier);
     if (!backend_.backupOnCallerThread) session_->SetBackupWriter(std::make_unique<ThreadBackupWriter>());
     presenter_ = std::make_unique<WindowPresenter>(*session_, *view_);
-    outcomes_ = std::make_unique<OutcomeReporter>(*session_, *presenter_, [this](const std::string& text) {
-        statusLine_->SetText(QString::fromStdString(text));
-    });
+    outcomes_ = std::make_unique<OutcomeReporter>(
+        *session_, *presenter_, [this](const std::string& text) { statusLine_->SetText(QString::fromStdString(text)); },
+        view_.get());
     view_->AddFontTarget(statusLine_);
     accessParts_ = std::make_unique<AccessParts>(client_, statusLine_);
     accessNames_ = std::make_unique<AccessNames>(*session_, *view_, [this](WindowPart part, const std::string& name) {
@@ -172,7 +172,8 @@ void CQuorvexDlg::Initialise() {
         }
     }
 
-    namedSets_ = std::make_unique<NamedSetsMenu>(this, view_->TopMenu(0), *session_, *view_, *host_, *backend_.clock);
+    namedSets_ = std::make_unique<NamedSetsMenu>(this, view_->TopMenu(0), *session_, *view_, *host_, *backend_.clock,
+                                                 [this](const std::string& text) { outcomes_->ShowOutcome(text); });
     history_ = std::make_unique<HistoryActions>(*session_, *view_->TopMenu(1), this, HistoryFolder());
     report_ = std::make_unique<ReportAction>(*session_, *backend_.hid, *backend_.clock, *view_->TopMenu(2), this);
 

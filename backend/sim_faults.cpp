@@ -43,6 +43,8 @@ const std::vector<SimFaultSpec> kFaults = {
      }, nullptr, false},
     {"reset-on-update", SimFaultArg::None, "a completed update resets the ESC's parameters",
      [](SimLinkBox& box, int, int) { box.SetUpdateResetsParams(true); }, nullptr, false},
+    {"loader-only", SimFaultArg::None, "the ESC holds only its firmware loader until an image completes",
+     [](SimLinkBox& box, int, int) { box.SetEscLoaderOnly(); }, nullptr, false},
     {"loader-until-image", SimFaultArg::None,
      "an image that begins erases the firmware and its settings: only the loader answers "
      "until an image completes",

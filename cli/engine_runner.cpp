@@ -14,6 +14,7 @@
 #include "base/frames.h"
 #include "cli/link_failure_text.h"
 #include "cli/platform_texts.h"
+#include "protocol/link_words.h"
 
 namespace quorvex::cli {
 namespace {
@@ -197,17 +198,17 @@ int EngineRunner::Connect(bool requireParams) {
         return kExitNoLinkBox;
     }
     if (!st.escConnected) {
-        err_ << "quorvex-cli: The link box " << session_->LinkVersion()
-             << " answers, but no ESC does; check that the ESC is powered by its battery, that "
-                "its lead is plugged into the box the right way round, and that its kind is "
-                "supported.\n";
+        // The window's words for it.
+        err_ << "quorvex-cli: " << LinkSituationEnglish({LinkSituation::NoEsc, {}, Link::Failure::None})
+             << '\n';
         return kExitNoEsc;
     }
     if (!requireParams) return kExitOk;
     err_ << "quorvex-cli: The ESC answers polls but "
-         << (st.escLoaderOnly ? "holds only its firmware loader, so it has no parameters to read"
-                              : "did not send a usable version and parameter reply")
-         << "; nothing was sent.\n";
+         << (st.escLoaderOnly ? "holds only its firmware loader, so it has no parameters to read; nothing "
+                                "was sent. Write the firmware image made for this ESC with quorvex-cli "
+                                "flash FILE.\n"
+                              : "did not send a usable version and parameter reply; nothing was sent.\n");
     return kExitEscSilent;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/link_failure_text.h"
 
 #include "cli/platform_texts.h"
+#include "protocol/link_words.h"
 
 namespace quorvex::cli {
 
@@ -10,15 +11,13 @@ std::string CannotOpenText(const std::string& reason) {
 }
 
 // Access is settled once the box opens, so neither failure is the rule's:
-// the box or its USB connection is at fault.
+// the box or its USB connection is at fault.  The window says the same.
 std::string ReadsFailText() {
-    return "The link box opened and took the connect report, but reading its answer fails; "
-           "unplug the box and plug it in again, if need be into another USB port.";
+    return LinkSituationEnglish({LinkSituation::BoxFails, {}, Link::Failure::Read});
 }
 
 std::string SendsFailText() {
-    return "The link box answered, but sending to it fails; unplug the box and plug it in "
-           "again, if need be into another USB port.";
+    return LinkSituationEnglish({LinkSituation::BoxFails, {}, Link::Failure::Write});
 }
 
 std::string NoVersionText() {

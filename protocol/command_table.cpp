@@ -75,7 +75,8 @@ const char* RefusalFallbackText(SessionMode mode) {
     case SessionMode::Updating:
         return "Not now: a firmware update is under way.";
     case SessionMode::LoaderOnly:
-        return "Not possible: the ESC holds only its loader. Update its firmware first.";
+        return "Not possible: the ESC holds only its firmware loader and has no settings. Press "
+               "ESC Update and choose the firmware image made for this ESC.";
     case SessionMode::Ready:
         return "No firmware update is under way.";
     case SessionMode::NoEsc:

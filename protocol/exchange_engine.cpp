@@ -1,6 +1,7 @@
 #include "protocol/exchange_engine.h"
 
 #include "files/param_set.h"
+#include "protocol/link_words.h"
 
 namespace quorvex {
 
@@ -325,7 +326,7 @@ ParamSet ExchangeEngine::DecodeReply(const std::vector<std::uint8_t>& reply) con
 bool ExchangeEngine::BeginCommand() {
     language_.Reload();
     if (state_.linkReady && state_.escConnected) return true;
-    ctx_.ShowMessage(language_.Text("linkNoEstablished"), MessageIcon::Exclamation);
+    ctx_.ShowMessage(NotConnectedText(language_, ctx_.linkReport), MessageIcon::Exclamation);
     ctx_.Events().CommandRefused(CommandResult::NotConnected);
     return false;
 }

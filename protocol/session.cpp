@@ -3,6 +3,7 @@
 #include "protocol/session.h"
 
 #include "params/gearing.h"
+#include "protocol/link_words.h"
 
 namespace quorvex {
 
@@ -168,7 +169,7 @@ CommandResult Session::Undo() {
 CommandResult Session::UndoNewest(bool force) {
     if (!Admit(UserCommand::Send)) return CommandResult::NotNow;
     if (!engine_.State().escConnected || !engine_.State().paramsLoaded) {
-        ctx_.ShowMessage(language_.MessageText("linkNoEstablished"), MessageIcon::Exclamation);
+        ctx_.ShowMessage(NotConnectedText(language_, ctx_.linkReport), MessageIcon::Exclamation);
         return ctx_.Refuse(CommandResult::NotConnected);
     }
     const WriteBackProof proof = ProveUndoNow();

@@ -27,6 +27,7 @@
 #include "protocol/exchange_engine.h"
 #include "protocol/firmware_update.h"
 #include "protocol/host.h"
+#include "protocol/link_words.h"
 #include "protocol/outcomes.h"
 #include "protocol/param_commands.h"
 #include "protocol/param_files.h"
@@ -83,6 +84,7 @@ public:
         engine_.Tick();
         CheckLinkAlive();
         WithdrawUndoOfGoneEsc();
+        if (link_.Handle() != 0) ReportOpenLink();
         ctx_.requests.DeliverHeld();
     }
     void OnDeviceChange(const DeviceNotice& notice);
@@ -237,6 +239,10 @@ public:
     bool GiveUpReadBack();
     const UpdateState& Update() const { return update_.State(); }
     const std::string& LinkPath() const { return linkPath_; }
+    // Where the way to the ESC stands, as last raised, and what the status
+    // line says of it in the window's language ("" when nothing is wrong).
+    const LinkReport& LinkState() const { return ctx_.linkReport; }
+    std::string LinkStateText() const { return LinkSituationText(language_, ctx_.linkReport); }
     // The key's text in the language the window shows ("" when the file lacks it).
     std::string LanguageText(const std::string& key) const { return language_.Text(key); }
     // The same, or the built-in English text of a message the tool added
@@ -285,6 +291,10 @@ private:
     // a write forgotten, an update ended.
     void DropLink();
     void CheckLinkAlive();
+    // Raises LinkSituationChanged when report differs from the last one.
+    void ReportLink(LinkReport report);
+    // The situation of the open box from the engine's state.
+    void ReportOpenLink();
     // Undo belongs to the ESC that was changed: gone once it counts as gone.
     void WithdrawUndoOfGoneEsc() {
         if (engine_.State().escGone || !engine_.State().escConnected)
@@ -295,6 +305,7 @@ private:
     bool notifierRegistered_ = false;
     Link link_;
     std::string linkPath_;
+    bool escSeen_ = false;  // an ESC answered since the box last answered with its version
 
     SessionContext ctx_;
     SessionLanguage language_;

@@ -40,6 +40,10 @@ CommandResult SessionContext::Refuse(CommandResult reason) {
     return reason;
 }
 
+void SessionContext::FanOut::LinkSituationChanged(const LinkReport& report) {
+    Each([&](SessionEvents& e) { e.LinkSituationChanged(report); });
+}
+
 void SessionContext::FanOut::ConnectionChanged(bool linkReady, bool escConnected) {
     Each([&](SessionEvents& e) { e.ConnectionChanged(linkReady, escConnected); });
 }

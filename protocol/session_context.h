@@ -42,6 +42,8 @@ struct SessionContext {
     // Who writes the backups and the history entries (on the caller's
     // thread unless replaced); never null.
     std::unique_ptr<BackupWriter> writer = std::make_unique<DirectBackupWriter>();
+    // Where the way to the ESC stands, as last raised (the session keeps it).
+    LinkReport linkReport;
 
     // Sends frame with its length through the link.
     bool Send(const FrameBuffer& frame);
@@ -66,6 +68,7 @@ private:
     class FanOut final : public SessionEvents {
     public:
         void ConnectionChanged(bool linkReady, bool escConnected) override;
+        void LinkSituationChanged(const LinkReport& report) override;
         void ParamReplyRead(const ParamReply& reply) override;
         void WriteChecked(const WriteCheck& check) override;
         void UpdateProgress(int percent) override;

@@ -13,6 +13,7 @@
 #include "files/param_set.h"
 #include "protocol/engine_state.h"
 #include "protocol/host.h"
+#include "protocol/link_situation.h"
 #include "protocol/outcomes.h"
 
 namespace quorvex {
@@ -52,6 +53,9 @@ public:
     virtual ~SessionEvents() = default;
     // Either lamp changed: the link box answered or went, the ESC came or went.
     virtual void ConnectionChanged(bool /*linkReady*/, bool /*escConnected*/) {}
+    // Where the way to the ESC stands changed: no box, a box that may not be
+    // opened, no ESC answering, ... (LinkSituation).
+    virtual void LinkSituationChanged(const LinkReport& /*report*/) {}
     // A parameter reply was accepted.  Raised once per reply by the exchange
     // engine, decoded once (ParamReply), with polling resumed and before the
     // status line says how the read went.  The window's presenter paints it;

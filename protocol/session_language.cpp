@@ -63,8 +63,6 @@ std::string SessionLanguage::MessageText(const char* key) const {
         {"backupSaved", "Firmware updated; the ESC kept its settings. Saved before the update in:"},
         {"restoreMismatch", "The ESC did not store every setting written back; the saved "
                             "settings are in:"},
-        {"linkInUse", "The link box is in use by another program; trying again until it is "
-                      "free:"},
         {"restoreUnfinishedAsk", "The ESC held only its loader. Write back the settings saved "
                                  "before the last update that did not complete? (No: choose "
                                  "another backup)"},

@@ -2,6 +2,8 @@
 // connect report, device notices, timer routing and teardown.
 #include "protocol/session.h"
 
+#include "protocol/link_words.h"
+
 namespace quorvex {
 
 void Session::StartLinkDetection() {
@@ -22,13 +24,18 @@ void Session::OpenLinkTick() {
     // A box lost without a notice left no path: look for one on every tick.
     if (linkPath_.empty()) linkPath_ = link_.FindLinkPath();
     std::uint32_t index = 0;
-    if (!link_.FindLinkIndex(linkPath_, index)) return;  // the next tick tries again
+    if (!link_.FindLinkIndex(linkPath_, index)) {  // the next tick tries again
+        ReportLink({LinkSituation::NoBox, {}, Link::Failure::None});
+        return;
+    }
     link_.Open(index);  // closes a link left open by a refused connect report first
     if (!link_.IsOpen()) {
-        // Held by another program: the window keeps trying and says why.
-        if (link_.Hid().LastOpenBusy()) {
-            ctx_.Status(language_.MessageText("linkInUse") + " " + link_.Hid().LastOpenError());
-        }
+        // Held by another program, or not ours to open: the window keeps
+        // trying and says why.
+        const bool busy = link_.Hid().LastOpenBusy();
+        ReportLink({busy ? LinkSituation::InUse : LinkSituation::CannotOpen, link_.Hid().LastOpenError(),
+                    Link::Failure::None});
+        if (busy) ctx_.Status(LinkSituationText(language_, ctx_.linkReport));
         return;
     }
     // The list may have changed between finding the box and opening it: a
@@ -38,11 +45,29 @@ void Session::OpenLinkTick() {
         link_.Close();
         return;  // the next tick looks again
     }
-    if (!link_.SendConnect()) return;  // link stays open; the next tick starts over
+    if (!link_.SendConnect()) {  // link stays open; the next tick starts over
+        ReportLink({LinkSituation::BoxFails, {}, Link::Failure::Write});
+        return;
+    }
     link_.SetTimeouts();
     ctx_.timers.StopTimer(TIMER_LINK);
     // The box answers the connect report with its version; LinkIdent awaits it.
     engine_.LinkOpened();
+    escSeen_ = false;
+    ReportOpenLink();
+}
+
+void Session::ReportLink(LinkReport report) {
+    if (report == ctx_.linkReport) return;
+    ctx_.linkReport = std::move(report);
+    ctx_.Events().LinkSituationChanged(ctx_.linkReport);
+}
+
+void Session::ReportOpenLink() {
+    const EngineState& state = engine_.State();
+    if (!state.linkReady) escSeen_ = false;
+    if (state.escConnected) escSeen_ = true;
+    ReportLink(OpenLinkReport(state, link_.LastFailure(), escSeen_));
 }
 
 void Session::OnDeviceChange(const DeviceNotice& notice) {
@@ -53,6 +78,7 @@ void Session::OnDeviceChange(const DeviceNotice& notice) {
             return;  // another device, or no link open
         }
         DropLink();
+        ReportLink({LinkSituation::NoBox, {}, Link::Failure::None});
         return;
     }
     case DeviceEvent::Arrival:
@@ -73,6 +99,7 @@ void Session::DropLink() {
     params_.CancelWrite();
     params_.WithdrawUndo();
     engine_.RepaintLamps();
+    escSeen_ = false;
     if (updating) update_.LinkLost();
 }
 
@@ -80,7 +107,10 @@ void Session::CheckLinkAlive() {
     if (link_.Handle() == 0 || link_.FailedTransfersInARow() < kFailedTransfersForGone) return;
     // Gone without a word from the device notices (no udev daemon, a notice
     // lost): closed as an unplug closes it, and looked for again.
+    const Link::Failure failure = link_.LastFailure();
     DropLink();
+    // Still listed or not, the next look at the box tells.
+    ReportLink({LinkSituation::BoxFails, {}, failure});
     ctx_.timers.StartTimer(TIMER_LINK, kLinkRestartPeriodMs);
 }
 

@@ -7,6 +7,7 @@
 #include "files/param_set.h"
 #include "base/time_text.h"
 #include "files/update_backup.h"
+#include "protocol/link_words.h"
 
 namespace quorvex {
 
@@ -191,7 +192,7 @@ CommandResult SettingsRestore::RestoreFrom(const std::string& path, WriteCommand
     StoredSet backup;
     std::string error;
     if (!engine_.State().escConnected || !engine_.State().paramsLoaded) {
-        ctx_.ShowMessage(language_.MessageText("linkNoEstablished"), MessageIcon::Exclamation);
+        ctx_.ShowMessage(NotConnectedText(language_, ctx_.linkReport), MessageIcon::Exclamation);
         return ctx_.Refuse(CommandResult::NotConnected);
     }
     if (!ReadStoredSet(path, backup, error)) {

@@ -34,6 +34,8 @@ constexpr Fallback kFallbacks[] = {
     {"sendSpeedStoredAs", "Settings sent; the ESC stored every other value as sent. The speed %1 "
                           "is stored as %2, the nearest value it can hold."},
     {"speedStoredAs", "The speed %1 is stored as %2, the nearest value the ESC can hold."},
+    {"imageUnreadable", "The image file cannot be read (it was moved, removed or is not a file); "
+                        "nothing was sent to the ESC."},
 };
 
 }  // namespace
@@ -52,8 +54,8 @@ std::string FillText(std::string text, const std::vector<std::string>& values) {
 }
 
 OutcomeReporter::OutcomeReporter(Session& session, const WindowPresenter& presenter,
-                                 std::function<void(const std::string&)> show)
-    : session_(session), presenter_(presenter), show_(std::move(show)) {
+                                 std::function<void(const std::string&)> show, ControlView* field)
+    : session_(session), presenter_(presenter), show_(std::move(show)), field_(field) {
     session_.Subscribe(*this);
 }
 
@@ -74,6 +76,27 @@ void OutcomeReporter::Show(std::string text) {
     if (show_) show_(text_);
 }
 
+void OutcomeReporter::ShowInBoth(std::string text) {
+    Show(std::move(text));
+    if (field_ != nullptr) field_->SetText(ids::kStatusField, text_);
+}
+
+void OutcomeReporter::ShowOutcome(const std::string& text) {
+    replyShown_ = false;
+    ShowInBoth(text);
+}
+
+void OutcomeReporter::LinkSituationChanged(const LinkReport& report) {
+    // The lamps alone do not say what is wrong, nor what to do about it.
+    // A failed update's message already named this, with the backup's path.
+    if (std::exchange(toldByUpdate_, LinkSituation::Unknown) == report.situation) return;
+    const std::string text = session_.LinkStateText();
+    if (text.empty()) return;  // what follows (a read) says how it went
+    replyShown_ = false;
+    afterUpdate_.clear();
+    ShowInBoth(text);
+}
+
 void OutcomeReporter::StatusChanged(const std::string& text) {
     if (text.empty() || text == " ") return;  // the bar took the field's place
     // "OK" follows a reply put on the panel, and also the pause before a
@@ -89,6 +112,12 @@ void OutcomeReporter::StatusChanged(const std::string& text) {
     }
     replyShown_ = false;
     Show(text);
+}
+
+void OutcomeReporter::CommandRefused(CommandResult reason) {
+    // The session refuses an image it cannot read without a message box: the
+    // file was there when it was chosen.
+    if (reason == CommandResult::ImageUnreadable) ShowOutcome(OutcomeText("imageUnreadable"));
 }
 
 void OutcomeReporter::MessageShown(const std::string& text) { Show(text); }
@@ -139,15 +168,17 @@ void OutcomeReporter::WriteChecked(const WriteCheck& check) {
     if (differing > 0) {
         std::string text = FillText(OutcomeText("writeMismatch"), {std::to_string(differing)});
         if (storedAsOther) text += " " + FillText(OutcomeText("speedStoredAs"), speedValues);
-        Show(text);
+        ShowInBoth(text);  // the field's "OK" would say the write went as sent
     } else if (storedAsOther) {
-        Show(FillText(OutcomeText("sendSpeedStoredAs"), speedValues));
+        ShowInBoth(FillText(OutcomeText("sendSpeedStoredAs"), speedValues));
     } else {
         Show(OutcomeText(check.command == WriteCommand::RestoreDefaults ? "restoreDefaultsDone" : "sendDone"));
     }
 }
 
 void OutcomeReporter::UpdateFinished(UpdateOutcome outcome) {
+    if (outcome == UpdateOutcome::EscSilent) toldByUpdate_ = LinkSituation::EscSilent;
+    if (outcome == UpdateOutcome::LinkLost) toldByUpdate_ = LinkSituation::NoBox;
     if (outcome != UpdateOutcome::Done) return;  // failures come with their message
     std::string text = OutcomeText("updateDone");
     if (!session_.LastBackupPath().empty())
@@ -180,7 +211,13 @@ void OutcomeReporter::LanguageChanged(std::uint8_t langFlag, const PanelShape& /
     const SessionMode mode = session_.Mode();
     quietRead_ = mode == SessionMode::Ready || mode == SessionMode::Reading;
     replyShown_ = false;
-    Show(OutcomeText("languageShown"));
+    // What is wrong with the link is said again in the new language.
+    const std::string wrong = session_.LinkStateText();
+    if (wrong.empty()) {
+        Show(OutcomeText("languageShown"));
+    } else {
+        ShowInBoth(wrong);
+    }
 }
 
 }  // namespace quorvex

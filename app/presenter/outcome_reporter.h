@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/control_view.h"
 #include "protocol/command_table.h"
 #include "protocol/session.h"
 #include "protocol/session_events.h"
@@ -23,8 +24,10 @@ class OutcomeReporter final : public SessionEvents {
 public:
     // Subscribes to session (after presenter, whose import count it reads);
     // show receives each new outcome.  session and presenter must outlive it.
+    // field, when given, is where the status field is written: an outcome the
+    // session's status did not carry goes there too, so the two never disagree.
     OutcomeReporter(Session& session, const WindowPresenter& presenter,
-                    std::function<void(const std::string&)> show);
+                    std::function<void(const std::string&)> show, ControlView* field = nullptr);
     ~OutcomeReporter() override;
     OutcomeReporter(const OutcomeReporter&) = delete;
     OutcomeReporter& operator=(const OutcomeReporter&) = delete;
@@ -37,8 +40,14 @@ public:
     // The key's text in the window's language, else its English default.
     std::string OutcomeText(const char* key) const;
 
+    // An outcome of a command the window carries out beyond the session's
+    // (the named sets): the line and the status field show it.
+    void ShowOutcome(const std::string& text);
+
     // SessionEvents.
+    void LinkSituationChanged(const LinkReport& report) override;
     void StatusChanged(const std::string& text) override;
+    void CommandRefused(CommandResult reason) override;
     void MessageShown(const std::string& text) override;
     void QuestionAnswered(Question question, bool yes) override;
     void ParamReplyRead(const ParamReply& read) override;
@@ -51,10 +60,13 @@ public:
 
 private:
     void Show(std::string text);
+    // Show, and the status field the same.
+    void ShowInBoth(std::string text);
 
     Session& session_;
     const WindowPresenter& presenter_;
     std::function<void(const std::string&)> show_;
+    ControlView* field_;
     std::string text_;
     bool replyShown_ = false;     // a reply was put on the panel; its "OK" stands for a read
     bool quietRead_ = false;      // the next reply refills the lists after a language switch
@@ -64,6 +76,9 @@ private:
     // The speed typed for the last set sent (none when it went out as read).
     std::optional<std::int32_t> typedSpeed_;
     std::uint8_t sentKind_ = 0;
+    // The situation a failed update's message named: the next change, if it
+    // is that one, is not said over the message.
+    LinkSituation toldByUpdate_ = LinkSituation::Unknown;
 };
 
 // text with "%1", "%2", ... replaced by values in order.

@@ -70,6 +70,8 @@ const Case kCases[] = {
      {"No link box"}},
     {"InfoBoxCannotOpen", {"--simulate", "2", "--sim-fault", "open-fails", "info"}, {}, "", 3, {},
      {"cannot be opened", "udev-rule"}},
+    {"ReadLoaderOnly", {"--simulate", "2", "--sim-fault", "loader-only", "read"}, {}, "", 5, {},
+     {"holds only its firmware loader", "nothing was sent", "quorvex-cli flash FILE"}},
     {"ReadTable", {"--simulate", "3", "read"}, {}, "", 0,
      {"ESC kind 3", "[brakeitems]", "[turboDelayItems]", "[motortimingitemsTurbo]"}, {}},
     {"ReadTableShowsStableNames", {"--simulate", "3", "read"}, {}, "", 0,

@@ -122,6 +122,9 @@ void LampsTest::lampRepaintCoversOnlyLampsRect() {
         rig.ExchangeTicks(1);
     QVERIFY(!rig.dialog->GetSession().State().escConnected);
     QRegion expected(rig.dialog->Lamps().both);
+    // The status field says so in words, beside the lamp.
+    QWidget* field = rig.dialog->View().Widget(ids::kStatusField);
+    expected += QRect(field->mapTo(client, QPoint(0, 0)), field->size());
     for (int i = 0; i < commands.size(); ++i) {
         if (commands[i]->isEnabled() != enabledBefore[i])
             expected += QRect(commands[i]->mapTo(client, QPoint(0, 0)), commands[i]->size());
