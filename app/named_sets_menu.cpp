@@ -38,6 +38,7 @@ constexpr BuiltInText kTexts[] = {
     {"setOtherKind", "Set '%1' is for ESC kind %2; the connected ESC is kind %3."},
     {"setNoParams", "No whole parameter set is shown: read the ESC first."},
     {"setCount", "%1 ESCs done"},
+    {"setCount_one", "%1 ESC done"},
     {"setFailed", "ESC %1 failed"},
     {"setUntouched", "ESC %1 is of kind %2: left untouched."},
     {"setAlready", "ESC %1 already holds the set."},
@@ -102,6 +103,12 @@ QString NamedSetsMenu::Text(const char* key) const {
     return QString::fromUtf8(key);
 }
 
+QString NamedSetsMenu::CountedText(const char* key, long long count) const {
+    const std::string text = session_.Texts().CountText(key, count);
+    if (!text.empty()) return QString::fromStdString(text);
+    return Text(CountKey(key, count).c_str());
+}
+
 void NamedSetsMenu::LanguageChanged(std::uint8_t, const PanelShape&) { ApplyTexts(); }
 
 void NamedSetsMenu::ApplyTexts() {
@@ -114,7 +121,8 @@ void NamedSetsMenu::ApplyTexts() {
 
 QString NamedSetsMenu::CountText() const {
     if (!sequence_.Running() && sequence_.Results().empty()) return {};
-    QString text = Text("setCount").arg(sequence_.DoneCount());
+    const int done = sequence_.DoneCount();
+    QString text = CountedText("setCount", done).arg(done);
     if (const EscResult* failure = sequence_.FirstFailure())
         text += ", " + Text("setFailed").arg(failure->number);
     return text;

@@ -66,6 +66,8 @@ private:
     void ApplyTexts();
     // The text of key in the window's language, else the built-in English.
     QString Text(const char* key) const;
+    // The key's text for count things: its variant for one where the language has it.
+    QString CountedText(const char* key, long long count) const;
     // A name typed, an item chosen (choices not empty) or a yes (text ""
     // answered); nullopt when cancelled.
     std::optional<QString> Ask(const QString& prompt, const QStringList& choices, bool yesNo);

@@ -73,8 +73,9 @@ int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, 
         return kExitOk;
     }
     if (!send) {
-        io.out << changed << " parameter(s) would change; nothing was sent (add --send to write "
-                             "them to the ESC).\n";
+        io.out << changed << (changed == 1 ? " parameter would" : " parameters would")
+               << " change; nothing was sent (add --send to write "
+               << (changed == 1 ? "it" : "them") << " to the ESC).\n";
         return kExitOk;
     }
     return SendAndVerify(runner, io, &after, "import-send");

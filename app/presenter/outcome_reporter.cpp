@@ -25,6 +25,7 @@ constexpr Fallback kFallbacks[] = {
     {"writeMismatch", "The ESC did not store %1 of the values sent; the lists show what it stores."},
     {"exportDone", "Saved the settings to %1"},
     {"importDone", "Loaded %1: %2 values changed; press Send Setting to write them to the ESC."},
+    {"importDone_one", "Loaded %1: %2 value changed; press Send Setting to write it to the ESC."},
     {"importNoChange", "Loaded %1: no value changed."},
     {"updateDone", "Firmware updated."},
     {"backupWhere", "The settings saved before the update are in:"},
@@ -65,6 +66,16 @@ std::string OutcomeReporter::OutcomeText(const char* key) const {
     for (const Fallback& fallback : kFallbacks)
         if (std::string_view(key) == fallback.key) return fallback.text;
     return text;
+}
+
+std::string OutcomeReporter::OutcomeText(const char* key, long long count) const {
+    std::string text = session_.Texts().CountText(key, count);
+    if (!text.empty()) return text;
+    // A file without the key gets the English default of the count's variant.
+    const std::string variant = CountKey(key, count);
+    for (const Fallback& fallback : kFallbacks)
+        if (variant == fallback.key) return fallback.text;
+    return OutcomeText(key);
 }
 
 void OutcomeReporter::CommandStarted(UserCommand command) {
@@ -139,7 +150,8 @@ void OutcomeReporter::WriteChecked(const WriteCheck& check) {
                       : std::vector<std::string>{};
     const std::size_t differing = check.Differing().size();
     if (differing > 0) {
-        std::string text = FillText(OutcomeText("writeMismatch"), {std::to_string(differing)});
+        std::string text = FillText(OutcomeText("writeMismatch", static_cast<long long>(differing)),
+                                    {std::to_string(differing)});
         if (storedAsOther) text += " " + FillText(OutcomeText("speedStoredAs"), speedValues);
         Show(text);
     } else if (storedAsOther) {
@@ -168,7 +180,7 @@ void OutcomeReporter::ParamFileLoaded(const std::string& path) {
     if (changed == 0) {
         Show(FillText(OutcomeText("importNoChange"), {path}));
     } else {
-        Show(FillText(OutcomeText("importDone"), {path, std::to_string(changed)}));
+        Show(FillText(OutcomeText("importDone", changed), {path, std::to_string(changed)}));
     }
 }
 

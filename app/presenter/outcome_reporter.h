@@ -39,6 +39,9 @@ public:
     bool Chinese() const { return chinese_; }
     // The key's text in the window's language, else its English default.
     std::string OutcomeText(const char* key) const;
+    // The same for a count of things: the key's variant for one where the
+    // language has it (LanguageFile::CountText).
+    std::string OutcomeText(const char* key, long long count) const;
 
     // SessionEvents.
     void StatusChanged(const std::string& text) override;

@@ -208,8 +208,8 @@ void NamedSetsTest::eachEscConnectedNextIsWrittenAndCounted() {
     QCOMPARE(int(sets.Sequence().Results()[0].outcome), int(EscOutcome::OtherKind));
     QCOMPARE(int(sets.Sequence().Results()[1].outcome), int(EscOutcome::Written));
     QCOMPARE(int(rig.box.EscState().params[kBrakeByte]), 1);
-    QCOMPARE(sets.CountText(), QString("1 ESCs done"));
-    QVERIFY(sets.EachAction()->text().contains("(1 ESCs done)"));
+    QCOMPARE(sets.CountText(), QString("1 ESC done"));
+    QVERIFY(sets.EachAction()->text().contains("(1 ESC done)"));
     QVERIFY(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField)).startsWith("ESC 2: written"));
     sets.EachAction()->trigger();
     QVERIFY(!sets.Sequence().Running());
