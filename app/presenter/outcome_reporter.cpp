@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/presenter/import_texts.h"
 #include "app/presenter/window_presenter.h"
 #include "panel/control_ids.h"
 #include "params/param_codec.h"
@@ -177,7 +178,9 @@ void OutcomeReporter::ParamFileSaved(const std::string& path) {
 
 void OutcomeReporter::ParamFileLoaded(const std::string& path) {
     const int changed = presenter_.LastImportChanges();
-    if (changed == 0) {
+    if (!presenter_.LastImportEmptied().empty()) {
+        Show(EmptiedListsText(session_.Texts(), path, presenter_.LastImportEmptied()));
+    } else if (changed == 0) {
         Show(FillText(OutcomeText("importNoChange"), {path}));
     } else {
         Show(FillText(OutcomeText("importDone", changed), {path, std::to_string(changed)}));

@@ -219,6 +219,15 @@ void WindowPresenter::ParamFileImported(const ParamFile& file, const PanelShape&
     importChanges_ = 0;
     for (std::size_t i = 0; i < applied.size(); ++i)
         if (view_.ListSelection(ControlOf(applied[i].list)) != before[i]) ++importChanges_;
+    importEmptied_.clear();
+    const auto items = [this](ParamId list) { return view_.ListCount(ControlOf(list)); };
+    for (const EmptiedList& e : ListsLeftEmpty(applied, items)) {
+        const ParamSpec* spec = FindParam(shape.kind, e.list);
+        std::string caption = spec != nullptr ? view_.Text(CaptionOf(spec->row)) : std::string();
+        while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) caption.pop_back();
+        if (caption.empty()) caption = spec != nullptr ? spec->name : "?";
+        importEmptied_.push_back({caption, e.position, e.items});
+    }
 }
 
 void WindowPresenter::ProgressShown(std::int32_t sent, std::int32_t total) {

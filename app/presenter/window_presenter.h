@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/presenter/import_texts.h"
 #include "panel/control_view.h"
 #include "panel/gearing_panel.h"
 #include "panel/param_codec_panel.h"
@@ -48,6 +49,8 @@ public:
     const GearingCalculator& Gearing() const { return gearing_; }
     // How many lists the last imported file set to another position.
     int LastImportChanges() const { return importChanges_; }
+    // The lists the last imported file left empty (a position they lack).
+    const std::vector<EmptiedListShown>& LastImportEmptied() const { return importEmptied_; }
 
     // --- Unsent changes: the bytes the panel would send differ from the
     // set last read onto it.
@@ -90,6 +93,7 @@ private:
     // write empties the lists.  Values still showing it go out as read.
     PanelRead panelRead_;
     int importChanges_ = 0;
+    std::vector<EmptiedListShown> importEmptied_;
     bool languageShown_ = false;  // the first language pass is the start, not a switch
     // The read a language switch starts refills the lists: when it finds the
     // set the panel was read from, the panel keeps what it showed.
