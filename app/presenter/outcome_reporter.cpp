@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/presenter/import_texts.h"
+#include "app/presenter/kind_texts.h"
 #include "app/presenter/window_presenter.h"
 #include "panel/control_ids.h"
 #include "params/param_codec.h"
@@ -36,6 +37,8 @@ constexpr Fallback kFallbacks[] = {
     {"sendSpeedStoredAs", "Settings sent; the ESC stored every other value as sent. The speed %1 "
                           "is stored as %2, the nearest value it can hold."},
     {"speedStoredAs", "The speed %1 is stored as %2, the nearest value the ESC can hold."},
+    {"otherKindRead", "This ESC is of another kind: %1, where the one before was %2. The panel now "
+                      "shows its settings."},
 };
 
 }  // namespace
@@ -101,14 +104,26 @@ void OutcomeReporter::StatusChanged(const std::string& text) {
         std::string read = OutcomeText("readDone");
         if (!afterUpdate_.empty()) read = afterUpdate_ + " " + read;
         afterUpdate_.clear();
+        if (!kindNote_.empty()) read += " " + kindNote_;  // kept for the words that may follow
         Show(read);
         return;
     }
     replyShown_ = false;
-    Show(text);
+    Show(WithKindNote(text));
 }
 
-void OutcomeReporter::MessageShown(const std::string& text) { Show(text); }
+void OutcomeReporter::MessageShown(const std::string& text) { Show(WithKindNote(text)); }
+
+std::string OutcomeReporter::WithKindNote(const std::string& text) {
+    // Words that follow the read's own and say the ESC changed (another
+    // one after a silence, another kind after an update) carry the kind too.
+    const std::string note = std::exchange(kindNote_, std::string());
+    if (note.empty()) return text;
+    const std::string kept = session_.MessageText("backupKept");
+    const bool saysChanged = text == session_.MessageText("escChanged") ||
+                             (!kept.empty() && text.compare(0, kept.size(), kept) == 0);
+    return saysChanged ? text + " " + note : text;
+}
 
 void OutcomeReporter::QuestionAnswered(Question question, bool yes) {
     if (yes) return;  // what follows says how it went
@@ -121,6 +136,14 @@ void OutcomeReporter::QuestionAnswered(Question question, bool yes) {
 
 void OutcomeReporter::ParamReplyRead(const ParamReply& read) {
     if (read.sameSet) return;  // nothing new is shown, and no "OK" follows
+    // A swap or an update that brings another kind reshapes the panel: the
+    // read's outcome says which kind the panel now shows.
+    const std::uint8_t kind = read.set.kind;
+    kindNote_.clear();
+    if (kindRead_ != 0 && kind != kindRead_)
+        kindNote_ = FillText(OutcomeText("otherKindRead"),
+                             {KindText(session_.Texts(), kind), KindText(session_.Texts(), kindRead_)});
+    kindRead_ = kind;
     replyShown_ = !quietRead_;
     quietRead_ = false;
 }

@@ -57,6 +57,8 @@ public:
 
 private:
     void Show(std::string text);
+    // text with the note of another kind read when text says the ESC changed.
+    std::string WithKindNote(const std::string& text);
 
     Session& session_;
     const WindowPresenter& presenter_;
@@ -71,6 +73,8 @@ private:
     // The speed typed for the write under way (none when it goes out as read).
     std::optional<std::int32_t> typedSpeed_;
     std::uint8_t sentKind_ = 0;
+    std::uint8_t kindRead_ = 0;  // the kind of the last reply put on the panel, 0 before one
+    std::string kindNote_;       // an ESC of another kind than the one before, for the read's outcome
 };
 
 // text with "%1", "%2", ... replaced by values in order.
