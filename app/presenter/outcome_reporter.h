@@ -32,6 +32,11 @@ public:
     // The window started command: a write that follows is named after it
     // (Send Setting or Restore Default Data).
     void CommandStarted(UserCommand command);
+    // Shows text from the window's own rules (a speed the ESC would store as
+    // another value); "" shows nothing.
+    void Note(const std::string& text) {
+        if (!text.empty()) Show(text);
+    }
     // The last outcome shown ("" before the first).
     const std::string& Text() const { return text_; }
 

@@ -82,6 +82,19 @@ void WindowPresenter::SpinClick(int spinId, int direction) {
     session_.SetGearingMax(gearing_.Max());
 }
 
+std::string WindowPresenter::SpeedStoredAsText() const {
+    if (!view_.IsVisible(ids::kSpeedField) || FindParam(session_.State().kind, ParamId::Speed) == nullptr)
+        return {};
+    const std::optional<std::int32_t> typed = FieldValue(ParamId::Speed, view_.Text(ids::kSpeedField));
+    const std::int32_t max = session_.GearingMax();
+    if (!typed || *typed < 0 || *typed > max) return {};
+    const std::int32_t stored = StoredSpeed(*typed, max);
+    if (stored == *typed) return {};
+    std::string text = session_.LanguageText("speedWillStoreAs");
+    if (text.empty()) text = "The speed %1 will be stored as %2, the nearest value the ESC can hold.";
+    return FillText(text, {std::to_string(*typed), std::to_string(stored)});
+}
+
 void WindowPresenter::StatusChanged(const std::string& text) { view_.SetText(ids::kStatusField, text); }
 
 void WindowPresenter::LinkVersionRead(const std::string& text) { view_.SetText(ids::kLinkVersionField, text); }

@@ -47,6 +47,10 @@ public:
     // Speed-field colour rule: true (red) when its value exceeds the maximum.
     bool SpeedFieldAlert() const { return gearing_.SpeedFieldAlert(view_); }
     const GearingCalculator& Gearing() const { return gearing_; }
+    // The words for a speed in the field that the ESC would store as another
+    // value (the ratio holds only some); "" when it is stored as typed, is
+    // above the maximum (the field says so in red), not a number or not shown.
+    std::string SpeedStoredAsText() const;
     // How many lists the last imported file set to another position.
     int LastImportChanges() const { return importChanges_; }
     // The lists the last imported file left empty (a position they lack).
