@@ -44,16 +44,23 @@ constexpr Fallback kFallbacks[] = {
 }  // namespace
 
 std::string FillText(std::string text, const std::vector<std::string>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        const std::size_t at = text.find(mark);
-        if (at == std::string::npos) {
-            text += (text.empty() ? "" : " ") + values[i];  // a translation without the mark
+    // One pass, so that a value holding "%2" (a file or set name) stays as it is.
+    std::string out;
+    std::vector<bool> used(values.size(), false);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool mark = text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9';
+        const std::size_t n = mark ? static_cast<std::size_t>(text[i + 1] - '1') : values.size();
+        if (n < values.size() && !used[n]) {
+            out += values[n];
+            used[n] = true;
+            ++i;
         } else {
-            text.replace(at, mark.size(), values[i]);
+            out += text[i];
         }
     }
-    return text;
+    for (std::size_t n = 0; n < values.size(); ++n)
+        if (!used[n]) out += (out.empty() ? "" : " ") + values[n];  // a translation without the mark
+    return out;
 }
 
 OutcomeReporter::OutcomeReporter(Session& session, const WindowPresenter& presenter,
