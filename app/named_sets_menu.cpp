@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "app/presenter/set_choice_texts.h"
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "base/frames.h"
@@ -190,15 +191,26 @@ void NamedSetsMenu::SaveSet() {
     view_.SetText(ids::kStatusField, Text("setSaved").arg(QString::fromStdString(chosen)).toStdString());
 }
 
-void NamedSetsMenu::ApplySet() {
-    QStringList names;
-    for (const NamedSetEntry& entry : ListNamedSets(NamedSetsFolder()))
-        if (entry.readable) names << QString::fromStdString(entry.name);
+std::optional<QString> NamedSetsMenu::ChooseSet(bool readableOnly) {
+    QStringList names, choices;
+    for (const NamedSetEntry& entry : ListNamedSets(NamedSetsFolder())) {
+        if (readableOnly && !entry.readable) continue;
+        names << QString::fromStdString(entry.name);
+        choices << QString::fromStdString(SetChoiceText(session_.Texts(), entry));
+    }
     if (names.isEmpty()) {
         Tell(Text("setNone"));
-        return;
+        return std::nullopt;
     }
-    const std::optional<QString> name = Ask(Text("setChoose"), names, false);
+    const std::optional<QString> chosen = Ask(Text("setChoose"), choices, false);
+    if (!chosen) return std::nullopt;
+    const qsizetype at = choices.indexOf(*chosen);
+    if (at >= 0) return names[at];
+    return names.contains(*chosen) ? chosen : std::nullopt;  // a pre-answer may give the bare name
+}
+
+void NamedSetsMenu::ApplySet() {
+    const std::optional<QString> name = ChooseSet(true);
     if (!name) return;
     StoredSet stored;
     std::string error;
@@ -217,14 +229,7 @@ void NamedSetsMenu::ApplySet() {
 }
 
 void NamedSetsMenu::DeleteSet() {
-    QStringList names;
-    for (const NamedSetEntry& entry : ListNamedSets(NamedSetsFolder()))
-        names << QString::fromStdString(entry.name);
-    if (names.isEmpty()) {
-        Tell(Text("setNone"));
-        return;
-    }
-    const std::optional<QString> name = Ask(Text("setChoose"), names, false);
+    const std::optional<QString> name = ChooseSet(false);
     if (!name || !Ask(Text("setDeleteAsk").arg(*name), {}, true)) return;
     std::string error;
     if (!DeleteNamedSet(NamedSetsFolder(), name->toStdString(), error)) Tell(QString::fromStdString(error));

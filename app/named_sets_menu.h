@@ -71,6 +71,10 @@ private:
     // A name typed, an item chosen (choices not empty) or a yes (text ""
     // answered); nullopt when cancelled.
     std::optional<QString> Ask(const QString& prompt, const QStringList& choices, bool yesNo);
+    // The name of the set the user picks from the sets' entries (each with
+    // its kind and time; only sets this tool can read with readableOnly);
+    // nullopt when there is none (said so) or the user cancelled.
+    std::optional<QString> ChooseSet(bool readableOnly);
     // The parameter set the panel shows, as bytes the ESC would store, with
     // its kind; false with the reason shown when there is none.
     bool ShownSet(ParamSet& set);

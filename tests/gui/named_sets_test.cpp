@@ -134,7 +134,8 @@ void NamedSetsTest::aSetOfAnotherKindIsRefusedWithItsReason() {
     rig.dialog->Host().SetAnswerAll(true);
     rig.dialog->NamedSets().SetNextAnswer(QString("race"));
     rig.dialog->NamedSets().ApplySet();
-    QCOMPARE(rig.dialog->NamedSets().LastChoices(), QStringList{"race"});
+    QCOMPARE(rig.dialog->NamedSets().LastChoices().size(), 1);
+    QVERIFY(rig.dialog->NamedSets().LastChoices()[0].startsWith("race — kind 2 (car), saved "));
     QCOMPARE(LastMessage(rig), std::string("Set 'race' is for ESC kind 2; the connected ESC is kind 3."));
     QVERIFY(!TickUntil(rig, [&] { return !rig.box.EscState().paramWrites.empty(); }, 200));
 }

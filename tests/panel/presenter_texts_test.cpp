@@ -1,7 +1,13 @@
-// The presenter's words built from parts: marks filled once each.
+// The presenter's words built from parts: marks filled once each, kinds by
+// number and name, set entries, lists an import left empty; English where
+// the language file lacks a key.
 #include <gtest/gtest.h>
 
+#include "app/presenter/import_texts.h"
+#include "app/presenter/kind_texts.h"
 #include "app/presenter/outcome_reporter.h"
+#include "app/presenter/set_choice_texts.h"
+#include "support/temp_folder.h"
 
 namespace quorvex {
 namespace {
@@ -28,6 +34,51 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"", {"/a"}, "/a"},
                       FillCase{"100% of %1", {"it"}, "100% of it"},
                       FillCase{"%3 %1", {"a", "b"}, "%3 a b"}));
+
+// A language file holding text, English unless chinese.
+struct Texts {
+    test::TempFolder folder;
+    LanguageFile file;
+    explicit Texts(const std::string& text, bool chinese = false) {
+        test::WriteBytes(folder.File("language.ini"), text);
+        file.SetBaseFolder(folder.Path());
+        file.SetLangFlag(chinese ? 1 : 0);
+    }
+};
+
+TEST(KindText, NumberAndNameFromTheFileElseEnglish) {
+    Texts none("[english]\n");
+    EXPECT_EQ(KindText(none.file, 2), "kind 2 (car)");
+    EXPECT_EQ(KindText(none.file, 5), "kind 5 (multirotor)");
+    EXPECT_EQ(KindText(none.file, 7), "kind 7");
+    EXPECT_EQ(KindText(none.file, 0), "kind 0");
+    Texts chinese("[chinese]\nkindNamed=第 %1 类（%2）\nkindNumber=第 %1 类\nkindNames=空模|车模\n", true);
+    EXPECT_EQ(KindText(chinese.file, 2), "第 2 类（车模）");
+    EXPECT_EQ(KindText(chinese.file, 9), "第 9 类");
+}
+
+TEST(SetChoiceText, NameKindAndTime) {
+    Texts none("[english]\n");
+    NamedSetEntry e{"race", "/x/race.json", "2026-12-31 06:40", 3, true};
+    EXPECT_EQ(SetChoiceText(none.file, e), "race — kind 3 (car with turbo), saved 2026-12-31 06:40");
+    e.time.clear();
+    EXPECT_EQ(SetChoiceText(none.file, e), "race — kind 3 (car with turbo)");
+    e.readable = false;
+    e.kind = 0;
+    EXPECT_EQ(SetChoiceText(none.file, e), "race — not a set this tool can read");
+}
+
+TEST(EmptiedListsText, EachListWithItsReason) {
+    Texts none("[english]\n");
+    EXPECT_EQ(EmptiedListsText(none.file, "/a.cfg", {}), "");
+    EXPECT_EQ(EmptiedListsText(none.file, "/a.cfg", {{"Brake", 8, 8}}),
+              "Loaded /a.cfg, but the file holds no item this ESC has for Brake (the file gives item 9; "
+              "the list has 8): that list is left empty. Choose a value in it before you press Send Setting.");
+    EXPECT_EQ(EmptiedListsText(none.file, "/a.cfg", {{"Brake", -1, 8}, {"Timing", 200, 9}}),
+              "Loaded /a.cfg, but the file holds no item this ESC has for Brake (the file gives none), "
+              "Timing (the file gives item 201; the list has 9): those lists are left empty. Choose a "
+              "value in each before you press Send Setting.");
+}
 
 }  // namespace
 }  // namespace quorvex
