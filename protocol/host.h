@@ -32,6 +32,7 @@ enum class Question {
     CloseWithUnsent,      // the panel holds changes not sent: close and lose them?
     LanguageLosesValues,  // a language switch cannot keep some unsent values: switch anyway?
     WriteBackUnproven,    // kept settings whose ESC cannot be proven to be this one: write anyway?
+    WriteBackHistory,     // an entry of the history list: write it back, changing these values?
 };
 
 struct FileDialogRequest {

@@ -3,10 +3,14 @@
 // the language file lacks a key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/presenter/history_texts.h"
 #include "app/presenter/import_texts.h"
 #include "app/presenter/kind_texts.h"
 #include "app/presenter/outcome_reporter.h"
 #include "app/presenter/set_choice_texts.h"
+#include "sim/sim_esc.h"
 #include "support/temp_folder.h"
 
 namespace quorvex {
@@ -78,6 +82,25 @@ TEST(EmptiedListsText, EachListWithItsReason) {
               "Loaded /a.cfg, but the file holds no item this ESC has for Brake (the file gives none), "
               "Timing (the file gives item 201; the list has 9): those lists are left empty. Choose a "
               "value in each before you press Send Setting.");
+}
+
+TEST(ValuesChangeText, ChangedValuesOnlyAndHowManyMore) {
+    Texts none("[english]\n");
+    const std::vector<std::uint8_t> from = sim::DefaultParamsFor(2);
+    std::vector<std::uint8_t> to = from;
+    EXPECT_EQ(ValuesChangeText(none.file, 2, from, to, 4160), "no value changed");
+    to[3] ^= 1;  // the brake
+    const std::string one = ValuesChangeText(none.file, 2, from, to, 4160);
+    EXPECT_NE(one.find(" → "), std::string::npos) << one;
+    EXPECT_EQ(one.find(';'), std::string::npos) << one;
+    for (std::size_t i = 0; i < to.size(); ++i) to[i] ^= 1;
+    to[3] = from[3];
+    const std::string many = ValuesChangeText(none.file, 2, from, to, 4160, 2);
+    EXPECT_NE(many.find("; and "), std::string::npos) << many;
+    EXPECT_EQ(std::count(many.begin(), many.end(), ';'), 2) << many;
+    EXPECT_EQ(ValuesChangeText(none.file, 2, from, {}, 4160), "");
+    EXPECT_EQ(ValuesChangeText(none.file, 2, from, std::vector<std::uint8_t>(from.size() + 1), 4160), "");
+    EXPECT_EQ(ValuesChangeText(none.file, 9, from, to, 4160), "");
 }
 
 }  // namespace
