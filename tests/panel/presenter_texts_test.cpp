@@ -103,5 +103,26 @@ TEST(ValuesChangeText, ChangedValuesOnlyAndHowManyMore) {
     EXPECT_EQ(ValuesChangeText(none.file, 9, from, to, 4160), "");
 }
 
+// The ESC may store other values than were sent: the row says what it holds
+// after the write, and what was sent only when no read-back came.
+TEST(HistoryRowChange, TheReadBackElseWhatWasSent) {
+    Texts none("[english]\n");
+    HistoryItem item;
+    item.kind = 2;
+    item.reply = sim::DefaultParamsFor(2);
+    item.sent = item.reply;
+    item.sent[3] ^= 1;  // the brake
+    std::vector<std::uint8_t> after = item.reply;
+    after[4] ^= 1;  // the drag brake
+    const std::string sent = ValuesChangeText(none.file, 2, item.reply, item.sent, 4160);
+    const std::string stored = ValuesChangeText(none.file, 2, item.reply, after, 4160);
+    ASSERT_NE(sent, stored);
+    EXPECT_EQ(HistoryRowChange(none.file, item, 4160), sent);
+    item.after = after;
+    EXPECT_EQ(HistoryRowChange(none.file, item, 4160), stored);
+    item.beforeKept = false;
+    EXPECT_EQ(HistoryRowChange(none.file, item, 4160), "");
+}
+
 }  // namespace
 }  // namespace quorvex
