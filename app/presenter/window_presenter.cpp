@@ -4,6 +4,7 @@
 
 #include "app/presenter/command_texts.h"
 #include "app/presenter/outcome_reporter.h"
+#include "base/frames.h"
 #include "files/param_file.h"
 #include "files/param_set.h"
 #include "i18n/language_file.h"
@@ -235,7 +236,10 @@ void WindowPresenter::ParamFileImported(const ParamFile& file, const PanelShape&
     importEmptied_.clear();
     const auto items = [this](ParamId list) { return view_.ListCount(ControlOf(list)); };
     for (const EmptiedList& e : ListsLeftEmpty(applied, items)) {
+        // The kind's own row, else the row any kind shows the list in (a
+        // file loaded while no kind is known yet).
         const ParamSpec* spec = FindParam(shape.kind, e.list);
+        for (std::uint8_t k = ESC_AIR; spec == nullptr && k <= ESC_MULTI; ++k) spec = FindParam(k, e.list);
         std::string caption = spec != nullptr ? view_.Text(CaptionOf(spec->row)) : std::string();
         while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) caption.pop_back();
         if (caption.empty()) caption = spec != nullptr ? spec->name : "?";
