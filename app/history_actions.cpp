@@ -4,7 +4,9 @@
 #include <QMenu>
 
 #include "app/history_dialog.h"
+#include "app/presenter/history_texts.h"
 #include "app/presenter/menu_mnemonics.h"
+#include "app/qt_dialog_host.h"
 #include "files/update_backup.h"
 #include "app/qt_control_view.h"
 #include "panel/control_ids.h"
@@ -12,8 +14,10 @@
 
 namespace quorvex::app {
 
-HistoryActions::HistoryActions(Session& session, QMenu& menu, QWidget* parent, const std::string& folder)
-    : QObject(parent), session_(session), parent_(parent), store_(folder, kHistoryLimit, BackupFolder()) {
+HistoryActions::HistoryActions(Session& session, QMenu& menu, QWidget* parent, const std::string& folder,
+                               QtDialogHost* host)
+    : QObject(parent), session_(session), parent_(parent), host_(host),
+      store_(folder, kHistoryLimit, BackupFolder()) {
     QtControlView::MarkAddedEntry(menu.addSeparator());
     undo_ = menu.addAction(QString());
     QtControlView::MarkAddedEntry(undo_);
@@ -57,8 +61,20 @@ void HistoryActions::Refresh(bool writesAllowed) {
 
 void HistoryActions::ShowHistory() {
     HistoryDialog dialog(session_, ListUserHistory(), parent_);
-    if (dialog.exec() != QDialog::Accepted || dialog.Chosen().empty()) return;
-    session_.RestoreHistoryEntry(dialog.Chosen());
+    if (dialog.exec() != QDialog::Accepted || !dialog.ChosenItem()) return;
+    WriteBack(*dialog.ChosenItem());
+}
+
+bool HistoryActions::WriteBack(const HistoryItem& item) {
+    // What the ESC would lose is said first, No the default; a set the ESC
+    // holds already goes on to the session, which says so and sends nothing.
+    const std::vector<std::uint8_t>& written = item.writes.empty() ? item.reply : item.writes;
+    if (host_ != nullptr && written != session_.LastParamReply()) {
+        const std::string question =
+            WriteBackQuestion(session_.Texts(), item, session_.LastParamReply(), session_.GearingMax());
+        if (!host_->AskNow(Question::WriteBackHistory, question)) return false;
+    }
+    return session_.RestoreHistoryEntry(item.path) == CommandResult::Started;
 }
 
 }  // namespace quorvex::app

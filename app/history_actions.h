@@ -20,10 +20,14 @@ class Session;
 
 namespace quorvex::app {
 
+class QtDialogHost;
+
 class HistoryActions final : public QObject, private SessionEvents {
 public:
-    // Adds the entries to menu and hands the session the store in folder.
-    HistoryActions(Session& session, QMenu& menu, QWidget* parent, const std::string& folder);
+    // Adds the entries to menu and hands the session the store in folder;
+    // host asks before a write-back (none: no question).
+    HistoryActions(Session& session, QMenu& menu, QWidget* parent, const std::string& folder,
+                   QtDialogHost* host = nullptr);
     ~HistoryActions() override;
 
     // Undo only while the ESC that was changed stays connected; the list
@@ -31,6 +35,9 @@ public:
     void Refresh(bool writesAllowed);
     // Opens the history list (modal).
     void ShowHistory();
+    // Asks whether to write item back, naming what it changes on the ESC,
+    // and on a yes has the session write it; true when the write started.
+    bool WriteBack(const HistoryItem& item);
     QAction* UndoAction() const { return undo_; }
     QAction* HistoryAction() const { return list_; }
 
@@ -41,6 +48,7 @@ private:
 
     Session& session_;
     QWidget* parent_;
+    QtDialogHost* host_;
     SettingsHistoryStore store_;
     QAction* undo_;
     QAction* list_;

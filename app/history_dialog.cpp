@@ -7,12 +7,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/presenter/history_texts.h"
 #include "base/frames.h"
 #include "files/write_command.h"
 #include "protocol/session.h"
 
 namespace quorvex::app {
 namespace {
+
+constexpr int kChangeColumn = 4;  // what the write changed
 
 QString TextOf(const Session& session, const char* key, const char* fallback) {
     const std::string text = session.LanguageText(key);
@@ -52,7 +55,8 @@ HistoryDialog::HistoryDialog(Session& session, std::vector<HistoryItem> items, Q
     setWindowTitle(TextOf(session, "historyTitle", "Write History"));
     list_ = new QTreeWidget(this);
     list_->setRootIsDecorated(false);
-    list_->setHeaderLabels(TextOf(session, "historyColumns", "Time|Write|ESC kind|Kind of entry").split('|'));
+    list_->setHeaderLabels(TextOf(session, "historyColumns", "Time|Write|ESC kind|Kind of entry").split('|')
+                           << TextOf(session, "historyChanges", "Changes"));
     const QString entryText = TextOf(session, "historyEntry", "kept before a write");
     const QString backupText = TextOf(session, "historyBackup", "update backup");
     for (const HistoryItem& item : items_) {
@@ -63,13 +67,16 @@ HistoryDialog::HistoryDialog(Session& session, std::vector<HistoryItem> items, Q
                                           : "?"));
         row->setText(2, QString::number(item.kind) + " (" + EscKindName(item.kind) + ")");
         row->setText(3, item.updateBackup ? backupText : entryText);
+        row->setText(kChangeColumn,
+                     QString::fromStdString(HistoryRowChange(session.Texts(), item, session.GearingMax())));
         std::string why;
         if (!Restorable(session, item, why)) {
             row->setFlags(row->flags() & ~Qt::ItemIsEnabled);
-            for (int c = 0; c < 4; ++c) row->setToolTip(c, QString::fromStdString(why));
+            for (int c = 0; c <= kChangeColumn; ++c) row->setToolTip(c, QString::fromStdString(why));
         } else {
             // The name the command line knows it by, and where it lies.
-            for (int c = 0; c < 4; ++c) row->setToolTip(c, QString::fromStdString(item.ref + "  " + item.path));
+            for (int c = 0; c <= kChangeColumn; ++c)
+                row->setToolTip(c, QString::fromStdString(item.ref + "  " + item.path));
         }
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -84,6 +91,7 @@ HistoryDialog::HistoryDialog(Session& session, std::vector<HistoryItem> items, Q
         const int at = list_->indexOfTopLevelItem(list_->currentItem());
         if (at < 0 || !(list_->currentItem()->flags() & Qt::ItemIsEnabled)) return;
         chosen_ = items_[static_cast<std::size_t>(at)].path;
+        chosenItem_ = items_[static_cast<std::size_t>(at)];
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -8,6 +8,7 @@
 
 #include "app/presenter/esc_results_text.h"
 #include "app/presenter/menu_mnemonics.h"
+#include "app/presenter/set_choice_texts.h"
 #include "app/qt_control_view.h"
 #include "app/qt_dialog_host.h"
 #include "base/frames.h"
@@ -41,6 +42,7 @@ constexpr BuiltInText kTexts[] = {
     {"setOtherKind", "Set '%1' is for ESC kind %2; the connected ESC is kind %3."},
     {"setNoParams", "No whole parameter set is shown: read the ESC first."},
     {"setCount", "%1 ESCs done"},
+    {"setCount_one", "%1 ESC done"},
     {"setFailed", "ESC %1 failed"},
     {"setUntouched", "ESC %1 is of kind %2: left untouched."},
     {"setAlready", "ESC %1 already holds the set."},
@@ -105,6 +107,12 @@ QString NamedSetsMenu::Text(const char* key) const {
     return QString::fromUtf8(key);
 }
 
+QString NamedSetsMenu::CountedText(const char* key, long long count) const {
+    const std::string text = session_.Texts().CountText(key, count);
+    if (!text.empty()) return QString::fromStdString(text);
+    return Text(CountKey(key, count).c_str());
+}
+
 void NamedSetsMenu::LanguageChanged(std::uint8_t, const PanelShape&) { ApplyTexts(); }
 
 void NamedSetsMenu::ApplyTexts() {
@@ -121,7 +129,8 @@ void NamedSetsMenu::ApplyTexts() {
 
 QString NamedSetsMenu::CountText() const {
     if (!sequence_.Running() && sequence_.Results().empty()) return {};
-    QString text = Text("setCount").arg(sequence_.DoneCount());
+    const int done = sequence_.DoneCount();
+    QString text = CountedText("setCount", done).arg(done);
     if (const EscResult* failure = sequence_.FirstFailure())
         text += ", " + Text("setFailed").arg(failure->number);
     return text;
@@ -200,15 +209,26 @@ void NamedSetsMenu::SaveSet() {
     Say(Text("setSaved").arg(QString::fromStdString(chosen)));
 }
 
-void NamedSetsMenu::ApplySet() {
-    QStringList names;
-    for (const NamedSetEntry& entry : ListNamedSets(NamedSetsFolder()))
-        if (entry.readable) names << QString::fromStdString(entry.name);
+std::optional<QString> NamedSetsMenu::ChooseSet(bool readableOnly) {
+    QStringList names, choices;
+    for (const NamedSetEntry& entry : ListNamedSets(NamedSetsFolder())) {
+        if (readableOnly && !entry.readable) continue;
+        names << QString::fromStdString(entry.name);
+        choices << QString::fromStdString(SetChoiceText(session_.Texts(), entry));
+    }
     if (names.isEmpty()) {
         Tell(Text("setNone"));
-        return;
+        return std::nullopt;
     }
-    const std::optional<QString> name = Ask(Text("setChoose"), names, false);
+    const std::optional<QString> chosen = Ask(Text("setChoose"), choices, false);
+    if (!chosen) return std::nullopt;
+    const qsizetype at = choices.indexOf(*chosen);
+    if (at >= 0) return names[at];
+    return names.contains(*chosen) ? chosen : std::nullopt;  // a pre-answer may give the bare name
+}
+
+void NamedSetsMenu::ApplySet() {
+    const std::optional<QString> name = ChooseSet(true);
     if (!name) return;
     StoredSet stored;
     std::string error;
@@ -227,14 +247,7 @@ void NamedSetsMenu::ApplySet() {
 }
 
 void NamedSetsMenu::DeleteSet() {
-    QStringList names;
-    for (const NamedSetEntry& entry : ListNamedSets(NamedSetsFolder()))
-        names << QString::fromStdString(entry.name);
-    if (names.isEmpty()) {
-        Tell(Text("setNone"));
-        return;
-    }
-    const std::optional<QString> name = Ask(Text("setChoose"), names, false);
+    const std::optional<QString> name = ChooseSet(false);
     if (!name || !Ask(Text("setDeleteAsk").arg(*name), {}, true)) return;
     std::string error;
     if (!DeleteNamedSet(NamedSetsFolder(), name->toStdString(), error)) {

@@ -68,9 +68,15 @@ private:
     void ApplyTexts();
     // The text of key in the window's language, else the built-in English.
     QString Text(const char* key) const;
+    // The key's text for count things: its variant for one where the language has it.
+    QString CountedText(const char* key, long long count) const;
     // A name typed, an item chosen (choices not empty) or a yes (text ""
     // answered); nullopt when cancelled.
     std::optional<QString> Ask(const QString& prompt, const QStringList& choices, bool yesNo);
+    // The name of the set the user picks from the sets' entries (each with
+    // its kind and time; only sets this tool can read with readableOnly);
+    // nullopt when there is none (said so) or the user cancelled.
+    std::optional<QString> ChooseSet(bool readableOnly);
     // The parameter set the panel shows, as bytes the ESC would store, with
     // its kind; false with the reason shown when there is none.
     bool ShownSet(ParamSet& set);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "app/about_dlg.h"
 #include "app/access_parts.h"
@@ -154,6 +155,13 @@ void CQuorvexDlg::Initialise() {
     timers_->SetTickHandler([this](int id) { OnTimer(id); });
     view_->SetSpeedAlertRule([this] { return presenter_ && presenter_->SpeedFieldAlert(); });
     view_->SetSpinHandler([this](int id, int direction) { presenter_->SpinClick(id, direction); });
+    if (auto* speed = qobject_cast<QLineEdit*>(view_->Widget(ids::kSpeedField))) {
+        // A typed speed the ESC would store as another value is said when the typing ends.
+        connect(speed, &QLineEdit::textEdited, this, [this] { speedTyped_ = true; });
+        connect(speed, &QLineEdit::editingFinished, this, [this] {
+            if (std::exchange(speedTyped_, false)) outcomes_->Note(presenter_->SpeedStoredAsText());
+        });
+    }
     for (int id : {ids::kReadButton, ids::kSendButton, ids::kUpdateButton}) {
         if (auto* button = qobject_cast<QPushButton*>(view_->Widget(id)))
             connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
@@ -174,7 +182,7 @@ void CQuorvexDlg::Initialise() {
 
     namedSets_ = std::make_unique<NamedSetsMenu>(this, view_->TopMenu(0), *session_, *view_, *host_, *backend_.clock,
                                                  [this](const std::string& text) { outcomes_->ShowOutcome(text); });
-    history_ = std::make_unique<HistoryActions>(*session_, *view_->TopMenu(1), this, HistoryFolder());
+    history_ = std::make_unique<HistoryActions>(*session_, *view_->TopMenu(1), this, HistoryFolder(), host_.get());
     report_ = std::make_unique<ReportAction>(*session_, *backend_.hid, *backend_.clock, *view_->TopMenu(2), this);
 
     // Mark the window for later starts.

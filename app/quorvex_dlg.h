@@ -154,6 +154,7 @@ private:
     std::unique_ptr<WindowPresenter> presenter_;  // paints what session_ reports on view_
     std::unique_ptr<NamedSetsMenu> namedSets_;    // File menu's sets; follows session_
     std::unique_ptr<OutcomeReporter> outcomes_;   // words what session_ reports for statusLine_
+    bool speedTyped_ = false;  // the speed field was typed into since its last edit ended
     StatusLine* statusLine_;
     std::unique_ptr<AccessParts> accessParts_;    // the lamps and the strip for a screen reader
     std::unique_ptr<AccessNames> accessNames_;    // names them and the controls; uses session_

@@ -60,9 +60,24 @@ int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, 
     }
     // A position the file does not hold (0xFF, or beyond a list) leaves its
     // list empty, and an empty list would be sent as the kind's default.
+    const auto items = [&after](ParamId list) {
+        for (const ParamValue& v : after.values)
+            if (v.spec->form == ParamForm::List && v.spec->id == list) return static_cast<int>(v.items.size());
+        return 0;
+    };
+    const std::vector<EmptiedList> emptied =
+        ListsLeftEmpty(AppliedPositions(file, after.kind, after.replyLength), items);
     std::string unset;
-    for (const ParamValue& v : after.values)
-        if (v.spec->form == ParamForm::List && v.index < 0) unset += (unset.empty() ? "" : ", ") + v.key;
+    for (const ParamValue& v : after.values) {
+        if (v.spec->form != ParamForm::List || v.index >= 0) continue;
+        unset += (unset.empty() ? "" : ", ") + v.key;
+        for (const EmptiedList& e : emptied) {
+            if (e.list != v.spec->id) continue;
+            unset += e.position < 0 ? std::string(" (the file gives none)")
+                                    : " (the file gives item " + std::to_string(e.position + 1) +
+                                          "; the list has " + std::to_string(e.items) + ")";
+        }
+    }
     if (!unset.empty()) {
         io.err << "quorvex-cli: " << path << " holds no value this ESC accepts for " << unset
                << "; nothing was sent.\n";
@@ -73,8 +88,9 @@ int CmdImport(const RunnerOptions& options, CliIo& io, const std::string& path, 
         return kExitOk;
     }
     if (!send) {
-        io.out << changed << " parameter(s) would change; nothing was sent (add --send to write "
-                             "them to the ESC).\n";
+        io.out << changed << (changed == 1 ? " parameter would" : " parameters would")
+               << " change; nothing was sent (add --send to write "
+               << (changed == 1 ? "it" : "them") << " to the ESC).\n";
         return kExitOk;
     }
     return SendAndVerify(runner, io, &after, WriteCommand::ImportSend);

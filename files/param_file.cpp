@@ -56,6 +56,16 @@ std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t k
     return out;
 }
 
+std::vector<EmptiedList> ListsLeftEmpty(const std::vector<FilePosition>& applied,
+                                        const std::function<int(ParamId)>& itemCount) {
+    std::vector<EmptiedList> out;
+    for (const FilePosition& p : applied) {
+        const int items = itemCount(p.list);
+        if (p.position < 0 || p.position >= items) out.push_back({p.list, p.position, items});
+    }
+    return out;
+}
+
 void ApplyParamFile(const ParamFile& file, ParamSet& set) {
     for (const FilePosition& p : AppliedPositions(file, set.kind, set.replyLength))
         for (ParamValue& v : set.values)

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,17 @@ struct FilePosition {
 // BEC voltage parameter.
 std::vector<FilePosition> AppliedPositions(const ParamFile& file, std::uint8_t kind,
                                            std::uint8_t paramReplyLength);
+// A list a file leaves without a selection: the position the file gives
+// (-1 for none) and how many items the list has.
+struct EmptiedList {
+    ParamId list;
+    int position;
+    int items;
+};
+// The positions of applied that fall outside their lists, in order;
+// itemCount gives the number of items of a list.
+std::vector<EmptiedList> ListsLeftEmpty(const std::vector<FilePosition>& applied,
+                                        const std::function<int(ParamId)>& itemCount);
 // Selects the file's positions in a parameter set (its kind and reply length
 // decide); a position outside a list's items leaves it without one.
 void ApplyParamFile(const ParamFile& file, ParamSet& set);

@@ -62,6 +62,18 @@ std::string LanguageFile::Text(const std::string& key) const {
     return Holder(LanguageSection(), key).String(LanguageSection(), key);
 }
 
+std::string LanguageFile::CountText(const std::string& key, long long count) const {
+    if (count == 1) {
+        std::string one = Text(CountKey(key, count));
+        if (!one.empty()) return one;
+    }
+    return Text(key);
+}
+
+std::string CountKey(const std::string& key, long long count) {
+    return count == 1 ? key + "_one" : key;
+}
+
 std::string LanguageFile::Read(const std::string& section, const std::string& key) const {
     return Holder(section, key).String(section, key);
 }

@@ -48,6 +48,9 @@ public:
     // The key's value in the language section, "" when neither
     // file has it.
     std::string Text(const std::string& key) const;
+    // The key's text for a count of things: its "_one" variant for a count
+    // of one where either file has that (English), else the key's own text.
+    std::string CountText(const std::string& key, long long count) const;
     // The key's value in any section, "" when neither file has it.
     std::string Read(const std::string& section, const std::string& key) const;
 
@@ -65,6 +68,9 @@ private:
     mutable std::shared_ptr<const ini::Snapshot> fallback_ = texts_;
     mutable bool loaded_ = false;
 };
+
+// The key of the variant for count things: key + "_one" for one, else key.
+std::string CountKey(const std::string& key, long long count);
 
 // The section of the parameter texts for a kind and language flag.
 const char* ParamSection(std::uint8_t kind, std::uint8_t langFlag);

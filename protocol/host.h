@@ -33,6 +33,7 @@ enum class Question {
     LanguageLosesValues,  // a language switch cannot keep some unsent values: switch anyway?
     WriteBackUnproven,    // kept settings whose ESC cannot be proven to be this one: write anyway?
     ImageNotFirmware,     // the chosen file is plainly no firmware image (an archive, a text...): send it anyway?
+    WriteBackHistory,     // an entry of the history list: write it back, changing these values?
 };
 
 struct FileDialogRequest {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "app/presenter/import_texts.h"
+#include "app/presenter/kind_texts.h"
 #include "app/presenter/window_presenter.h"
 #include "panel/control_ids.h"
 #include "params/param_codec.h"
@@ -25,6 +27,7 @@ constexpr Fallback kFallbacks[] = {
     {"writeMismatch", "The ESC did not store %1 of the values sent; the lists show what it stores."},
     {"exportDone", "Saved the settings to %1"},
     {"importDone", "Loaded %1: %2 values changed; press Send Setting to write them to the ESC."},
+    {"importDone_one", "Loaded %1: %2 value changed; press Send Setting to write it to the ESC."},
     {"importNoChange", "Loaded %1: no value changed."},
     {"updateDone", "Firmware updated."},
     {"backupWhere", "The settings saved before the update are in:"},
@@ -36,21 +39,30 @@ constexpr Fallback kFallbacks[] = {
     {"speedStoredAs", "The speed %1 is stored as %2, the nearest value the ESC can hold."},
     {"imageUnreadable", "The image file cannot be read (it was moved, removed or is not a file); "
                         "nothing was sent to the ESC."},
+    {"otherKindRead", "This ESC is of another kind: %1, where the one before was %2. The panel now "
+                      "shows its settings."},
 };
 
 }  // namespace
 
 std::string FillText(std::string text, const std::vector<std::string>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string mark = "%" + std::to_string(i + 1);
-        const std::size_t at = text.find(mark);
-        if (at == std::string::npos) {
-            text += (text.empty() ? "" : " ") + values[i];  // a translation without the mark
+    // One pass, so that a value holding "%2" (a file or set name) stays as it is.
+    std::string out;
+    std::vector<bool> used(values.size(), false);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool mark = text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9';
+        const std::size_t n = mark ? static_cast<std::size_t>(text[i + 1] - '1') : values.size();
+        if (n < values.size() && !used[n]) {
+            out += values[n];
+            used[n] = true;
+            ++i;
         } else {
-            text.replace(at, mark.size(), values[i]);
+            out += text[i];
         }
     }
-    return text;
+    for (std::size_t n = 0; n < values.size(); ++n)
+        if (!used[n]) out += (out.empty() ? "" : " ") + values[n];  // a translation without the mark
+    return out;
 }
 
 OutcomeReporter::OutcomeReporter(Session& session, const WindowPresenter& presenter,
@@ -67,6 +79,16 @@ std::string OutcomeReporter::OutcomeText(const char* key) const {
     for (const Fallback& fallback : kFallbacks)
         if (std::string_view(key) == fallback.key) return fallback.text;
     return text;
+}
+
+std::string OutcomeReporter::OutcomeText(const char* key, long long count) const {
+    std::string text = session_.Texts().CountText(key, count);
+    if (!text.empty()) return text;
+    // A file without the key gets the English default of the count's variant.
+    const std::string variant = CountKey(key, count);
+    for (const Fallback& fallback : kFallbacks)
+        if (variant == fallback.key) return fallback.text;
+    return OutcomeText(key);
 }
 
 void OutcomeReporter::Show(std::string text) {
@@ -107,11 +129,12 @@ void OutcomeReporter::StatusChanged(const std::string& text) {
         std::string read = OutcomeText("readDone");
         if (!afterUpdate_.empty()) read = afterUpdate_ + " " + read;
         afterUpdate_.clear();
+        if (!kindNote_.empty()) read += " " + kindNote_;  // kept for the words that may follow
         Show(read);
         return;
     }
     replyShown_ = false;
-    Show(text);
+    Show(WithKindNote(text));
 }
 
 void OutcomeReporter::CommandRefused(CommandResult reason) {
@@ -120,7 +143,18 @@ void OutcomeReporter::CommandRefused(CommandResult reason) {
     if (reason == CommandResult::ImageUnreadable) ShowOutcome(OutcomeText("imageUnreadable"));
 }
 
-void OutcomeReporter::MessageShown(const std::string& text) { Show(text); }
+void OutcomeReporter::MessageShown(const std::string& text) { Show(WithKindNote(text)); }
+
+std::string OutcomeReporter::WithKindNote(const std::string& text) {
+    // Words that follow the read's own and say the ESC changed (another
+    // one after a silence, another kind after an update) carry the kind too.
+    const std::string note = std::exchange(kindNote_, std::string());
+    if (note.empty()) return text;
+    const std::string kept = session_.MessageText("backupKept");
+    const bool saysChanged = text == session_.MessageText("escChanged") ||
+                             (!kept.empty() && text.compare(0, kept.size(), kept) == 0);
+    return saysChanged ? text + " " + note : text;
+}
 
 void OutcomeReporter::QuestionAnswered(Question question, bool yes) {
     if (yes) return;  // what follows says how it went
@@ -133,6 +167,14 @@ void OutcomeReporter::QuestionAnswered(Question question, bool yes) {
 
 void OutcomeReporter::ParamReplyRead(const ParamReply& read) {
     if (read.sameSet) return;  // nothing new is shown, and no "OK" follows
+    // A swap or an update that brings another kind reshapes the panel: the
+    // read's outcome says which kind the panel now shows.
+    const std::uint8_t kind = read.set.kind;
+    kindNote_.clear();
+    if (kindRead_ != 0 && kind != kindRead_)
+        kindNote_ = FillText(OutcomeText("otherKindRead"),
+                             {KindText(session_.Texts(), kind), KindText(session_.Texts(), kindRead_)});
+    kindRead_ = kind;
     replyShown_ = !quietRead_;
     quietRead_ = false;
 }
@@ -166,7 +208,8 @@ void OutcomeReporter::WriteChecked(const WriteCheck& check) {
                       : std::vector<std::string>{};
     const std::size_t differing = check.Differing().size();
     if (differing > 0) {
-        std::string text = FillText(OutcomeText("writeMismatch"), {std::to_string(differing)});
+        std::string text = FillText(OutcomeText("writeMismatch", static_cast<long long>(differing)),
+                                    {std::to_string(differing)});
         if (storedAsOther) text += " " + FillText(OutcomeText("speedStoredAs"), speedValues);
         ShowInBoth(text);  // the field's "OK" would say the write went as sent
     } else if (storedAsOther) {
@@ -194,10 +237,12 @@ void OutcomeReporter::ParamFileSaved(const std::string& path) {
 
 void OutcomeReporter::ParamFileLoaded(const std::string& path) {
     const int changed = presenter_.LastImportChanges();
-    if (changed == 0) {
+    if (!presenter_.LastImportEmptied().empty()) {
+        Show(EmptiedListsText(session_.Texts(), path, presenter_.LastImportEmptied()));
+    } else if (changed == 0) {
         Show(FillText(OutcomeText("importNoChange"), {path}));
     } else {
-        Show(FillText(OutcomeText("importDone"), {path, std::to_string(changed)}));
+        Show(FillText(OutcomeText("importDone", changed), {path, std::to_string(changed)}));
     }
 }
 

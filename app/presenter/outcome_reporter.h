@@ -32,6 +32,11 @@ public:
     OutcomeReporter(const OutcomeReporter&) = delete;
     OutcomeReporter& operator=(const OutcomeReporter&) = delete;
 
+    // Shows text from the window's own rules (a speed the ESC would store as
+    // another value) in the line and the field; "" shows nothing.
+    void Note(const std::string& text) {
+        if (!text.empty()) ShowOutcome(text);
+    }
     // The last outcome shown ("" before the first).
     const std::string& Text() const { return text_; }
 
@@ -39,6 +44,9 @@ public:
     bool Chinese() const { return chinese_; }
     // The key's text in the window's language, else its English default.
     std::string OutcomeText(const char* key) const;
+    // The same for a count of things: the key's variant for one where the
+    // language has it (LanguageFile::CountText).
+    std::string OutcomeText(const char* key, long long count) const;
 
     // An outcome of a command the window carries out beyond the session's
     // (the named sets): the line and the status field show it.
@@ -62,6 +70,8 @@ private:
     void Show(std::string text);
     // Show, and the status field the same.
     void ShowInBoth(std::string text);
+    // text with the note of another kind read when text says the ESC changed.
+    std::string WithKindNote(const std::string& text);
 
     Session& session_;
     const WindowPresenter& presenter_;
@@ -79,6 +89,8 @@ private:
     // The situation a failed update's message named: the next change, if it
     // is that one, is not said over the message.
     LinkSituation toldByUpdate_ = LinkSituation::Unknown;
+    std::uint8_t kindRead_ = 0;  // the kind of the last reply put on the panel, 0 before one
+    std::string kindNote_;       // an ESC of another kind than the one before, for the read's outcome
 };
 
 // text with "%1", "%2", ... replaced by values in order.

@@ -5,6 +5,7 @@
 #include "app/presenter/command_texts.h"
 #include "app/presenter/menu_mnemonics.h"
 #include "app/presenter/outcome_reporter.h"
+#include "base/frames.h"
 #include "files/param_file.h"
 #include "files/param_set.h"
 #include "i18n/language_file.h"
@@ -83,6 +84,19 @@ bool WindowPresenter::ExportParamsTo(const std::string& path, std::string& error
 void WindowPresenter::SpinClick(int spinId, int direction) {
     gearing_.SpinClick(view_, spinId, direction);
     session_.SetGearingMax(gearing_.Max());
+}
+
+std::string WindowPresenter::SpeedStoredAsText() const {
+    if (!view_.IsVisible(ids::kSpeedField) || FindParam(session_.State().kind, ParamId::Speed) == nullptr)
+        return {};
+    const std::optional<std::int32_t> typed = FieldValue(ParamId::Speed, view_.Text(ids::kSpeedField));
+    const std::int32_t max = session_.GearingMax();
+    if (!typed || *typed < 0 || *typed > max) return {};
+    const std::int32_t stored = StoredSpeed(*typed, max);
+    if (stored == *typed) return {};
+    std::string text = session_.LanguageText("speedWillStoreAs");
+    if (text.empty()) text = "The speed %1 will be stored as %2, the nearest value the ESC can hold.";
+    return FillText(text, {std::to_string(*typed), std::to_string(stored)});
 }
 
 void WindowPresenter::StatusChanged(const std::string& text) { view_.SetText(ids::kStatusField, text); }
@@ -222,6 +236,18 @@ void WindowPresenter::ParamFileImported(const ParamFile& file, const PanelShape&
     importChanges_ = 0;
     for (std::size_t i = 0; i < applied.size(); ++i)
         if (view_.ListSelection(ControlOf(applied[i].list)) != before[i]) ++importChanges_;
+    importEmptied_.clear();
+    const auto items = [this](ParamId list) { return view_.ListCount(ControlOf(list)); };
+    for (const EmptiedList& e : ListsLeftEmpty(applied, items)) {
+        // The kind's own row, else the row any kind shows the list in (a
+        // file loaded while no kind is known yet).
+        const ParamSpec* spec = FindParam(shape.kind, e.list);
+        for (std::uint8_t k = ESC_AIR; spec == nullptr && k <= ESC_MULTI; ++k) spec = FindParam(k, e.list);
+        std::string caption = spec != nullptr ? view_.Text(CaptionOf(spec->row)) : std::string();
+        while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) caption.pop_back();
+        if (caption.empty()) caption = spec != nullptr ? spec->name : "?";
+        importEmptied_.push_back({caption, e.position, e.items});
+    }
 }
 
 void WindowPresenter::ProgressShown(std::int32_t sent, std::int32_t total) {

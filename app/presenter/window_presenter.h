@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/presenter/import_texts.h"
 #include "panel/control_view.h"
 #include "panel/gearing_panel.h"
 #include "panel/param_codec_panel.h"
@@ -46,8 +47,14 @@ public:
     // Speed-field colour rule: true (red) when its value exceeds the maximum.
     bool SpeedFieldAlert() const { return gearing_.SpeedFieldAlert(view_); }
     const GearingCalculator& Gearing() const { return gearing_; }
+    // The words for a speed in the field that the ESC would store as another
+    // value (the ratio holds only some); "" when it is stored as typed, is
+    // above the maximum (the field says so in red), not a number or not shown.
+    std::string SpeedStoredAsText() const;
     // How many lists the last imported file set to another position.
     int LastImportChanges() const { return importChanges_; }
+    // The lists the last imported file left empty (a position they lack).
+    const std::vector<EmptiedListShown>& LastImportEmptied() const { return importEmptied_; }
 
     // --- Unsent changes: the bytes the panel would send differ from the
     // set last read onto it.
@@ -90,6 +97,7 @@ private:
     // write empties the lists.  Values still showing it go out as read.
     PanelRead panelRead_;
     int importChanges_ = 0;
+    std::vector<EmptiedListShown> importEmptied_;
     bool languageShown_ = false;  // the first language pass is the start, not a switch
     // The read a language switch starts refills the lists: when it finds the
     // set the panel was read from, the panel keeps what it showed.

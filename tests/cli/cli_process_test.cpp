@@ -191,6 +191,10 @@ const Case kCases[] = {
      {"No default parameters", "kind 7", "nothing was sent"}},
     {"ImportUnsetSend", {"--simulate", "2", "import", "--send", "{dir}/p.cfg"},
      {{"p.cfg", std::string(15, '\xFF')}}, "", 2, {}, {"holds no value", "nothing was sent"}},
+    {"ImportBeyondAList", {"--simulate", "2", "import", "{dir}/p.cfg"},
+     {{"p.cfg", std::string("\x20\x00\xFF\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 15)}},
+     "", 2, {}, {"motortimingitems (the file gives item 33; the list has 9), runmodeitems (the file "
+                 "gives none); nothing was sent"}},
     {"FlashEscSilentMidUpdate",
      {"--simulate", "2", "--sim-fault", "silent-after-blocks=3", "flash", "--yes", "{dir}/fw.bin"},
      {{"fw.bin", Bytes(20000)}}, "", 5, {}, {"update was given up"}},

@@ -150,3 +150,26 @@ TEST(ParamFile, ReadRefusesWrongSizesAndMissingFiles) {
 
 }  // namespace
 }  // namespace quorvex
+
+namespace quorvex {
+namespace {
+
+TEST(ParamFile, ListsLeftEmptyAreThoseOutsideTheirItems) {
+    const std::vector<FilePosition> applied = {
+        {ParamId::MotorTiming, 0}, {ParamId::Brake, 7}, {ParamId::RunMode, 8}, {ParamId::StartMode, -1},
+        {ParamId::Cutoff, 200}};
+    const auto items = [](ParamId) { return 8; };
+    const std::vector<EmptiedList> emptied = ListsLeftEmpty(applied, items);
+    ASSERT_EQ(emptied.size(), 3u);
+    EXPECT_EQ(emptied[0].list, ParamId::RunMode);
+    EXPECT_EQ(emptied[0].position, 8);
+    EXPECT_EQ(emptied[0].items, 8);
+    EXPECT_EQ(emptied[1].list, ParamId::StartMode);
+    EXPECT_EQ(emptied[1].position, -1);
+    EXPECT_EQ(emptied[2].list, ParamId::Cutoff);
+    EXPECT_EQ(emptied[2].position, 200);
+    EXPECT_TRUE(ListsLeftEmpty(applied, [](ParamId) { return 256; }).size() == 1u);
+}
+
+}  // namespace
+}  // namespace quorvex

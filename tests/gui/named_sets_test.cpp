@@ -131,7 +131,8 @@ void NamedSetsTest::aSetOfAnotherKindIsRefusedWithItsReason() {
     rig.dialog->Host().SetAnswerAll(true);
     rig.dialog->NamedSets().SetNextAnswer(QString("race"));
     rig.dialog->NamedSets().ApplySet();
-    QCOMPARE(rig.dialog->NamedSets().LastChoices(), QStringList{"race"});
+    QCOMPARE(rig.dialog->NamedSets().LastChoices().size(), 1);
+    QVERIFY(rig.dialog->NamedSets().LastChoices()[0].startsWith("race — kind 2 (car), saved "));
     QCOMPARE(LastMessage(rig), std::string("Set 'race' is for ESC kind 2; the connected ESC is kind 3."));
     QVERIFY(!TickUntil(rig, [&] { return !rig.box.EscState().paramWrites.empty(); }, 200));
 }
@@ -199,8 +200,8 @@ void NamedSetsTest::eachEscConnectedNextIsWrittenAndCounted() {
     QCOMPARE(int(sets.Sequence().Results()[0].outcome), int(EscOutcome::OtherKind));
     QCOMPARE(int(sets.Sequence().Results()[1].outcome), int(EscOutcome::Written));
     QCOMPARE(int(rig.box.EscState().params[kBrakeByte]), 1);
-    QCOMPARE(sets.CountText(), QString("1 ESCs done"));
-    QVERIFY(sets.EachAction()->text().contains("(1 ESCs done)"));
+    QCOMPARE(sets.CountText(), QString("1 ESC done"));
+    QVERIFY(sets.EachAction()->text().contains("(1 ESC done)"));
     QVERIFY(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField)).startsWith("ESC 2: written"));
     sets.EachAction()->trigger();
     QVERIFY(!sets.Sequence().Running());

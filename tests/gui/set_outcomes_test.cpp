@@ -114,9 +114,9 @@ void SetOutcomesTest::eachListsTheEscsInTheLine() {
     app::NamedSetsMenu& sets = rig.dialog->NamedSets();
     sets.EachAction()->trigger();
     QVERIFY(TickUntil(rig, [&] { return sets.Sequence().Results().size() == 2; }));
-    QCOMPARE(Line(rig), QString("ESC 1 is of kind 3: left untouched. ESC 2: written and checked. 1 ESCs done."));
+    QCOMPARE(Line(rig), QString("ESC 1 is of kind 3: left untouched. ESC 2: written and checked. 1 ESC done."));
     // The field holds what fits: the newest ESC and the count.
-    QCOMPARE(Field(rig), QString("ESC 2: written and checked. 1 ESCs done"));
+    QCOMPARE(Field(rig), QString("ESC 2: written and checked. 1 ESC done"));
     QVERIFY(TickUntil(rig, [&] { return sets.Sequence().Results().size() == 4; }));
     // The oldest results give way to the newest three.
     QCOMPARE(Line(rig), QString::fromUtf8("\u2026 ESC 2: written and checked. ESC 3: written and checked. "
