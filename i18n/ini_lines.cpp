@@ -94,16 +94,6 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool NameLess(std::string_view a, std::string_view b) {
-    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(LowerAscii(a[i]));
-        const auto y = static_cast<unsigned char>(LowerAscii(b[i]));
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
-
 bool SectionName(std::string_view text, std::string_view& name) {
     const std::string_view t = Trim(text);
     if (t.empty() || t.front() != '[') return false;

@@ -31,7 +31,6 @@ std::string ForEachLine(std::string_view bytes,
 std::string_view Trim(std::string_view s);
 // Names compare ignoring ASCII case.
 bool SameName(std::string_view a, std::string_view b);
-bool NameLess(std::string_view a, std::string_view b);
 
 // A section header: "[name]" with blanks allowed around the name.
 bool SectionName(std::string_view text, std::string_view& name);

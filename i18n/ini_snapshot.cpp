@@ -8,9 +8,17 @@
 
 namespace quorvex::ini {
 
-bool Snapshot::IgnoringCase::operator()(std::string_view a, std::string_view b) const {
-    return NameLess(a, b);
+namespace {
+
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
 }
+
+}  // namespace
 
 Snapshot Snapshot::Parse(std::string_view bytes) {
     Snapshot snapshot;
@@ -20,13 +28,13 @@ Snapshot Snapshot::Parse(std::string_view bytes) {
     ForEachLine(bytes, [&](const LineSpan&, std::string_view text) {
         std::string_view name;
         if (SectionName(text, name)) {
-            const auto [at, fresh] = snapshot.sections_.try_emplace(std::string(name));
+            const auto [at, fresh] = snapshot.sections_.try_emplace(Folded(name));
             current = fresh ? &at->second : nullptr;
             return;
         }
         Entry entry;
         if (current != nullptr && ParseEntry(text, entry)) {
-            current->try_emplace(std::string(entry.key), entry.value);
+            current->try_emplace(Folded(entry.key), entry.value);
         }
     });
     return snapshot;
@@ -56,9 +64,9 @@ std::shared_ptr<const Snapshot> Snapshot::LoadShared(const std::string& path,
 }
 
 const std::string* Snapshot::Find(std::string_view section, std::string_view key) const {
-    const auto s = sections_.find(section);
+    const auto s = sections_.find(Folded(section));
     if (s == sections_.end()) return nullptr;
-    const auto k = s->second.find(key);
+    const auto k = s->second.find(Folded(key));
     return k == s->second.end() ? nullptr : &k->second;
 }
 

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace quorvex::ini {
 
@@ -42,12 +42,10 @@ public:
     int Int(std::string_view section, std::string_view key, int fallback) const;
 
 private:
-    struct IgnoringCase {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
-    using Section = std::map<std::string, std::string, IgnoringCase>;
-    std::map<std::string, Section, IgnoringCase> sections_;
+    // Names are kept in ASCII lower case and looked up hashed: a parameter
+    // reply's texts are dozens of lookups in sections of hundreds of keys.
+    using Section = std::unordered_map<std::string, std::string>;
+    std::unordered_map<std::string, Section> sections_;
     std::optional<std::string> loadedBytes_;  // what the last successful Load parsed
 };
 

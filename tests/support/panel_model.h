@@ -4,8 +4,8 @@
 // benchmarks, which run the presenter without Qt.
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "panel/control_view.h"
@@ -79,7 +79,8 @@ private:
     Control* Find(int id);
     const Control* Find(int id) const;
 
-    std::map<int, Control> controls_;
+    // Hashed: the presenter sets every control of the panel on some ticks.
+    std::unordered_map<int, Control> controls_;
     std::vector<MenuEntry> menu_;
     Rect window_;
     Size screen_{1920, 1080};
