@@ -290,7 +290,12 @@ void CQuorvexDlg::RefreshCommands() {
     }
     for (QMenu* menu : {view_->TopMenu(0), view_->TopMenu(1), view_->TopMenu(2)}) {
         if (!menu) continue;
-        for (QAction* action : menu->actions()) action->setEnabled(allowed(action->data().toInt()));
+        for (QAction* action : menu->actions()) {
+            const int command = action->data().toInt();
+            // Undo also needs a write to undo: the history's Refresh sets it
+            // once, where setting it here as well would flip it on every tick.
+            if (command != ids::kCmdUndo) action->setEnabled(allowed(command));
+        }
     }
     if (toolbar_) {
         for (QAction* action : toolbar_->actions()) action->setEnabled(allowed(action->data().toInt()));
