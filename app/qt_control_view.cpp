@@ -157,6 +157,11 @@ void QtControlView::BuildControls() {
     // The units follow the template font as this screen draws it, so the
     // controls grow with the font resolution as the captions do.
     units_ = BaseUnitsOf(DialogFont(), client_);
+    // The controls inherit the text font from the client area.  Given before
+    // they exist, the font of the usual language reaches them without a font
+    // change each; ApplyTextFont changes it only for the other language.
+    font_ = TextFontFor(0);
+    client_->setFont(font_);
     std::vector<QWidget*> behind;
     for (const ControlSpec& spec : DialogTemplate()) {
         QWidget* widget = Create(spec);
@@ -433,16 +438,24 @@ bool QtControlView::IsMenuItemPlain(int command) const {
 
 void QtControlView::SetWindowTitle(const std::string& title) { window_->setWindowTitle(Q(title)); }
 
-void QtControlView::ApplyTextFont(std::uint8_t langFlag) {
+QFont QtControlView::TextFontFor(std::uint8_t langFlag) const {
     SubstituteFaces();
     QFont font(langFlag != 0 ? QString::fromUtf8("宋体") : QString("Arial"));
     // Heights in pixels of a 96-dpi screen, scaled to the screen's resolution.
     const int dpi = std::max(1, client_->logicalDpiY());
     font.setPixelSize(((langFlag != 0 ? 14 : 15) * dpi + 48) / 96);
     font.setWeight(langFlag != 0 ? QFont::Medium : QFont::DemiBold);  // 500 / 600
-    font_ = font;
-    for (auto& [id, control] : controls_) control.widget->setFont(font_);
-    for (QWidget* widget : fontTargets_) widget->setFont(font_);
+    return font;
+}
+
+void QtControlView::ApplyTextFont(std::uint8_t langFlag) {
+    const QFont font = TextFontFor(langFlag);
+    if (font != font_ || font.resolveMask() != font_.resolveMask()) {
+        font_ = font;
+        client_->setFont(font_);  // the controls and the toolbar inherit it
+    }
+    for (QWidget* widget : fontTargets_)
+        if (!client_->isAncestorOf(widget)) widget->setFont(font_);
     // Only 1 selects the Chinese texts; Qt's own follow them.
     ApplyQtTranslation(langFlag == 1);
 }

@@ -30,7 +30,8 @@ public:
     void BuildControls();
     // The menu on menuBar; each entry's action carries its command id in data().
     void BuildMenu(QMenuBar* menuBar);
-    // Children that get the text font besides the controls (the toolbar).
+    // Widgets that get the text font besides the controls (the toolbar); those
+    // inside the client area inherit it from there.
     void AddFontTarget(QWidget* widget) { fontTargets_.push_back(widget); }
     void SetSpeedAlertRule(std::function<bool()> alert);
     void SetSpinHandler(std::function<void(int id, int direction)> handler);
@@ -91,6 +92,8 @@ private:
     };
     const Control* Find(int id) const;
     QWidget* Create(const ControlSpec& spec);
+    // The panel's text font for a language flag, at this screen's resolution.
+    QFont TextFontFor(std::uint8_t langFlag) const;
 
     QWidget* window_;
     QWidget* client_;

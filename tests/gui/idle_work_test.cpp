@@ -1,6 +1,10 @@
-// Work the window does on its own, counted: polls answered by a connected
-// ESC change no menu entry or button (each change reaches the menus, the
-// toolbar and the shortcuts).
+// Work the window does on its own, counted: a start in the usual language
+// gives no list a font change (each change makes Qt build the list's popup),
+// a popup opened later still shows its list's font, and polls answered by a
+// connected ESC change no menu entry or button (each change reaches the
+// menus, the toolbar and the shortcuts).
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QTest>
 
@@ -32,13 +36,59 @@ private:
     std::function<bool(QObject*)> accept_;
 };
 
+QList<QComboBox*> Lists(test::DialogRig& rig) {
+    return rig.dialog->Client()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace
 
 class IdleWorkTest : public QObject {
     Q_OBJECT
 private slots:
+    void startInTheUsualLanguageChangesNoListFont();
+    void popupShowsItsListFont_data();
+    void popupShowsItsListFont();
     void answeredPollsChangeNoCommand();
 };
+
+void IdleWorkTest::startInTheUsualLanguageChangesNoListFont() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    EventCounter fontChanges(QEvent::FontChange, [](QObject* o) { return qobject_cast<QComboBox*>(o) != nullptr; });
+    test::DialogRig rig;
+    const QList<QComboBox*> lists = Lists(rig);
+    QVERIFY(lists.size() >= 10);
+    QCOMPARE(fontChanges.count, 0);
+    // The lists have the panel's font all the same.
+    const QFont& text = rig.dialog->View().TextFont();
+    QCOMPARE(text.family(), QString("Arial"));
+    for (QComboBox* list : lists) QCOMPARE(list->font(), text);
+}
+
+void IdleWorkTest::popupShowsItsListFont_data() {
+    QTest::addColumn<int>("flag");
+    QTest::newRow("english") << 0;
+    QTest::newRow("chinese") << 1;
+}
+
+void IdleWorkTest::popupShowsItsListFont() {
+    QFETCH(int, flag);
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.dialog.get()));
+    QVERIFY(rig.ConnectEsc());
+    rig.dialog->View().ApplyTextFont(std::uint8_t(flag));
+    for (int id : {ids::kMotorTimingList, ids::kBattTypeList}) {
+        auto* list = qobject_cast<QComboBox*>(rig.dialog->View().Widget(id));
+        QVERIFY(list);
+        QVERIFY(list->count() > 0);
+        list->showPopup();
+        QCOMPARE(list->view()->font(), list->font());
+        list->hidePopup();
+    }
+}
 
 void IdleWorkTest::answeredPollsChangeNoCommand() {
     test::WorkFolder folder;
