@@ -2,10 +2,13 @@
 // gives no list a font change (each change makes Qt build the list's popup),
 // a popup opened later still shows its list's font, and polls answered by a
 // connected ESC change no menu entry or button (each change reaches the
-// menus, the toolbar and the shortcuts).
+// menus, the toolbar and the shortcuts), while an entry added later is
+// greyed with the others.
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QMenu>
 #include <QTest>
 
 #include "app/qt_control_view.h"
@@ -49,6 +52,7 @@ private slots:
     void popupShowsItsListFont_data();
     void popupShowsItsListFont();
     void answeredPollsChangeNoCommand();
+    void entryAddedLaterIsGreyedWithTheOthers();
 };
 
 void IdleWorkTest::startInTheUsualLanguageChangesNoListFont() {
@@ -107,6 +111,26 @@ void IdleWorkTest::answeredPollsChangeNoCommand() {
     }
     QVERIFY(rig.dialog->GetSession().State().escConnected);  // answered throughout
     QCOMPARE(actionChanges.count, 0);
+}
+
+// The window reads the entries' commands once; an entry added afterwards
+// must still be greyed and restored with the one it repeats.
+void IdleWorkTest::entryAddedLaterIsGreyedWithTheOthers() {
+    test::WorkFolder folder;
+    folder.CopyRepositoryData();
+    test::DialogRig rig;
+    QVERIFY(rig.ConnectEsc());
+    app::QtControlView& view = rig.dialog->View();
+    QAction* built = view.MenuAction(ids::kCmdRestore);
+    QVERIFY(built && built->isEnabled());
+    QAction* added = view.TopMenu(1)->addAction("Restore Default Data, again");
+    added->setData(ids::kCmdRestore);
+    QVERIFY(rig.dialog->RunCommand(ids::kReadButton));  // no restore while the ESC is read
+    QVERIFY(!built->isEnabled());
+    QVERIFY(!added->isEnabled());
+    for (int i = 0; i < 20 && !built->isEnabled(); ++i) rig.ExchangeTicks(1);
+    QVERIFY(built->isEnabled());
+    QVERIFY(added->isEnabled());
 }
 
 QTEST_MAIN(IdleWorkTest)
