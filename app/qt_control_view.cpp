@@ -66,6 +66,9 @@ QFont DialogFont() {
     SubstituteFaces();
     QFont font(QString::fromUtf8("宋体"));
     font.setPointSize(12);
+    // Only its Latin letters are measured: the face alone, without the
+    // fallback faces Qt would otherwise look up for other scripts.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
