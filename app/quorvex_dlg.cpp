@@ -297,13 +297,14 @@ void CQuorvexDlg::RefreshCommands() {
 }
 
 const std::vector<CQuorvexDlg::CommandAction>& CQuorvexDlg::CommandActions() {
-    // Runs after every tick: the lists are compared (shared, so at once when
-    // unchanged), and each entry's command is read only when they differ.
+    // Runs after every tick.  The copy kept of each list shares its data
+    // with the owner's, so any entry added or removed since gives the owner
+    // a list of its own: only then are the commands read again.
     const std::array<QWidget*, 4> owners = {view_->TopMenu(0), view_->TopMenu(1), view_->TopMenu(2), toolbar_};
     bool same = true;
     for (std::size_t i = 0; i < owners.size(); ++i) {
         QList<QAction*> now = owners[i] ? owners[i]->actions() : QList<QAction*>();
-        if (now != commandActionLists_[i]) {
+        if (now.constData() != commandActionLists_[i].constData() || now.size() != commandActionLists_[i].size()) {
             commandActionLists_[i] = std::move(now);
             same = false;
         }
