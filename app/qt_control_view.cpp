@@ -67,6 +67,9 @@ QFont DialogFont() {
     SubstituteFaces();
     QFont font(QString::fromUtf8("宋体"));
     font.setPointSize(12);
+    // Only its Latin letters are measured: the face alone, without the
+    // fallback faces Qt would otherwise look up for other scripts.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
@@ -171,6 +174,11 @@ void QtControlView::BuildControls() {
     // The units follow the template font as this screen draws it, so the
     // controls grow with the font resolution as the captions do.
     units_ = BaseUnitsOf(DialogFont(), client_);
+    // The controls inherit the text font from the client area.  Given before
+    // they exist, it reaches them without a font change each; it is the same
+    // in both languages, so ApplyTextFont changes nothing later.
+    font_ = WindowTextFont(client_->logicalDpiY());
+    client_->setFont(font_);
     std::vector<QWidget*> behind;
     for (const ControlSpec& spec : DialogTemplate()) {
         QWidget* widget = Create(spec);
@@ -464,9 +472,13 @@ void QtControlView::SetAccessibleName(int id, const std::string& name) {
 void QtControlView::SetWindowTitle(const std::string& title) { window_->setWindowTitle(Q(title)); }
 
 void QtControlView::ApplyTextFont(std::uint8_t langFlag) {
-    font_ = WindowTextFont(client_->logicalDpiY());
-    for (auto& [id, control] : controls_) control.widget->setFont(font_);
-    for (QWidget* widget : fontTargets_) widget->setFont(font_);
+    const QFont font = WindowTextFont(client_->logicalDpiY());
+    if (font != font_ || font.resolveMask() != font_.resolveMask()) {
+        font_ = font;
+        client_->setFont(font_);  // the controls and the toolbar inherit it
+    }
+    for (QWidget* widget : fontTargets_)
+        if (!client_->isAncestorOf(widget)) widget->setFont(font_);
     if (menuBar_) menuBar_->setFont(font_);
     for (QMenu* menu : tops_) menu->setFont(font_);
     // Only 1 selects the Chinese texts; Qt's own follow them.

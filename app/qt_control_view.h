@@ -38,7 +38,8 @@ public:
     // The menu on menuBar, in the text font; each entry's action carries its
     // command id in data().
     void BuildMenu(QMenuBar* menuBar);
-    // Children that get the text font besides the controls (the toolbar, the status strip).
+    // Widgets that get the text font besides the controls (the toolbar, the status strip); those
+    // inside the client area inherit it from there.
     void AddFontTarget(QWidget* widget) { fontTargets_.push_back(widget); }
     void SetSpeedAlertRule(std::function<bool()> alert);
     void SetSpinHandler(std::function<void(int id, int direction)> handler);

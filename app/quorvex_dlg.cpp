@@ -322,14 +322,32 @@ void CQuorvexDlg::RefreshCommands() {
     for (int id : {ids::kReadButton, ids::kSendButton, ids::kUpdateButton}) {
         if (QWidget* button = view_->Widget(id)) button->setEnabled(allowed(id));
     }
-    for (QMenu* menu : {view_->TopMenu(0), view_->TopMenu(1), view_->TopMenu(2)}) {
-        if (!menu) continue;
-        for (QAction* action : menu->actions()) action->setEnabled(allowed(action->data().toInt()));
-    }
-    if (toolbar_) {
-        for (QAction* action : toolbar_->actions()) action->setEnabled(allowed(action->data().toInt()));
+    for (const CommandAction& entry : CommandActions()) {
+        // Undo also needs a write to undo: the history's Refresh sets it
+        // once, where setting it here as well would flip it on every tick.
+        if (entry.command != ids::kCmdUndo) entry.action->setEnabled(allowed(entry.command));
     }
     if (history_) history_->Refresh(mode == SessionMode::Ready);
+}
+
+const std::vector<CQuorvexDlg::CommandAction>& CQuorvexDlg::CommandActions() {
+    // Runs after every tick.  The copy kept of each list shares its data
+    // with the owner's, so any entry added or removed since gives the owner
+    // a list of its own: only then are the commands read again.
+    const std::array<QWidget*, 4> owners = {view_->TopMenu(0), view_->TopMenu(1), view_->TopMenu(2), toolbar_};
+    bool same = true;
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+        QList<QAction*> now = owners[i] ? owners[i]->actions() : QList<QAction*>();
+        if (now.constData() != commandActionLists_[i].constData() || now.size() != commandActionLists_[i].size()) {
+            commandActionLists_[i] = std::move(now);
+            same = false;
+        }
+    }
+    if (same) return commandActions_;
+    commandActions_.clear();
+    for (const QList<QAction*>& actions : commandActionLists_)
+        for (QAction* action : actions) commandActions_.push_back({action, action->data().toInt()});
+    return commandActions_;
 }
 
 void CQuorvexDlg::BringToFront() {

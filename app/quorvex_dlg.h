@@ -5,15 +5,19 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/lamps.h"
 #include "files/data_location.h"
 
+class QAction;
 class QMenuBar;
 class QToolBar;
 
@@ -126,6 +130,13 @@ private:
     // Greys the buttons, menu entries and toolbar pictures of the commands
     // the session's state does not allow, and restores the others.
     void RefreshCommands();
+    // The menu entries and toolbar pictures with the command each carries,
+    // read again only when an entry was added or removed.
+    struct CommandAction {
+        QAction* action;
+        int command;
+    };
+    const std::vector<CommandAction>& CommandActions();
     void Teardown();
 
     // Command handlers.
@@ -164,6 +175,8 @@ private:
     std::unique_ptr<ReportAction> report_;        // Help > Save a Report...; uses session_
     LampRects lamps_;
     LampOverlay* lampOverlay_ = nullptr;
+    std::array<QList<QAction*>, 4> commandActionLists_;  // of the three menus and the toolbar
+    std::vector<CommandAction> commandActions_;
     QString baseFolder_;
     bool tornDown_ = false;
 };
