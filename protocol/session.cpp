@@ -203,7 +203,12 @@ void Session::ChooseLanguage(std::uint8_t lang) {
     // An update or a write's read-back is left to finish: each ends in a read
     // of its own, and cutting an update short for a caption change would
     // leave the ESC without firmware.
-    if (mode == SessionMode::Ready || mode == SessionMode::Reading) {
+    // Before the ESC's version is in, its kind is not known: a parameter read
+    // then would be taken for one of kind 0. The read that is coming (version,
+    // then parameters) fills the lists in the new language anyway.
+    const EngineState& state = engine_.State();
+    const bool kindKnown = state.kind != 0 && state.exchangeStep != ExchangeStep::VersionQuery;
+    if ((mode == SessionMode::Ready || mode == SessionMode::Reading) && kindKnown) {
         engine_.StartParamRead();  // no status text: only the lists change
     }
 }

@@ -99,6 +99,27 @@ TEST(LanguageSwitch, WithAnEscTheParametersAreReadAgain) {
     EXPECT_EQ(h.panel.Text(ids::kRunModeLabel), Shipped("chinese", "runmodeLab"));
 }
 
+// A switch while the ESC's version is still awaited: the read that follows
+// it fills the lists in the new language, and the ESC is not taken for one
+// of an unknown kind 0.
+TEST(LanguageSwitch, BeforeTheVersionIsInTheComingReadFillsTheLists) {
+    for (const bool duringQuery : {false, true}) {
+        SCOPED_TRACE(duringQuery ? "during the version query" : "before the version query");
+        SessionHarness h(EscWithKind(2));
+        h.Start();
+        ASSERT_TRUE(h.RunUntil([&] {
+            return duringQuery ? h.Step() == ExchangeStep::VersionQuery : h.State().escConnected;
+        }));
+        ASSERT_EQ(h.State().kind, 0);
+        h.session.ChooseLanguage(1);
+        ASSERT_TRUE(h.RunUntil([&] { return h.State().paramsLoaded && h.Step() == ExchangeStep::Polling; }));
+        EXPECT_EQ(h.State().kind, 2);
+        EXPECT_GE(h.panel.ListSelection(ids::kMotorTimingList), 0);
+        EXPECT_EQ(h.panel.Text(ids::kRunModeLabel), Shipped("chinese", "runmodeLab"));
+        EXPECT_EQ(h.panel.Text(ids::kEscVersionField), "V1.05_120309");
+    }
+}
+
 TEST(LanguageSwitch, AirKindTakesItsChineseParameterTexts) {
     SessionHarness h(EscWithKind(4));
     ASSERT_TRUE(h.Connect());
