@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <nlohmann/json.hpp>
 
 #include "app/presenter/menu_mnemonics.h"
 #include "base/atomic_file.h"
@@ -24,13 +23,6 @@
 
 namespace quorvex::app {
 namespace {
-
-std::string LibraryVersion(HidLibrary& hid) {
-    std::uint8_t major = 0, minor = 0;
-    bool release = false;
-    if (hid.GetHidLibraryVersion(major, minor, release) != kHidSuccess) return "(version unknown)";
-    return std::to_string(major) + "." + std::to_string(minor) + (release ? "" : " (debug)");
-}
 
 // The boxes attached, by path only: opening them would take the box this
 // window holds from it.
@@ -83,10 +75,8 @@ std::string ReportAction::Compose() const {
     ReportFacts facts;
     facts.program = std::string("quorvex ") + QUORVEX_VERSION;
     facts.libraries = {{"Qt", qVersion()},
-                       {"HID library", LibraryVersion(hid_)},
-                       {"nlohmann/json", std::to_string(NLOHMANN_JSON_VERSION_MAJOR) + "." +
-                                             std::to_string(NLOHMANN_JSON_VERSION_MINOR) + "." +
-                                             std::to_string(NLOHMANN_JSON_VERSION_PATCH)}};
+                       {"HID library", HidLibraryVersion(hid_)},
+                       {"nlohmann/json", JsonLibraryVersion()}};
     facts.os = who.os;
     facts.files = {{"Texts", session_.Texts().Path()}, {"History", HistoryFolder()}, {"Backups", BackupFolder()}};
     facts.boxes = BoxLines(hid_, state.linkReady ? session_.LinkPath() : std::string());

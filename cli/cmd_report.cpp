@@ -1,7 +1,6 @@
 // report: what a helper needs to see, gathered in one run and written to a
 // file the user can attach to a request for help.
 #include <CLI/Version.hpp>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <sstream>
@@ -19,13 +18,6 @@
 
 namespace quorvex::cli {
 namespace {
-
-std::string LibraryVersion(HidLibrary& hid) {
-    std::uint8_t major = 0, minor = 0;
-    bool release = false;
-    if (hid.GetHidLibraryVersion(major, minor, release) != kHidSuccess) return "(version unknown)";
-    return std::to_string(major) + "." + std::to_string(minor) + (release ? "" : " (debug)");
-}
 
 // The run's first error line without the program's name; "not in use" without one.
 std::string FirstSentence(const std::string& said) {
@@ -47,11 +39,9 @@ int CmdReport(const RunnerOptions& options, CliIo& io, const std::string& path) 
 
     ReportFacts facts;
     facts.program = std::string("quorvex-cli ") + QUORVEX_VERSION;
-    facts.libraries = {{"HID library", LibraryVersion(runner.hid())},
+    facts.libraries = {{"HID library", HidLibraryVersion(runner.hid())},
                        {"CLI11", CLI11_VERSION},
-                       {"nlohmann/json", std::to_string(NLOHMANN_JSON_VERSION_MAJOR) + "." +
-                                             std::to_string(NLOHMANN_JSON_VERSION_MINOR) + "." +
-                                             std::to_string(NLOHMANN_JSON_VERSION_PATCH)}};
+                       {"nlohmann/json", JsonLibraryVersion()}};
     facts.os = who.os;
     facts.files = {{"Texts", Utf8FromPath(std::filesystem::absolute(PathFromUtf8(options.languageFile)))},
                    {"History", HistoryFolder()},

@@ -4,16 +4,12 @@
 #include <string_view>
 
 #include "protocol/outcomes.h"
+#include "i18n/default_texts.h"
 
 namespace quorvex {
 namespace {
 
-struct Fallback {
-    const char* key;
-    const char* text;
-};
-
-constexpr Fallback kFallbacks[] = {
+constexpr DefaultText kFallbacks[] = {
     {"linkInUse", "The link box is in use by another program; trying again until it is free:"},
     {"boxMissing", "No link box is attached: plug the link box into a USB port of this computer."},
     {"boxReadsFail", "The link box opened, but reading its answer fails: unplug the box and plug "
@@ -37,11 +33,7 @@ std::string Text(const Lookup& lookup, const char* key, const char* english) {
     return text.empty() ? std::string(english) : text;
 }
 
-std::string Text(const Lookup& lookup, const char* key) {
-    for (const Fallback& fallback : kFallbacks)
-        if (std::string_view(key) == fallback.key) return Text(lookup, key, fallback.text);
-    return lookup(key);
-}
+std::string Text(const Lookup& lookup, const char* key) { return OrDefault(lookup(key), key, kFallbacks); }
 
 std::string Words(const Lookup& language, const LinkReport& report) {
     switch (report.situation) {

@@ -1,4 +1,5 @@
 #include "protocol/session_language.h"
+#include "i18n/default_texts.h"
 
 #include <string_view>
 
@@ -15,11 +16,7 @@ std::string SessionLanguage::MessageText(const char* key) const {
     if (!text.empty()) return text;
     // Messages the tool added itself: never shown as an empty box when an
     // older language file lacks them.
-    struct Fallback {
-        const char* key;
-        const char* text;
-    };
-    static constexpr Fallback kFallbacks[] = {
+    static constexpr DefaultText kFallbacks[] = {
         {"imageTooLarge", "The image file is larger than 65535 bytes."},
         {"versionFail", "Failed to get ESC Version"},
         {"imageFiles", "Firmware images"},
@@ -86,9 +83,7 @@ std::string SessionLanguage::MessageText(const char* key) const {
                               "was written back. Choose the ESC's own:"},
         {"nothingToUndo", "Nothing to undo: no write to this ESC since it was connected."},
     };
-    for (const Fallback& fallback : kFallbacks)
-        if (std::string_view(key) == fallback.key) return fallback.text;
-    return text;
+    return DefaultOf(key, kFallbacks);
 }
 
 void SessionLanguage::Apply(const EngineState& state) {

@@ -4,7 +4,10 @@
 #include <cctype>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "base/frames.h"
+#include "link/hid_library.h"
 
 namespace quorvex {
 namespace {
@@ -74,6 +77,18 @@ std::string ReplaceHome(const std::string& text, const std::string& home) {
 }
 
 }  // namespace
+
+std::string HidLibraryVersion(HidLibrary& hid) {
+    std::uint8_t major = 0, minor = 0;
+    bool release = false;
+    if (hid.GetHidLibraryVersion(major, minor, release) != kHidSuccess) return "(version unknown)";
+    return std::to_string(major) + "." + std::to_string(minor) + (release ? "" : " (debug)");
+}
+
+std::string JsonLibraryVersion() {
+    return std::to_string(NLOHMANN_JSON_VERSION_MAJOR) + "." + std::to_string(NLOHMANN_JSON_VERSION_MINOR) + "." +
+           std::to_string(NLOHMANN_JSON_VERSION_PATCH);
+}
 
 std::string EscStateText(const EngineState& state) {
     if (!state.linkReady) return "not reached (no link box in use)";

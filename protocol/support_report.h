@@ -36,6 +36,13 @@ struct ReportFacts {
 };
 
 // The report, with WithoutPrivateNames applied to all of it.
+class HidLibrary;
+
+// The libraries both reports name: the HID library's version as it answers
+// ("0.13", "(debug)" for a debug build, "(version unknown)"), nlohmann/json's.
+std::string HidLibraryVersion(HidLibrary& hid);
+std::string JsonLibraryVersion();
+
 // What the engine's state says of the ESC, in the report's words.
 std::string EscStateText(const EngineState& state);
 

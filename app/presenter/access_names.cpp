@@ -8,17 +8,13 @@
 #include "panel/control_captions.h"
 #include "panel/control_ids.h"
 #include "panel/tab_order.h"
+#include "i18n/default_texts.h"
 
 namespace quorvex {
 namespace {
 
-struct Fallback {
-    const char* key;
-    const char* text;
-};
-
 // The English texts of a language file that lacks the keys.
-constexpr Fallback kFallbacks[] = {
+constexpr DefaultText kFallbacks[] = {
     {"lampOn", "%1: connected"},
     {"lampOff", "%1: not connected"},
     {"versionName", "%1 version"},
@@ -45,11 +41,7 @@ AccessNames::AccessNames(Session& session, ControlView& view,
 AccessNames::~AccessNames() { session_.Unsubscribe(*this); }
 
 std::string AccessNames::Text(const char* key) const {
-    std::string text = session_.LanguageText(key);
-    if (!text.empty()) return text;
-    for (const Fallback& fallback : kFallbacks)
-        if (std::string_view(key) == fallback.key) return fallback.text;
-    return text;
+    return OrDefault(session_.LanguageText(key), key, kFallbacks);
 }
 
 std::string AccessNames::LampName(const std::string& caption, bool on) const {

@@ -5,14 +5,10 @@
 #include "app/presenter/outcome_reporter.h"
 #include "files/param_set.h"
 #include "params/param_table.h"
+#include "i18n/default_texts.h"
 
 namespace quorvex {
 namespace {
-
-struct DefaultText {
-    const char* key;
-    const char* text;
-};
 
 constexpr DefaultText kDefaults[] = {
     {"historyChange", "%1 %2 → %3"},
@@ -22,11 +18,7 @@ constexpr DefaultText kDefaults[] = {
 };
 
 std::string TextOf(const LanguageFile& texts, const std::string& key) {
-    std::string text = texts.Text(key);
-    if (!text.empty()) return text;
-    for (const DefaultText& d : kDefaults)
-        if (key == d.key) return d.text;
-    return text;
+    return OrDefault(texts.Text(key), key, kDefaults);
 }
 
 // A caption without the number the panel puts in front ("4.Brake Force").

@@ -3,14 +3,10 @@
 #include <string_view>
 
 #include "app/presenter/outcome_reporter.h"
+#include "i18n/default_texts.h"
 
 namespace quorvex {
 namespace {
-
-struct DefaultText {
-    const char* key;
-    const char* text;
-};
 
 constexpr DefaultText kDefaults[] = {
     {"importEmptied", "Loaded %1, but the file holds no item this ESC has for %2: those lists are "
@@ -21,11 +17,7 @@ constexpr DefaultText kDefaults[] = {
     {"importNoItem", "%1 (the file gives none)"},
 };
 
-std::string DefaultOf(const std::string& key) {
-    for (const DefaultText& d : kDefaults)
-        if (key == d.key) return d.text;
-    return {};
-}
+std::string DefaultOf(const std::string& key) { return quorvex::DefaultOf(key, kDefaults); }
 
 std::string TextOf(const LanguageFile& texts, const std::string& key) {
     const std::string text = texts.Text(key);

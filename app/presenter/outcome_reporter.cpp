@@ -10,17 +10,13 @@
 #include "panel/control_ids.h"
 #include "params/param_codec.h"
 #include "params/param_table.h"
+#include "i18n/default_texts.h"
 
 namespace quorvex {
 namespace {
 
-struct Fallback {
-    const char* key;
-    const char* text;
-};
-
 // The English texts of an older language file that lacks the keys.
-constexpr Fallback kFallbacks[] = {
+constexpr DefaultText kFallbacks[] = {
     {"readDone", "The ESC's settings were read."},
     {"sendDone", "Settings sent; the ESC stored every value as sent."},
     {"restoreDefaultsDone", "Default settings written; the ESC stored every value."},
@@ -74,21 +70,15 @@ OutcomeReporter::OutcomeReporter(Session& session, const WindowPresenter& presen
 OutcomeReporter::~OutcomeReporter() { session_.Unsubscribe(*this); }
 
 std::string OutcomeReporter::OutcomeText(const char* key) const {
-    std::string text = session_.LanguageText(key);
-    if (!text.empty()) return text;
-    for (const Fallback& fallback : kFallbacks)
-        if (std::string_view(key) == fallback.key) return fallback.text;
-    return text;
+    return OrDefault(session_.LanguageText(key), key, kFallbacks);
 }
 
 std::string OutcomeReporter::OutcomeText(const char* key, long long count) const {
     std::string text = session_.Texts().CountText(key, count);
     if (!text.empty()) return text;
     // A file without the key gets the English default of the count's variant.
-    const std::string variant = CountKey(key, count);
-    for (const Fallback& fallback : kFallbacks)
-        if (variant == fallback.key) return fallback.text;
-    return OutcomeText(key);
+    const std::string variant = DefaultOf(CountKey(key, count), kFallbacks);
+    return variant.empty() ? OutcomeText(key) : variant;
 }
 
 void OutcomeReporter::Show(std::string text) {

@@ -2,14 +2,10 @@
 
 #include "app/presenter/kind_texts.h"
 #include "app/presenter/outcome_reporter.h"
+#include "i18n/default_texts.h"
 
 namespace quorvex {
 namespace {
-
-struct DefaultText {
-    const char* key;
-    const char* text;
-};
 
 constexpr DefaultText kDefaults[] = {
     {"setChoiceSaved", "%1 — %2, saved %3"},
@@ -18,11 +14,7 @@ constexpr DefaultText kDefaults[] = {
 };
 
 std::string TextOf(const LanguageFile& texts, const char* key) {
-    std::string text = texts.Text(key);
-    if (!text.empty()) return text;
-    for (const DefaultText& d : kDefaults)
-        if (std::string(key) == d.key) return d.text;
-    return text;
+    return OrDefault(texts.Text(key), key, kDefaults);
 }
 
 }  // namespace
