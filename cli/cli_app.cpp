@@ -12,15 +12,19 @@
 #include "cli/engine_runner.h"
 #include "cli/exit_codes.h"
 #include "cli/sim_state.h"
+#include "cli/platform_texts.h"
 #include "files/data_location.h"
 
 namespace quorvex::cli {
 namespace {
 
-constexpr const char* kExitCodesHelp =
-    "Exit codes: 0 success, 1 other failure, 2 bad input, 3 no usable link box, 4 no ESC "
-    "answering, 5 the ESC fell silent during the operation, 6 the ESC did not store what was "
-    "sent, 7 firmware update not confirmed, 130 and 143 stopped by SIGINT (Ctrl-C) and SIGTERM.";
+// The stops are named as the platform names them (signals, or the console's keys).
+std::string ExitCodesHelp() {
+    return "Exit codes: 0 success, 1 other failure, 2 bad input, 3 no usable link box, 4 no ESC "
+           "answering, 5 the ESC fell silent during the operation, 6 the ESC did not store what was "
+           "sent, 7 firmware update not confirmed, 130 and 143 stopped by " +
+           StopRequestName(2) + " and " + StopRequestName(15) + ".";
+}
 
 // Without --language-file: the working directory's language.ini, else the
 // user's copy of the installed one, with the installed one behind it.
@@ -383,7 +387,7 @@ int RunRequest(Request& r, CliIo& io) {
 int RunCli(const std::vector<std::string>& args, CliIo& io) {
     CLI::App app{"Reads, writes and updates the ESCs behind a Quorvex USB link box.",
                  "quorvex-cli"};
-    app.footer(kExitCodesHelp);
+    app.footer(ExitCodesHelp());
     app.set_version_flag("--version", std::string("quorvex-cli ") + QUORVEX_VERSION,
                          "Print the version and exit");
     app.require_subcommand(1);
