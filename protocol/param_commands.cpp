@@ -118,7 +118,12 @@ CommandResult ParamCommands::SendParamSet(const ParamSet& set, WriteCommand comm
                                   !ShowsItsBytes(v, set.kind, set.gearingMax);
                        });
     if (!whole) {
-        ctx_.Status(language_.MessageText("noParamsShown"));
+        // Lists that all hold nothing call for a read; some left without a
+        // value (by an import, say) for a choice in each.
+        const bool someHold = std::any_of(set.values.begin(), set.values.end(), [](const ParamValue& v) {
+            return v.spec->form == ParamForm::List && v.index >= 0;
+        });
+        ctx_.Status(language_.MessageText(set.kind == kind && someHold ? "someListsEmpty" : "noParamsShown"));
         return ctx_.Refuse(CommandResult::NoParamSet);
     }
     if (!AdmitSpeed(set)) return ctx_.Refuse(CommandResult::ValueRefused);

@@ -39,6 +39,8 @@ std::string SessionLanguage::MessageText(const char* key) const {
         {"imageIsOneByte", "Every byte of it is the same."},
         {"exportFail", "The parameter file could not be saved."},
         {"noParamsShown", "Not sent: the lists are empty. Read the ESC first."},
+        {"someListsEmpty", "Not sent: some lists hold no value. Choose a value in each, or press Read "
+                           "Setting to show the ESC's own."},
         {"noDefaults", "Not sent: no default settings are known for this ESC."},
         {"escChanged", "The ESC was read again after a silence and answers with other settings: "
                        "its own settings are shown, and unsent changes were not sent to this ESC."},

@@ -112,8 +112,8 @@ TEST(ParamExchange, SettleStepWaits20TicksAndOneSecondThenReadsBack) {
 // an import that left a list without a value) Send Setting would send the
 // kind's defaults in their place: it sends nothing and says why.
 TEST(ParamExchange, SendWithEmptyListsSendsNothing) {
-    enum class Empty { SecondClick, FailedReadBack, ImportedNothing };
-    for (Empty why : {Empty::SecondClick, Empty::FailedReadBack, Empty::ImportedNothing}) {
+    enum class Empty { SecondClick, FailedReadBack, ImportedNothing, ImportedOneEmpty };
+    for (Empty why : {Empty::SecondClick, Empty::FailedReadBack, Empty::ImportedNothing, Empty::ImportedOneEmpty}) {
         SCOPED_TRACE(static_cast<int>(why));
         SessionHarness h(EscWithKind(ESC_CAR));
         ASSERT_TRUE(h.Connect());
@@ -128,14 +128,18 @@ TEST(ParamExchange, SendWithEmptyListsSendsNothing) {
             ASSERT_EQ(h.Step(), ExchangeStep::ParamRead);
         } else {
             ASSERT_TRUE(h.RunUntil([&] { return h.Step() == ExchangeStep::Polling; }));
-            const std::string file = h.WriteTempFile("unset.cfg", std::vector<std::uint8_t>(15, 0xFF));
-            ASSERT_TRUE(h.ImportFromFile(file));
+            // Every list without a value, or only the first (position 0xFF).
+            std::vector<std::uint8_t> positions(15, why == Empty::ImportedNothing ? 0xFF : 0x00);
+            positions[0] = 0xFF;
+            ASSERT_TRUE(h.ImportFromFile(h.WriteTempFile("unset.cfg", positions)));
         }
         const ExchangeStep step = h.Step();
         // A write settling or its read-back under way is refused as such.
-        const CommandResult reason =
-            why == Empty::ImportedNothing ? CommandResult::NoParamSet : CommandResult::NotNow;
-        const char* key = why == Empty::ImportedNothing ? "noParamsShown" : "busyReadBack";
+        const bool imported = why == Empty::ImportedNothing || why == Empty::ImportedOneEmpty;
+        const CommandResult reason = imported ? CommandResult::NoParamSet : CommandResult::NotNow;
+        const char* key = why == Empty::ImportedNothing    ? "noParamsShown"
+                          : why == Empty::ImportedOneEmpty ? "someListsEmpty"
+                                                           : "busyReadBack";
         EXPECT_EQ(h.presenter.SendSetting(), reason);
         EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text(key));
         EXPECT_EQ(h.Step(), step);
