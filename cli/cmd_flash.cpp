@@ -333,8 +333,16 @@ int CmdFlash(const RunnerOptions& options, CliIo& io, const FlashOptions& flash)
     // Read once: the size, the time allowances and the bytes sent all come
     // from this read, even when the file changes afterwards.
     std::vector<std::uint8_t> bytes;
-    if (ReadImageFile(image, bytes) == ImageRead::Unreadable) {
+    const ImageRead read = ReadImageFile(image, bytes);
+    if (read == ImageRead::Unreadable) {
         io.err << "quorvex-cli: Cannot read the image " << image << ".\n";
+        return kExitBadInput;
+    }
+    // Refused before the box is opened, as a file that is no image is.
+    if (read == ImageRead::Empty || read == ImageRead::TooLarge) {
+        io.err << "quorvex-cli: The image " << image
+               << (read == ImageRead::Empty ? " is empty" : " is larger than 65,535 bytes, the most an update carries")
+               << "; nothing was sent.\n";
         return kExitBadInput;
     }
     if (options.simulateKind) ApplyImageFileFaults(SimFaultEffectsOf(options.simFaults), image);

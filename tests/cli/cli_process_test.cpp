@@ -151,7 +151,7 @@ const Case kCases[] = {
     {"FlashEmptyImage", {"--simulate", "2", "flash", "--yes", "{dir}/fw.bin"}, {{"fw.bin", ""}},
      "", 2, {}, {"empty"}},
     {"FlashOversizeImage", {"--simulate", "2", "flash", "--yes", "{dir}/fw.bin"},
-     {{"fw.bin", Bytes(65536)}}, "", 2, {}, {}},
+     {{"fw.bin", Bytes(65536)}}, "", 2, {}, {"larger than 65,535 bytes"}},
     {"FlashMissingImage", {"--simulate", "2", "flash", "--yes", "{dir}/none.bin"}, {}, "", 2, {},
      {"Cannot read the image"}},
     {"FlashUnplugMidUpdate",
@@ -306,6 +306,19 @@ TEST(CliWrite, DocumentFromReadIsAcceptedBack) {
 
 // The files people pick by mistake: a named pipe without a writer would block
 // the open for ever, a device never ends.  Refused at once, nothing sent.
+// An image that cannot go out is refused before the box is opened: no ESC
+// is read, no backup made.
+TEST(CliFlash, AnEmptyOrOversizedImageOpensNoBox) {
+    for (const std::size_t size : {std::size_t(0), std::size_t(65536)}) {
+        CliProcess p;
+        p.Write("fw.bin", Bytes(size));
+        const ProcessResult r = p.Run({"--simulate", "2", "flash", "--yes", "{dir}/fw.bin"});
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(r.out, "") << size << " bytes";
+        EXPECT_FALSE(std::filesystem::exists(p.Dir() + "/xdg/quorvex/backups")) << size << " bytes";
+    }
+}
+
 TEST(CliFiles, PipesAndDevicesAreRefused) {
     CliProcess p;
     ASSERT_EQ(mkfifo((p.Dir() + "/pipe").c_str(), 0600), 0);
