@@ -1,5 +1,7 @@
 #include "protocol/exchange_engine.h"
 
+#include <utility>
+
 #include "files/param_set.h"
 #include "protocol/link_words.h"
 
@@ -53,6 +55,7 @@ void ExchangeEngine::TickSteps() {
 }
 
 void ExchangeEngine::Step(const std::uint8_t* reply, std::uint32_t count) {
+    if (count > 0) lastHeardMs_ = ctx_.clock.NowMs();
     switch (state_.exchangeStep) {
     case ExchangeStep::LinkIdent:
         StepLinkIdent(reply, count);
@@ -189,6 +192,7 @@ void ExchangeEngine::StepPolling(const std::uint8_t* reply) {
             state_.escLoaderOnly = false;
             RepaintLamps();
             state_.escGone = true;
+            DropWriteProof();
         }
         if (!state_.escGone) ++state_.retryCount;
         if (state_.paramsLoaded && silentMs >= kRereadSilenceMs) {
@@ -230,6 +234,7 @@ void ExchangeEngine::StepVersionQuery(const std::uint8_t* reply, std::uint32_t c
     }
     state_.escConnected = false;
     RepaintLamps();
+    DropWriteProof();
     ctx_.requests.Message(
         language_.MessageText("versionFail"), MessageIcon::Exclamation,
         [this](const HostAnswer&) {
@@ -274,6 +279,7 @@ void ExchangeEngine::StepParamRead(const std::uint8_t* reply, std::uint32_t coun
     EnterPolling();
     ReportParamReply(reread, sameSet);
     hooks_->ParamReplyDone();
+    if (std::function<void(bool)> then = std::exchange(writeProof_, {})) then(sameSet);
 }
 
 void ExchangeEngine::ReportParamReply(bool afterSilence, bool sameSet) {
@@ -340,6 +346,7 @@ void ExchangeEngine::LinkOpened() {
 void ExchangeEngine::LinkLost() {
     ctx_.requests.LinkLost();
     reread_ = {};
+    DropWriteProof();
     state_.paramsLoaded = false;
     state_.escConnected = false;
     state_.escLoaderOnly = false;
@@ -362,6 +369,7 @@ void ExchangeEngine::EscSilent() {
 }
 
 void ExchangeEngine::InterruptExchange() {
+    DropWriteProof();  // another command takes the exchange
     StopTimer();
     ctx_.link.Flush();
     if (UpdateUnderWay()) update_->CutShort();
@@ -439,6 +447,29 @@ void ExchangeEngine::TakeBackFromUpdate(UpdateOutcome outcome) {
 }
 
 void ExchangeEngine::RestartTicks() { StartTicks(periodMs_); }
+
+bool ExchangeEngine::NeedsReadBeforeWrite() const {
+    return state_.paramsLoaded && ctx_.clock.NowMs() - lastHeardMs_ >= kRereadSilenceMs;
+}
+
+void ExchangeEngine::ProveSameEscThen(std::function<void(bool same)> then) {
+    InterruptExchange();
+    pendingAbandon_ = false;
+    reread_.pending = true;
+    reread_.kind = state_.kind;
+    reread_.version = lastVersion_;
+    reread_.reply = lastReply_;
+    state_.paramsLoaded = false;
+    writeProof_ = std::move(then);
+    ResetRetries();
+    state_.exchangeStep = ExchangeStep::VersionQuery;
+    ctx_.SendCommand(CMD_GET_VERSION);
+    StartTicks(kExchangePeriodMs);
+}
+
+void ExchangeEngine::DropWriteProof() {
+    if (std::function<void(bool)> then = std::exchange(writeProof_, {})) then(false);
+}
 
 void ExchangeEngine::EnterPolling() {
     state_.exchangeStep = ExchangeStep::Polling;

@@ -94,6 +94,7 @@ public:
     void ForgetParams() {
         state_.paramsLoaded = false;
         reread_ = {};
+        DropWriteProof();
     }
     // Asks the host to repaint the lamps; tells the events when either changed.
     void RepaintLamps();
@@ -130,6 +131,17 @@ public:
     // Restarts the update's ticks from now (after a block's bytes went out).
     void RestartTicks();
 
+    // True when a write must not go out on the set last read: nothing came
+    // from the ESC for as long as a lead moved to another ESC keeps the polls
+    // unanswered (a question held the exchange, say), so what answers now may
+    // be another ESC.
+    bool NeedsReadBeforeWrite() const;
+    // Reads the kind, version and set again (as after a silence), then calls
+    // then(true) when they are those last read, then(false) when another set
+    // answers or the read is given up (the ESC or the box went, another
+    // command took the exchange).
+    void ProveSameEscThen(std::function<void(bool same)> then);
+
     // Holds the exchange for ms: no tick reads or sends meanwhile, and the
     // tick at exactly that time ends the pause, in the engine's own step or
     // through UpdateTicks::PauseOver.  Ticks then go on as they would
@@ -163,6 +175,8 @@ private:
     // The retry count of the engine's waits; a reset also ends "ESC gone",
     // as an answer does, and starts the polls' silence anew.
     void ResetRetries();
+    // A proof read under way ends without its answer: then(false).
+    void DropWriteProof();
     // TIMER_EXCHANGE from now: every periodMs (the exchange's period), or
     // once after ms with the period kept.
     void StartTicks(std::uint32_t periodMs);
@@ -196,6 +210,8 @@ private:
     // the first poll the ESC answers while its parameters are known.
     bool pendingAbandon_ = false;
     std::uint32_t pollSilenceSince_ = 0;  // the last poll answer, or when polling began
+    std::uint32_t lastHeardMs_ = 0;       // the last tick that brought bytes from the box
+    std::function<void(bool same)> writeProof_;  // waits for the read ProveSameEscThen started
 
     std::uint32_t periodMs_ = kExchangePeriodMs;
     std::uint32_t tickStartMs_ = 0;      // when the running tick began

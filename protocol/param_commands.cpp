@@ -30,6 +30,25 @@ void ParamCommands::ReadSetting() {
 
 CommandResult ParamCommands::KeepThenWrite(WriteCommand command, const FrameBuffer& frame, bool restore,
                                            const ParamSet* shown, std::function<void()> sending) {
+    if (engine_.NeedsReadBeforeWrite()) {
+        // Nothing was heard from the ESC for a while (the user took time to
+        // answer, say): the frame was made for the ESC read before, so it goes
+        // out only to that one.
+        std::optional<ParamSet> shownCopy;
+        if (shown != nullptr) shownCopy = *shown;
+        engine_.ProveSameEscThen([this, command, frame, restore, shownCopy = std::move(shownCopy),
+                                  sending = std::move(sending)](bool same) {
+            if (!same) {
+                // Read and found another set, or given up without an answer.
+                ctx_.Status(language_.MessageText(engine_.State().paramsLoaded ? "writeDroppedOtherEsc"
+                                                                               : "writeDroppedNoAnswer"));
+                ctx_.Refuse(CommandResult::Unproven);
+                return;
+            }
+            KeepThenWrite(command, frame, restore, shownCopy ? &*shownCopy : nullptr, sending);
+        });
+        return CommandResult::Started;
+    }
     const EngineState& state = engine_.State();
     const std::vector<std::uint8_t>& reply = engine_.LastParamReply();
     kept_ = {};

@@ -44,6 +44,11 @@ std::string SessionLanguage::MessageText(const char* key) const {
         {"noDefaults", "Not sent: no default settings are known for this ESC."},
         {"escChanged", "The ESC was read again after a silence and answers with other settings: "
                        "its own settings are shown, and unsent changes were not sent to this ESC."},
+        {"writeDroppedOtherEsc", "Nothing was written: the ESC was read again before the write and "
+                                 "answers with other settings, so it may be another ESC. Its own "
+                                 "settings are shown."},
+        {"writeDroppedNoAnswer", "Nothing was written: the ESC did not answer when it was read again "
+                                 "before the write."},
         {"speedAboveMax", "Not sent: the speed %1 is above the calculator's maximum %2. Lower it, "
                           "or change the calculator's Cells, M_KV, Gear or Pinion."},
         {"panelNotShown", "Not sent: the panel does not show every setting of this ESC. Press "

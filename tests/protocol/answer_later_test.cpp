@@ -62,13 +62,17 @@ TEST(AnswerLater, TheExchangeStandsStillUntilTheAnswerRunsTheRestOfTheStep) {
     EXPECT_TRUE(h.sent.empty());
     EXPECT_NE(h.box.EscState().params, before);
 
-    // The answer comes from outside any tick and sends the write at once.
+    // The answer comes from outside any tick.  Nothing was heard from the
+    // ESC for 5 s: the write goes out once a read shows the same ESC.
     const RequestId id = h.host.openIds[0];
     EXPECT_FALSE(h.session.MessageClosed(id));  // a question is not closed as a message
     ASSERT_TRUE(h.session.Answer(id, true));
     EXPECT_FALSE(h.session.AwaitingAnswer());
-    EXPECT_TRUE(HasParamFrame(h));
+    ASSERT_FALSE(h.sent.empty());
+    EXPECT_EQ(h.sent.front().bytes, std::vector<std::uint8_t>{CMD_GET_VERSION});
+    EXPECT_FALSE(HasParamFrame(h));
     EXPECT_TRUE(h.timers.IsRunning(TIMER_EXCHANGE));
+    ASSERT_TRUE(h.RunUntil([&] { return HasParamFrame(h); }));
     EXPECT_FALSE(h.session.Answer(id, true));  // answered once only
     ASSERT_TRUE(h.RunUntil(
         [&] { return h.session.LastWriteCheck().serial == 2 && h.Step() == ExchangeStep::Polling; }));
@@ -99,6 +103,43 @@ TEST(AnswerLater, WhatATickAsksReachesTheHostAfterTheTickReturned) {
         // Asked from inside a tick (the new firmware's first read), heard after it.
         EXPECT_EQ(h.host.questions.size(), 1u);
         EXPECT_EQ(h.host.requestsInsideStep, 0);
+    }
+}
+
+// What answers after a long wait for the user may be another ESC: the
+// write waits for a read, which must find the set the question was about.
+TEST(AnswerLater, YesAfterTheEscWasSwappedWritesNothing) {
+    struct Case {
+        const char* name;
+        bool swap;      // another ESC of the kind, holding other settings
+        bool detach;    // no ESC answers
+        const char* status;
+    };
+    for (const Case& c : {Case{"swapped", true, false, "writeDroppedOtherEsc"},
+                          Case{"gone", false, true, "writeDroppedNoAnswer"}}) {
+        SCOPED_TRACE(c.name);
+        SessionHarness h(ResettingEsc());
+        UpdateUntilRestoreAsked(h);
+        ASSERT_EQ(h.host.openIds.size(), 1u);
+        const std::vector<std::uint8_t> held = h.box.EscState().params;
+        if (c.swap) {
+            h.box.AttachEsc(EscWithKind(ESC_CAR));
+            std::vector<std::uint8_t> other = held;
+            other[1] ^= 1;
+            ASSERT_TRUE(h.box.LoadEscParams(other));
+        }
+        if (c.detach) h.box.DetachEsc();
+        const std::vector<std::uint8_t> now = h.box.EscState().params;
+        h.ClearSent();
+        h.clock.Advance(5000);
+        ASSERT_TRUE(h.session.Answer(h.host.openIds[0], true));
+        h.RunTicks(200);
+        EXPECT_FALSE(HasParamFrame(h));
+        EXPECT_EQ(h.session.LastWriteCheck().serial, 1);
+        EXPECT_EQ(h.panel.Text(ids::kStatusField), h.Text(c.status));
+        if (c.swap) {
+            EXPECT_EQ(h.box.EscState().params, now);
+        }
     }
 }
 
