@@ -144,7 +144,7 @@ void AddDeviceCommands(CLI::App& app, Request& r, CliIo& io) {
     CLI::App* report = app.add_subcommand(
         "report", "Write a report for support: versions, system, boxes, the ESC and its settings, "
                   "the frames of this run and the history list, without user or host names");
-    report->add_option("file", r.file, "The report's file (plain text)")->required()->option_text("FILE");
+    report->add_option("file", r.file, "The report's file (plain text); - for standard output")->required()->option_text("FILE");
     report->callback([&] { r.run = [&] { return CmdReport(r.options, io, r.file); }; });
 }
 

@@ -62,8 +62,14 @@ int CmdReport(const RunnerOptions& options, CliIo& io, const std::string& path) 
     facts.frames = ring.Lines(runner.StartMs());
     facts.history = ListUserHistory();
 
+    const std::string report = ComposeSupportReport(facts, who);
+    if (path == "-") {  // for a pipe: the report alone on standard output
+        io.out << report;
+        io.err << "quorvex-cli: The report holds no user or host name; look it over before you send it.\n";
+        return kExitOk;
+    }
     std::string error;
-    if (!WriteFileAtomically(path, ComposeSupportReport(facts, who), error)) {
+    if (!WriteFileAtomically(path, report, error)) {
         io.err << "quorvex-cli: The report could not be written: " << error << '\n';
         return kExitFailure;
     }

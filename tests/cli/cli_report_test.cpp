@@ -1,6 +1,8 @@
 // report: one run that writes what a helper needs, whatever it finds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/cli/cli_process.h"
 
 namespace quorvex::cli::testing {
@@ -38,6 +40,17 @@ TEST(CliReport, IsWrittenWhenNothingCanBeReached) {
         EXPECT_NE(report.find(c.says), std::string::npos) << c.fault << "\n" << report;
         EXPECT_EQ(report.find("ESC settings"), std::string::npos) << c.fault;
     }
+}
+
+// "-" puts the report alone on standard output, for a pipe or a paste.
+TEST(CliReport, DashWritesTheReportToStandardOutput) {
+    CliProcess p;
+    const ProcessResult r = p.Run({"--simulate", "2", "report", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Quorvex report\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("connected, kind 2 (car)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Report written"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(p.Dir() + "/-"));
 }
 
 TEST(CliReport, AFileThatCannotBeWrittenIsAnError) {
