@@ -24,6 +24,7 @@
 #include "app/accessible_widgets.h"
 #include "app/help_viewer.h"
 #include "app/presenter/access_names.h"
+#include "app/presenter/command_offered.h"
 #include "app/report_action.h"
 #include "app/presenter/outcome_reporter.h"
 #include "app/status_line.h"
@@ -183,7 +184,8 @@ void CQuorvexDlg::Initialise() {
     namedSets_ = std::make_unique<NamedSetsMenu>(this, view_->TopMenu(0), *session_, *view_, *host_, *backend_.clock,
                                                  [this](const std::string& text) { outcomes_->ShowOutcome(text); });
     history_ = std::make_unique<HistoryActions>(*session_, *view_->TopMenu(1), this, HistoryFolder(), host_.get());
-    report_ = std::make_unique<ReportAction>(*session_, *backend_.hid, *backend_.clock, *view_->TopMenu(2), this);
+    report_ = std::make_unique<ReportAction>(*session_, *backend_.hid, *backend_.clock, *view_->TopMenu(2), this,
+                                           *host_);
 
     // Mark the window for later starts.
     if (!backend_.instanceName.isEmpty()) {
@@ -314,11 +316,7 @@ void CQuorvexDlg::OnTimer(int id) {
 void CQuorvexDlg::RefreshCommands() {
     if (!session_ || tornDown_) return;
     const SessionMode mode = session_->Mode();
-    // Without an ESC a click still explains itself with the link message.
-    auto allowed = [mode](int id) {
-        const std::optional<UserCommand> command = CommandOfControl(id);
-        return !command || mode == SessionMode::NoEsc || CommandAllowed(mode, *command);
-    };
+    auto allowed = [mode](int id) { return CommandOffered(mode, id); };
     for (int id : {ids::kReadButton, ids::kSendButton, ids::kUpdateButton}) {
         if (QWidget* button = view_->Widget(id)) button->setEnabled(allowed(id));
     }
