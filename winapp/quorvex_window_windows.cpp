@@ -327,6 +327,16 @@ bool QuorvexWindow::ApplyFocusedField(HWND focus) {
     return false;
 }
 
+namespace {
+
+bool IsEditControl(HWND control) {
+    wchar_t name[16] = L"";
+    GetClassNameW(control, name, 16);
+    return lstrcmpiW(name, L"Edit") == 0;
+}
+
+}  // namespace
+
 bool QuorvexWindow::PreTranslate(MSG& msg) {
     if (window_ == nullptr) return false;
     if (msg.message == WM_KEYDOWN && (msg.wParam == VK_UP || msg.wParam == VK_DOWN) &&
@@ -339,6 +349,12 @@ bool QuorvexWindow::PreTranslate(MSG& msg) {
             RefreshCommands();
             return true;
         }
+    }
+    if (msg.message == WM_KEYDOWN && msg.wParam == 'Z' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+        IsChild(window_, msg.hwnd) && !IsEditControl(msg.hwnd)) {
+        // Ctrl+Z: Undo Last Write, as its entry says; a field keeps its own undo.
+        OnCommand(ids::kCmdUndo, 1, nullptr);
+        return true;
     }
     if (about_ && IsDialogMessageW(about_, &msg)) return true;
     return IsDialogMessageW(window_, &msg) != 0;

@@ -1,0 +1,118 @@
+// The Win32 history list, driven by messages: the presenter's columns and
+// rows as the list view shows them, Write Back only for a row the connected
+// ESC takes, the row chosen given back.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "winapp/dialog_driver_windows.h"
+#include "winapp/history_list_dialog_windows.h"
+#include "winapp/wide_text_windows.h"
+
+namespace quorvex::test {
+namespace {
+
+HistoryListTexts Texts() {
+    return {"Write History", {"Time", "Write", "ESC kind", "Kind of entry", "改动"}, "Write Back", "Close"};
+}
+
+std::vector<HistoryRow> Rows() {
+    return {
+        {{"2026-12-31 08:00:00", "Send Setting", "2 (car)", "kept before a write", "Brake Force 62.5% → 37.5%"},
+         true, "3  /data/history/3.json"},
+        {{"2026-12-30 08:00:00", "Send Setting", "3 (car with turbo)", "kept before a write", ""},
+         false, "of another kind of ESC than the one connected"},
+        {{"2026-12-29 08:00:00", "Restore Default Data", "2 (car)", "update backup", "no value changed"},
+         true, "b1  /data/backups/b1.json"},
+    };
+}
+
+std::wstring Cell(HWND list, int row, int column) {
+    wchar_t text[256] = L"";
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+std::wstring Header(HWND list, int column) {
+    wchar_t text[128] = L"";
+    LVCOLUMNW col{};
+    col.mask = LVCF_TEXT;
+    col.pszText = text;
+    col.cchTextMax = 128;
+    SendMessageW(list, LVM_GETCOLUMNW, WPARAM(column), reinterpret_cast<LPARAM>(&col));
+    return text;
+}
+
+void Select(HWND list, int row) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, WPARAM(row), reinterpret_cast<LPARAM>(&item));
+}
+
+bool WriteBackEnabled(HWND dialog) { return IsWindowEnabled(GetDlgItem(dialog, win::kWriteBackId)) != FALSE; }
+
+TEST(HistoryListDialog, ShowsThePresentersColumnsAndRows) {
+    const std::vector<HistoryRow> rows = Rows();
+    std::vector<std::wstring> headers, firstRow;
+    int count = 0;
+    std::wstring title, button;
+    DialogDriver driver({[&](HWND d) {
+        HWND list = GetDlgItem(d, win::kHistoryListId);
+        title = WindowText(d);
+        button = WindowText(GetDlgItem(d, win::kWriteBackId));
+        count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int c = 0; c < kHistoryColumns; ++c) {
+            headers.push_back(Header(list, c));
+            firstRow.push_back(Cell(list, 0, c));
+        }
+        ClickButton(d, IDCANCEL);
+    }});
+    EXPECT_FALSE(win::HistoryListDialog(nullptr, Texts(), rows).has_value());
+    EXPECT_FALSE(driver.GaveUp());
+    EXPECT_EQ(title, L"Write History");
+    EXPECT_EQ(button, L"Write Back");
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(headers, (std::vector<std::wstring>{L"Time", L"Write", L"ESC kind", L"Kind of entry", L"改动"}));
+    std::vector<std::wstring> expected;
+    for (const std::string& cell : rows[0].cells) expected.push_back(win::Widen(cell));
+    EXPECT_EQ(firstRow, expected);
+}
+
+// Write Back is greyed until a row the ESC takes is selected; a greyed row
+// leaves it greyed, and Enter on it closes nothing.
+TEST(HistoryListDialog, WriteBackOnlyForARowTheEscTakes) {
+    struct Case {
+        int select;
+        bool enabled;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.select);
+        bool before = true, after = !c.enabled;
+        DialogDriver driver({[&](HWND d) {
+            HWND list = GetDlgItem(d, win::kHistoryListId);
+            before = WriteBackEnabled(d);
+            Select(list, c.select);
+            after = WriteBackEnabled(d);
+            SendMessageW(d, WM_COMMAND, MAKEWPARAM(win::kWriteBackId, BN_CLICKED), 0);  // Enter's command
+            if (!c.enabled) ClickButton(d, IDCANCEL);
+        }});
+        const std::optional<std::size_t> chosen = win::HistoryListDialog(nullptr, Texts(), Rows());
+        EXPECT_FALSE(driver.GaveUp());
+        EXPECT_FALSE(before);
+        EXPECT_EQ(after, c.enabled);
+        EXPECT_EQ(chosen.has_value(), c.enabled);
+        if (c.enabled) {
+            EXPECT_EQ(*chosen, std::size_t(c.select));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvex::test
