@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "winapp/small_dialog_windows.h"
 #include "winapp/wide_text_windows.h"
 
@@ -49,8 +51,19 @@ void Fill(HWND list, const HistoryListTexts& texts, const HistoryState& state) {
             SendMessageW(list, c == 0 ? LVM_INSERTITEMW : LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
         }
     }
-    for (int c = 0; c < kHistoryColumns; ++c)
-        SendMessageW(list, LVM_SETCOLUMNWIDTH, WPARAM(c), LPARAM(LVSCW_AUTOSIZE_USEHEADER));
+    // Each column as wide as its widest text, its header's included, so that
+    // no header is cut, an empty list's too.
+    constexpr int kPadding = 16;
+    const auto width = [list](const std::string& text) {
+        const std::wstring wide = Widen(text);
+        return static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(wide.c_str()))) +
+               kPadding;
+    };
+    for (int c = 0; c < kHistoryColumns; ++c) {
+        int widest = width(texts.columns[static_cast<std::size_t>(c)]);
+        for (const HistoryRow& row : *state.rows) widest = std::max(widest, width(row.cells[static_cast<std::size_t>(c)]));
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, WPARAM(c), LPARAM(widest));
+    }
 }
 
 INT_PTR Notified(HWND dialog, const NMHDR* header) {

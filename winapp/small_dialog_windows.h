@@ -24,7 +24,7 @@ struct DialogItem {
 struct DialogFrame {
     std::wstring title;
     std::wstring fontFace = L"MS Shell Dlg";
-    WORD points = 8;
+    WORD points = 9;  // about the main window's 15 pixels at 96 dpi
     short cx = 200, cy = 100;
 };
 

@@ -18,8 +18,8 @@ std::wstring Win32Prompts::Title() const {
 }
 
 std::wstring Win32Prompts::FontFace() const {
-    // The dialog manager's own face names no Chinese glyphs under wine.
-    return texts_.LangFlag() == 1 ? ChineseFace() : std::wstring(L"MS Shell Dlg");
+    // The main window's faces: the dialog manager's own has no Chinese glyphs under wine.
+    return texts_.LangFlag() == 1 ? ChineseFace() : LatinFace();
 }
 
 std::optional<std::string> Win32Prompts::AskName(const std::string& prompt) {

@@ -116,3 +116,35 @@ TEST(HistoryListDialog, WriteBackOnlyForARowTheEscTakes) {
 
 }  // namespace
 }  // namespace quorvex::test
+
+namespace quorvex::test {
+namespace {
+
+// No header or cell is cut: each column is as wide as its widest text,
+// in an empty list too.
+TEST(HistoryListDialog, ColumnsHoldTheirHeadersAndCells) {
+    for (const std::vector<HistoryRow>& rows : {std::vector<HistoryRow>{}, Rows()}) {
+        SCOPED_TRACE(rows.size());
+        std::vector<std::string> cut;
+        DialogDriver driver({[&](HWND d) {
+            HWND list = GetDlgItem(d, win::kHistoryListId);
+            for (int c = 0; c < kHistoryColumns; ++c) {
+                const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, WPARAM(c), 0));
+                std::vector<std::wstring> texts = {Header(list, c)};
+                for (int r = 0; r < int(rows.size()); ++r) texts.push_back(Cell(list, r, c));
+                for (const std::wstring& text : texts) {
+                    const int needed = static_cast<int>(
+                        SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+                    if (width < needed) cut.push_back(win::Narrow(text));
+                }
+            }
+            ClickButton(d, IDCANCEL);
+        }});
+        win::HistoryListDialog(nullptr, Texts(), rows);
+        EXPECT_FALSE(driver.GaveUp());
+        EXPECT_TRUE(cut.empty()) << cut.front();
+    }
+}
+
+}  // namespace
+}  // namespace quorvex::test
