@@ -19,6 +19,7 @@
 #include "panel/lamp_layout.h"
 #include "panel/tab_order.h"
 #include "protocol/session.h"
+#include "winapp/accessible_name_windows.h"
 #include "winapp/instance_mark_windows.h"
 #include "winapp/logo_windows.h"
 #include "winapp/menu_part_windows.h"
@@ -107,8 +108,11 @@ void QuorvexWindow::Initialise() {
     outcomes_ = std::make_unique<OutcomeReporter>(
         *session_, *presenter_, [this](const std::string& text) { strip_->SetText(text); }, view_.get());
     accessNames_ = std::make_unique<AccessNames>(*session_, *view_, [this](WindowPart part, const std::string& name) {
-        if (part == WindowPart::OutcomeStrip) strip_->SetText(strip_->Text());  // its text is its name
-        (void)name;
+        // The strip is read by its text; both lamps are one window, named by both.
+        if (part == WindowPart::UsbLamp) usbLampName_ = name;
+        if (part == WindowPart::EscLamp) escLampName_ = name;
+        if (lamps_ && part != WindowPart::OutcomeStrip)
+            AnnotateName(lamps_->Handle(), Widen(usbLampName_ + ", " + escLampName_));
     });
     view_->SetExtraHeight(strip_->StripHeight());
     timers_->SetTickHandler([this](int id) { OnTimer(id); });
@@ -394,6 +398,7 @@ LRESULT QuorvexWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (host_ && !tornDown_) {
             host_->ShowWaiting();
             RefreshCommands();
+            FocusFirstInput();  // the box closed: the focus is where a command leaves it
         }
         return 0;
     case WM_CTLCOLOREDIT:

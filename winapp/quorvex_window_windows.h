@@ -140,6 +140,7 @@ private:
     std::string baseFolder_;
     std::string languageFile_;
     std::string openedHelp_;
+    std::string usbLampName_, escLampName_;  // for a screen reader
     bool speedTyped_ = false;  // the speed field was typed into since it took the focus
     bool tornDown_ = false;
 };

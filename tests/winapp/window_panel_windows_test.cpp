@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/sim_faults.h"
 #include "panel/control_captions.h"
 #include "panel/control_ids.h"
 #include "panel/dialog_template.h"
@@ -226,4 +227,31 @@ TEST(WindowPanel, LampsShowTheLinkAndTheEsc) {
     // Above the group box around them, so their colours are not drawn over.
     HWND above = GetWindow(rig.window->Lamps().Handle(), GW_HWNDPREV);
     EXPECT_NE(above, rig.Control(ids::kStatusGroup));
+}
+
+TEST(WindowPanel, ACutStatusShowsWholeInItsTip) {
+    test::WinRig rig;
+    ASSERT_TRUE(ApplySimFault("no-box", rig.box));  // the status field says how to attach one
+    rig.LinkTick();
+    rig.ExchangeTicks(2);
+    const std::string status = rig.Text(ids::kStatusField);
+    ASSERT_FALSE(status.empty());
+    HWND field = rig.Control(ids::kStatusField);
+    RECT client{};
+    GetClientRect(field, &client);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(field);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent{};
+    const std::wstring wide = win::Widen(status);
+    GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(field, dc);
+    if (extent.cx > client.right - 8) {
+        EXPECT_EQ(rig.window->View().FieldTip(ids::kStatusField), status);
+    } else {
+        EXPECT_EQ(rig.window->View().FieldTip(ids::kStatusField), "");
+    }
+    rig.window->View().SetText(ids::kStatusField, "OK");
+    EXPECT_EQ(rig.window->View().FieldTip(ids::kStatusField), "");
 }
