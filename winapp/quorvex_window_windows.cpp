@@ -344,6 +344,12 @@ bool QuorvexWindow::PreTranslate(MSG& msg) {
             return true;
         }
     }
+    if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0 &&
+        (msg.hwnd == window_ || IsChild(window_, msg.hwnd))) {
+        // F10 opens the menu bar from any control, as Alt does.
+        SendMessageW(window_, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return true;
+    }
     if (about_ && IsDialogMessageW(about_, &msg)) return true;
     return IsDialogMessageW(window_, &msg) != 0;
 }
