@@ -91,11 +91,6 @@ void QuorvexWindow::Initialise() {
     view_->BuildControls();
     strip_ = std::make_unique<OutcomeStrip>(window_);
     SendMessageW(strip_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(view_->TextFont()), FALSE);
-    {
-        HFONT chinese = CreateTextFont(view_->Dpi(), true);
-        strip_->SetLineHeight(std::max(LineHeight(view_->TextFont()), LineHeight(chinese)));
-        DeleteObject(chinese);
-    }
     view_->AddFontTarget(strip_->Handle());
 
     host_ = std::make_unique<Win32DialogHost>(window_, [this] {
@@ -114,7 +109,7 @@ void QuorvexWindow::Initialise() {
         if (lamps_ && part != WindowPart::OutcomeStrip)
             AnnotateName(lamps_->Handle(), Widen(usbLampName_ + ", " + escLampName_));
     });
-    view_->SetExtraHeight(strip_->StripHeight());
+    SetStripLineHeight();
     timers_->SetTickHandler([this](int id) { OnTimer(id); });
 
     // The base folder is the working directory; one that cannot be read
@@ -188,6 +183,34 @@ void QuorvexWindow::LayOutChildren() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     // The panel took another shape: nothing of the old one stays on screen.
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void QuorvexWindow::SetStripLineHeight() {
+    HFONT latin = CreateTextFont(view_->Dpi(), false);
+    HFONT chinese = CreateTextFont(view_->Dpi(), true);
+    strip_->SetLineHeight(std::max(LineHeight(latin), LineHeight(chinese)));
+    DeleteObject(latin);
+    DeleteObject(chinese);
+    view_->SetExtraHeight(strip_->StripHeight());
+}
+
+void QuorvexWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    // The panel keeps its shape in dialog units: the client area grows with
+    // the units, the strip with its font, the frame as Windows draws it there.
+    RECT client{};
+    GetClientRect(window_, &client);
+    const Size before = view_->DialogBaseUnits();
+    const int panelHeight = int(client.bottom) - strip_->StripHeight();
+    view_->Rescale(dpi);
+    SetStripLineHeight();
+    const Size after = view_->DialogBaseUnits();
+    RECT outer{0, 0, MulDiv(client.right, after.width, before.width),
+               MulDiv(panelHeight, after.height, before.height) + strip_->StripHeight()};
+    AdjustWindowRectExForDpi(&outer, kStyle, TRUE, WS_EX_CONTROLPARENT, UINT(dpi));
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    lamps_->Place(PlaceLamps(*view_));
+    LayOutChildren();
 }
 
 void QuorvexWindow::LoadLogo() {
@@ -417,6 +440,11 @@ LRESULT QuorvexWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_SIZE: LayOutChildren(); break;
+    case WM_GETMINMAXINFO:
+        // The layout sizes the window; one larger than the screen keeps its
+        // title bar and menu on it, where the layout places it.
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMaxTrackSize = POINT{32767, 32767};
+        return 0;
     case WM_ACTIVATE:
         // The focus comes back where it was when the window was left.
         if (LOWORD(wParam) == WA_INACTIVE) {
@@ -426,12 +454,9 @@ LRESULT QuorvexWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
-    case WM_DPICHANGED: {
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
-    }
     case WM_CLOSE: RequestClose(); return 0;
     case WM_DESTROY:
         Teardown();

@@ -411,6 +411,10 @@ void Win32ControlView::SetAccessibleName(int id, const std::string& name) {
 void Win32ControlView::ApplyTextFont(std::uint8_t langFlag) {
     const bool chinese = langFlag == 1;
     if (textFont_ && chinese == chinese_) return;
+    ReplaceFont(chinese);
+}
+
+void Win32ControlView::ReplaceFont(bool chinese) {
     HFONT font = CreateTextFont(dpi_, chinese);
     if (!font) return;
     for (const auto& [id, control] : controls_) {
@@ -421,6 +425,23 @@ void Win32ControlView::ApplyTextFont(std::uint8_t langFlag) {
     if (textFont_) DeleteObject(textFont_);
     textFont_ = font;
     chinese_ = chinese;
+}
+
+void Win32ControlView::Rescale(int dpi) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    const Size before = units_;
+    dpi_ = dpi;
+    HFONT templateFont = CreateTemplateFont(dpi_);
+    units_ = BaseUnitsOf(templateFont);
+    DeleteObject(templateFont);
+    // Each control keeps its place in dialog units: its edges follow the units.
+    const auto x = [&](int pixels) { return MulDiv(pixels, units_.width, before.width); };
+    const auto y = [&](int pixels) { return MulDiv(pixels, units_.height, before.height); };
+    ReplaceFont(chinese_);
+    for (auto& [id, control] : controls_) {
+        const Rect r = control.rect;
+        MoveControl(id, Rect{x(r.left), y(r.top), x(r.right), y(r.bottom)});
+    }
 }
 
 }  // namespace quorvex::win

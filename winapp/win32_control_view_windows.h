@@ -51,6 +51,10 @@ public:
     // (the toolbar, the outcome strip) get the text font as well.
     void AddFontTarget(HWND window) { fontTargets_.push_back(window); }
 
+    // The window moved to a screen of another resolution: the units, the
+    // controls' places and the text font follow it.
+    void Rescale(int dpi);
+
     HWND Control(int id) const;  // nullptr for unknown ids
     ControlKind KindOf(int id) const;
     HFONT TextFont() const { return textFont_; }
@@ -108,6 +112,7 @@ private:
     HWND Create(const ControlSpec& spec);
     void PlaceList(const Placed& control);
     void UpdateFieldTip(int id);
+    void ReplaceFont(bool chinese);
 
     HWND window_;
     std::map<int, Placed> controls_;

@@ -255,3 +255,41 @@ TEST(WindowPanel, ACutStatusShowsWholeInItsTip) {
     rig.window->View().SetText(ids::kStatusField, "OK");
     EXPECT_EQ(rig.window->View().FieldTip(ids::kStatusField), "");
 }
+
+// The second laptop screen of the Qt window's check: 1920 x 1080 at 150 %,
+// less a 72-pixel task bar.  The window moves there as Windows tells a
+// per-monitor aware window, with WM_DPICHANGED.
+TEST_P(WindowKinds, OnAScreenAt150PercentNothingIsCutAndItFits) {
+    const auto [kind, chinese] = GetParam();
+    sim::EscConfig esc;
+    esc.kind = std::uint8_t(kind == 0 ? 2 : kind);
+    test::WinRig rig(esc);
+    if (chinese) rig.Command(ids::kCmdChinese);
+    if (kind != 0) {
+        ASSERT_TRUE(rig.ConnectEsc());
+    }
+    const Size before = rig.window->View().DialogBaseUnits();
+    RECT suggested{10, 10, 1500, 900};
+    SendMessageW(rig.window->Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    rig.Pump();
+    const Size units = rig.window->View().DialogBaseUnits();
+    EXPECT_GT(units.width, before.width);
+    EXPECT_GT(units.height, before.height);
+    EXPECT_EQ(CutCaptions(rig), "");
+    RECT outer{};
+    GetWindowRect(rig.window->Handle(), &outer);
+    EXPECT_LE(outer.right - outer.left, 1920);
+    EXPECT_LE(outer.bottom - outer.top, 1080 - 72);
+    // The panel in the new units, give or take a pixel of rounding.
+    RECT client{};
+    GetClientRect(rig.window->Handle(), &client);
+    EXPECT_NEAR(client.right, kTemplateWidthUnits * units.width / 4, 2);
+    // A later reply lays the panel out again in the new units.
+    if (kind != 0) {
+        rig.Click(ids::kReadButton);
+        rig.ExchangeTicks(10);
+        EXPECT_EQ(CutCaptions(rig), "");
+        GetClientRect(rig.window->Handle(), &client);
+        EXPECT_NEAR(client.right, kTemplateWidthUnits * units.width / 4, 2);
+    }
+}
