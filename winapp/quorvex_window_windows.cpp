@@ -458,6 +458,12 @@ LRESULT QuorvexWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_CLOSE: RequestClose(); return 0;
+    case WM_QUERYENDSESSION:
+        // A logoff in the middle of an update would leave the ESC with its loader only.
+        return session_ && !tornDown_ && session_->UpdateUnderWay() ? FALSE : TRUE;
+    case WM_ENDSESSION:
+        if (wParam) Teardown();  // the process ends after this: the link closes in order
+        return 0;
     case WM_DESTROY:
         Teardown();
         if (backend_.quitOnClose) PostQuitMessage(0);
