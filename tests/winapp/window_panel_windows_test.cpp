@@ -205,6 +205,18 @@ TEST(WindowPanel, LanguageSwitchChangesTheTextsTheMenuAndTheFont) {
     EXPECT_TRUE(rig.window->View().ChineseFont());
     EXPECT_FALSE(rig.window->View().IsMenuItemPlain(ids::kCmdChinese));  // checked
     EXPECT_TRUE(rig.window->View().IsMenuItemPlain(ids::kCmdEnglish));
+    // The captions are drawn in a face that has their glyphs.
+    for (int id : {ids::kReadButton, ids::kBrakeLabel, ids::kStatusGroup}) {
+        HWND control = rig.Control(id);
+        const std::wstring text = win::Widen(test::WindowTextOf(control));
+        HDC dc = GetDC(control);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        std::vector<WORD> glyphs(text.size());
+        GetGlyphIndicesW(dc, text.c_str(), int(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), WORD(0xFFFF)), 0) << id << " " << win::Narrow(text);
+    }
     rig.ExchangeTicks(40);
     EXPECT_EQ(rig.window->View().ListSelection(ids::kBrakeList), brake);  // the lists keep their places
     wchar_t file[64] = {};
