@@ -305,3 +305,16 @@ TEST_P(WindowKinds, OnAScreenAt150PercentNothingIsCutAndItFits) {
         EXPECT_NEAR(client.right, kTemplateWidthUnits * units.width / 4, 2);
     }
 }
+
+TEST(WindowPanel, TheLogoComesFromItsFileOrFromTheProgram) {
+    for (bool data : {true, false}) {
+        test::WinRig rig(sim::EscConfig{}, data);  // without data no file lies beside it
+        HWND logo = rig.Control(ids::kLogo);
+        const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(logo, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        ASSERT_NE(bitmap, nullptr) << data;
+        BITMAP shape{};
+        ASSERT_TRUE(GetObjectW(bitmap, sizeof(shape), &shape));
+        EXPECT_EQ(shape.bmWidth, 179);  // the logo's own size
+        EXPECT_EQ(shape.bmHeight, 67);
+    }
+}
