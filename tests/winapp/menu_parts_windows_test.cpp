@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -285,6 +286,46 @@ TEST_F(MenuPartsTest, SaveAReportWritesTheFileChosen) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().text.rfind("The report was saved to ", 0), 0u) << shown.back().text;
     EXPECT_NE(shown.back().text.find("report.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvex::test
+
+namespace quorvex::test {
+namespace {
+
+// The glyphs of control's text its font lacks.
+int MissingGlyphs(HWND control) {
+    const std::wstring text = WindowText(control);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    std::vector<WORD> glyphs(text.size());
+    GetGlyphIndicesW(dc, text.c_str(), int(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return int(std::count(glyphs.begin(), glyphs.end(), WORD(0xFFFF)));
+}
+
+// Under Chinese the small dialogs speak it, in a face that has its glyphs.
+TEST_F(MenuPartsTest, TheDialogsSpeakChineseInAFaceWithItsGlyphs) {
+    ASSERT_TRUE(rig.ConnectEsc());
+    rig.Command(ids::kCmdChinese);
+    rig.ExchangeTicks(40);
+    std::vector<std::wstring> texts;
+    int missing = -1;
+    DialogDriver driver({[&](HWND d) {
+        missing = 0;
+        for (int id : {int(win::kNamePromptId), IDOK, IDCANCEL}) {
+            texts.push_back(WindowText(GetDlgItem(d, id)));
+            missing += MissingGlyphs(GetDlgItem(d, id));
+        }
+        ClickButton(d, IDCANCEL);
+    }});
+    rig.Command(ids::kCmdSaveSet);
+    EXPECT_FALSE(driver.GaveUp());
+    EXPECT_EQ(texts, (std::vector<std::wstring>{win::Widen(session().LanguageText("setName")), L"确定", L"取消"}));
+    EXPECT_EQ(missing, 0);
+    EXPECT_TRUE(ListNamedSets(NamedSetsFolder()).empty());  // cancelled
 }
 
 }  // namespace
