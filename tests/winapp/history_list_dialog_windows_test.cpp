@@ -148,3 +148,58 @@ TEST(HistoryListDialog, ColumnsHoldTheirHeadersAndCells) {
 
 }  // namespace
 }  // namespace quorvex::test
+
+namespace quorvex::test {
+namespace {
+
+// Each row's tip is the presenter's: why a greyed row cannot be chosen,
+// else the entry's name and path.
+TEST(HistoryListDialog, TipsSayWhyOrWhere) {
+    const std::vector<HistoryRow> rows = Rows();
+    std::vector<std::wstring> tips;
+    DialogDriver driver({[&](HWND d) {
+        for (int r = 0; r < int(rows.size()); ++r) {
+            wchar_t text[256] = L"";
+            NMLVGETINFOTIPW tip{};
+            tip.hdr.hwndFrom = GetDlgItem(d, win::kHistoryListId);
+            tip.hdr.idFrom = win::kHistoryListId;
+            tip.hdr.code = LVN_GETINFOTIPW;
+            tip.pszText = text;
+            tip.cchTextMax = 256;
+            tip.iItem = r;
+            SendMessageW(d, WM_NOTIFY, win::kHistoryListId, reinterpret_cast<LPARAM>(&tip));
+            tips.push_back(text);
+        }
+        ClickButton(d, IDCANCEL);
+    }});
+    win::HistoryListDialog(nullptr, Texts(), rows);
+    EXPECT_FALSE(driver.GaveUp());
+    ASSERT_EQ(tips.size(), rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(win::Narrow(tips[r]), rows[r].tip) << r;
+}
+
+// A double click writes back a row the ESC takes, as Write Back does; on a
+// greyed row it does nothing.
+TEST(HistoryListDialog, ADoubleClickChoosesOnlyARowTheEscTakes) {
+    for (const int row : {2, 1}) {
+        SCOPED_TRACE(row);
+        DialogDriver driver({[row](HWND d) {
+            HWND list = GetDlgItem(d, win::kHistoryListId);
+            Select(list, row);
+            NMITEMACTIVATE click{};
+            click.hdr.hwndFrom = list;
+            click.hdr.idFrom = win::kHistoryListId;
+            click.hdr.code = NM_DBLCLK;
+            click.iItem = row;
+            SendMessageW(d, WM_NOTIFY, win::kHistoryListId, reinterpret_cast<LPARAM>(&click));
+            // The write-back it posts comes before this Cancel.
+            PostMessageW(d, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }});
+        const std::optional<std::size_t> chosen = win::HistoryListDialog(nullptr, Texts(), Rows());
+        EXPECT_FALSE(driver.GaveUp());
+        EXPECT_EQ(chosen, row == 2 ? std::optional<std::size_t>(2) : std::nullopt);
+    }
+}
+
+}  // namespace
+}  // namespace quorvex::test
