@@ -1,12 +1,14 @@
-// The window's way back: Undo of the last write (Operation menu, Ctrl+Z) and
-// the history list, which writes back any kept set of the connected ESC's
-// kind.  It lends the session the store the sets are kept in before each
-// write.
+// The window's way back in the Qt window: Undo of the last write (Operation
+// menu, Ctrl+Z) and the history list, which writes back any kept set of the
+// connected ESC's kind.  The presenter's HistoryCommands decides and asks.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
+#include "app/presenter/history_commands.h"
+#include "app/qt_prompts.h"
 #include "files/settings_history.h"
 #include "protocol/session_events.h"
 
@@ -37,19 +39,18 @@ public:
     void ShowHistory();
     // Asks whether to write item back, naming what it changes on the ESC,
     // and on a yes has the session write it; true when the write started.
-    bool WriteBack(const HistoryItem& item);
+    bool WriteBack(const HistoryItem& item) { return commands_.WriteBack(item); }
     QAction* UndoAction() const { return undo_; }
     QAction* HistoryAction() const { return list_; }
 
 private:
     void LanguageChanged(std::uint8_t langFlag, const PanelShape& shape) override;
     void ApplyTexts();  // the entries' captions in the window's language
-    QString Text(const char* key, const char* fallback) const;
 
     Session& session_;
     QWidget* parent_;
-    QtDialogHost* host_;
-    SettingsHistoryStore store_;
+    std::unique_ptr<QtPrompts> prompts_;  // none without a host
+    HistoryCommands commands_;
     QAction* undo_;
     QAction* list_;
 };

@@ -1,9 +1,6 @@
-// The history list: each kept set and update backup with its time, the
-// write it was kept before, its ESC kind, whether it is an update backup
-// and what the write changed.
-// Only readable entries of the connected ESC's kind can be chosen; the
-// others are greyed with the reason.  Whether the connected ESC is the one
-// an entry came from is the session's to prove when it is written back.
+// The history list in the Qt window: the presenter's rows (HistoryRows),
+// greyed with the reason where the connected ESC cannot take them, and the
+// Write Back button for the one chosen.
 #pragma once
 
 #include <QDialog>
@@ -31,8 +28,6 @@ public:
     const std::optional<HistoryItem>& ChosenItem() const { return chosenItem_; }
     QTreeWidget* List() const { return list_; }
     QPushButton* WriteBackButton() const { return writeBack_; }
-    // Whether the connected ESC takes item; the reason in why when not.
-    static bool Restorable(const Session& session, const HistoryItem& item, std::string& why);
 
 private:
     std::vector<HistoryItem> items_;

@@ -1,23 +1,24 @@
-// The File menu's named sets: Save Set..., Apply Set..., Delete Set, and
-// "Write this set to each ESC connected next", which hands the set shown to
-// the core's EscSequence and shows its count.  Texts come from the language
-// file, with English ones built in.
+// The File menu's named sets in the Qt window: Save Set..., Apply Set...,
+// Delete Set, and "Write this set to each ESC connected next" with its
+// count.  What they ask and say is the presenter's (NamedSetsCommands,
+// EachEscRun); this view adds the entries and answers the questions with
+// Qt's dialogs.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/presenter/each_esc_run.h"
+#include "app/presenter/named_sets_commands.h"
+#include "app/qt_prompts.h"
 #include "link/clock.h"
 #include "panel/control_view.h"
-#include "protocol/esc_sequence.h"
-#include "protocol/host.h"
 #include "protocol/session.h"
 #include "protocol/session_events.h"
 
@@ -39,71 +40,41 @@ public:
     ~NamedSetsMenu() override;
 
     // The entries' commands.
-    void SaveSet();
-    void ApplySet();
-    void DeleteSet();
+    void SaveSet() { commands_.SaveSet(); }
+    void ApplySet() { commands_.ApplySet(); }
+    void DeleteSet() { commands_.DeleteSet(); }
     void SetEach(bool on);
     // Lets the sequence send a write it decided on (the timer calls it while
     // the sequence runs; tests that tick by hand call it themselves).
-    void Pump() { sequence_.Pump(); }
+    void Pump() { each_.Pump(); }
 
-    const EscSequence& Sequence() const { return sequence_; }
+    const EscSequence& Sequence() const { return each_.Sequence(); }
     QAction* SaveAction() const { return save_; }
     QAction* ApplyAction() const { return apply_; }
     QAction* DeleteAction() const { return delete_; }
-    QAction* EachAction() const { return each_; }
+    QAction* EachAction() const { return eachAction_; }
     // What the sequence did so far, as the entry and the status line show it.
-    QString CountText() const;
+    QString CountText() const { return QString::fromStdString(each_.CountText()); }
 
     // --- Test seam: the next name, list or yes/no prompts answer at once
     // (nullopt: cancelled; a yes/no prompt takes any text as yes).
-    void SetNextAnswer(const std::optional<QString>& answer) {
-        answers_.push_back({answer.has_value(), answer.value_or(QString())});
-    }
-    QStringList LastChoices() const { return lastChoices_; }
+    void SetNextAnswer(const std::optional<QString>& answer) { prompts_.QueueAnswer(answer); }
+    QStringList LastChoices() const;
 
 private:
     // SessionEvents: captions follow the language.
     void LanguageChanged(std::uint8_t langFlag, const PanelShape& shape) override;
     void ApplyTexts();
-    // The text of key in the window's language, else the built-in English.
-    QString Text(const char* key) const;
-    // The key's text for count things: its variant for one where the language has it.
-    QString CountedText(const char* key, long long count) const;
-    // A name typed, an item chosen (choices not empty) or a yes (text ""
-    // answered); nullopt when cancelled.
-    std::optional<QString> Ask(const QString& prompt, const QStringList& choices, bool yesNo);
-    // The name of the set the user picks from the sets' entries (each with
-    // its kind and time; only sets this tool can read with readableOnly);
-    // nullopt when there is none (said so) or the user cancelled.
-    std::optional<QString> ChooseSet(bool readableOnly);
-    // The parameter set the panel shows, as bytes the ESC would store, with
-    // its kind; false with the reason shown when there is none.
-    bool ShownSet(ParamSet& set);
-    // A message box with text, which the status line keeps.
-    void Tell(const QString& text);
-    // text in the status line and the field.
-    void Say(const QString& text);
-    void Told(const EscResult& result);
 
-    QWidget* window_;
     Session& session_;
-    ControlView& view_;
-    QtDialogHost& host_;
-    EscSequence sequence_;
-    std::function<void(const std::string&)> outcome_;
-    std::vector<std::string> escLines_;  // one per ESC the running sequence met
+    QtPrompts prompts_;
+    NamedSetsCommands commands_;
+    EachEscRun each_;
     QTimer pump_;
     QAction* save_ = nullptr;
     QAction* apply_ = nullptr;
     QAction* delete_ = nullptr;
-    QAction* each_ = nullptr;
-    struct Answer {
-        bool given;  // false: cancelled
-        QString text;
-    };
-    std::deque<Answer> answers_;
-    QStringList lastChoices_;
+    QAction* eachAction_ = nullptr;
 };
 
 }  // namespace quorvex::app

@@ -1,12 +1,13 @@
-// Help > Save a Report...: the window keeps the frames of its last minutes
-// and writes them, with what it knows of the program, the system, the boxes
-// and the ESC, to a text file the user chooses.
+// Help > Save a Report... in the Qt window: the entry, the save dialog and
+// the message after it; the presenter's ReportWriter keeps the frames and
+// writes the report.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
-#include "protocol/frame_ring.h"
+#include "app/presenter/report_writer.h"
+#include "app/qt_prompts.h"
 #include "protocol/session_events.h"
 
 class QAction;
@@ -21,32 +22,30 @@ class Session;
 
 namespace quorvex::app {
 
+class QtDialogHost;
+
 class ReportAction final : public QObject, private SessionEvents {
 public:
-    ReportAction(Session& session, HidLibrary& hid, Clock& clock, QMenu& helpMenu, QWidget* window);
+    // host shows the message after the save; all outlive it.
+    ReportAction(Session& session, HidLibrary& hid, Clock& clock, QMenu& helpMenu, QWidget* window,
+                 QtDialogHost& host);
     ~ReportAction() override;
 
     QAction* Action() const { return action_; }
     // Asks for the file, writes the report and says how it went.
     void Save();
     // The report as it would be written now.
-    std::string Compose() const;
+    std::string Compose() const { return writer_.Compose(); }
     // Writes it to path; false with the reason in error.
     bool SaveTo(const QString& path, QString& error) const;
 
 private:
     void LanguageChanged(std::uint8_t langFlag, const PanelShape& shape) override;
-    QString Text(const char* key, const char* english) const;
-    // The menu entry's caption with its access key.
-    QString EntryText() const;
 
     Session& session_;
-    HidLibrary& hid_;
-    Clock& clock_;
-    QWidget* window_;
+    QtPrompts prompts_;
+    ReportWriter writer_;
     QAction* action_;
-    FrameRing ring_;
-    std::uint32_t startMs_;
 };
 
 }  // namespace quorvex::app

@@ -67,5 +67,12 @@ constexpr int kCmdExit = 32787;
 // Added to the Operation menu: both write a kept set back, as Send Setting writes.
 constexpr int kCmdUndo = 32790;
 constexpr int kCmdHistory = 32791;
+// Added to the File menu: the named sets and the run over each ESC connected next.
+constexpr int kCmdSaveSet = 32792;
+constexpr int kCmdApplySet = 32793;
+constexpr int kCmdDeleteSet = 32794;
+constexpr int kCmdEachEsc = 32795;
+// Added to the Help menu.
+constexpr int kCmdSaveReport = 32796;
 
 }  // namespace quorvex::ids

@@ -34,6 +34,8 @@ enum class Question {
     WriteBackUnproven,    // kept settings whose ESC cannot be proven to be this one: write anyway?
     ImageNotFirmware,     // the chosen file is plainly no firmware image (an archive, a text...): send it anyway?
     WriteBackHistory,     // an entry of the history list: write it back, changing these values?
+    ReplaceNamedSet,      // a set of that name is saved already: replace it?
+    DeleteNamedSet,       // delete the chosen named set?
 };
 
 struct FileDialogRequest {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # CI stage: cross-builds the core, the simulator, the real link box's backend
-# (SetupAPI and hid.dll), quorvex-cli and their tests for 64-bit Windows with
+# (SetupAPI and hid.dll), quorvex-cli, the Win32 window quorvex.exe and their tests for 64-bit Windows with
 # mingw-w64, then runs the tests and the CLI's file commands against the
 # simulated box under wine, and makes and checks the zip for Windows users.
-# Installs what it needs (Debian 12 packages, only those missing).
+# Installs what it needs (Debian 12 packages, only those missing; the fonts
+# give the window's tests Arial's and the Chinese captions' faces under wine).
 #   scripts/windows_check.sh            build into build-windows/ and check
 #   scripts/windows_check.sh --build-only   only the build (the kernel check's wine cases use it)
 set -euo pipefail
@@ -11,7 +12,8 @@ cd "$(dirname "$0")/.."
 started=$(date +%s)
 
 scripts/ensure_packages.sh cmake ninja-build ccache g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
-  wine64 wine libgtest-dev nlohmann-json3-dev libcli11-dev libhidapi-dev
+  wine64 wine libgtest-dev nlohmann-json3-dev libcli11-dev libhidapi-dev \
+  fonts-liberation2 fonts-wqy-microhei
 
 build=build-windows
 werror=OFF
@@ -40,6 +42,15 @@ if [ -f "$WINEPREFIX/system.reg" ]; then
   "$wine" cmd /c exit >/dev/null 2>&1 </dev/null
 else
   "$wine" wineboot --init >/dev/null 2>&1 </dev/null
+fi
+# The window's tests create windows: wine's null graphics driver gives them
+# a desktop without a display.  The desktop takes it at its next start.
+if ! grep -q '"Graphics"="null"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  wineserver -p 60 >/dev/null 2>&1 </dev/null || true
+  "$wine" cmd /c exit >/dev/null 2>&1 </dev/null
 fi
 
 ctest --test-dir "$build" --output-on-failure -j 2 -E '^layers$'

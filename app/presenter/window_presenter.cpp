@@ -281,6 +281,7 @@ std::optional<UserCommand> CommandOfControl(int id) {
     case ids::kSendButton:
     case ids::kCmdUndo:
     case ids::kCmdHistory:
+    case ids::kCmdApplySet:
         return UserCommand::Send;
     case ids::kCmdRestore:
         return UserCommand::Restore;
