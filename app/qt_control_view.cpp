@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -62,14 +63,38 @@ void SubstituteFaces() {
     (void)substituted;
 }
 
+// The first of face and its substitutes that this system has, else face.
+// A font asked for by a face the system lacks has Qt sort every installed
+// face by likeness before it takes the substitute, once per font and script.
+QString InstalledFace(const QString& face) {
+    SubstituteFaces();
+    const QStringList installed = QFontDatabase::families();
+    QStringList candidates{face};
+    candidates += QFont::substitutes(face);
+    for (const QString& candidate : candidates)
+        for (const QString& family : installed)
+            if (family.compare(candidate, Qt::CaseInsensitive) == 0) return family;
+    return face;
+}
+
+// The faces of WindowTextFont: Latin, then Chinese.  Looked up once: the
+// faces a system has do not change under a running window.
+const QStringList& TextFaces() {
+    static const QStringList faces{InstalledFace("Arial"), InstalledFace(QString::fromUtf8("宋体"))};
+    return faces;
+}
+
 // The template's font, in which its dialog units are counted.
 QFont DialogFont() {
-    SubstituteFaces();
-    QFont font(QString::fromUtf8("宋体"));
+    QFont font(TextFaces()[1]);
     font.setPointSize(12);
     // Only its Latin letters are measured: the face alone, without the
     // fallback faces Qt would otherwise look up for other scripts.
     font.setStyleStrategy(QFont::NoFontMerging);
+    // Nor hinted: with the light hinting desktops default to, Qt takes the
+    // advances from the face's design anyway, and hinting a large CJK face's
+    // letters first surveys all of its characters.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -85,11 +110,10 @@ Size BaseUnitsOf(const QFont& font, const QPaintDevice* device) {
 }  // namespace
 
 QFont WindowTextFont(int dpi) {
-    SubstituteFaces();
     QFont font;
     // Each script in one face of its own: Qt takes a glyph from the first
     // family that has it.
-    font.setFamilies({QString("Arial"), QString::fromUtf8("宋体")});
+    font.setFamilies(TextFaces());
     font.setPixelSize((15 * std::max(1, dpi) + 48) / 96);
     // The Chinese faces come in one weight only; the Latin one matches it.
     font.setWeight(QFont::Normal);

@@ -20,6 +20,8 @@
 #include <utility>
 
 #include "app/about_dlg.h"
+#include "app/deferred_icon_style.h"
+#include "app/picture_file.h"
 #include "app/access_parts.h"
 #include "app/accessible_widgets.h"
 #include "app/help_viewer.h"
@@ -82,6 +84,12 @@ private:
 namespace {
 constexpr QSize kToolButtonSize(39, 38);
 constexpr QSize kToolPictureSize(32, 32);
+constexpr int kMaxIconSide = 1024;
+
+QMenuBar* NewMenuBar(QWidget* parent) {
+    UseDeferredIconStyle();  // the bar asks for its arrow as it is made
+    return new QMenuBar(parent);
+}
 }  // namespace
 
 // Every command and button reaches its handler through this table.
@@ -102,13 +110,13 @@ const CQuorvexDlg::CommandEntry CQuorvexDlg::kCommands[] = {
 CQuorvexDlg::CQuorvexDlg(const DialogBackend& backend, QWidget* parent)
     : QDialog(parent),
       backend_(backend),
-      menuBar_(new QMenuBar(this)),
+      menuBar_(NewMenuBar(this)),
       client_(new ClientArea(this)),
       statusLine_(new StatusLine(this)) {
     setObjectName("CQuorvexDlg");
     setWindowTitle("BEC VOL");
     EnsureResources();
-    setWindowIcon(QIcon(":/quorvex/icon.png"));
+    setWindowIcon(QIcon(QPixmap::fromImage(ReadPictureFile(":/quorvex/icon.png", kMaxIconSide))));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     menuBar_->setNativeMenuBar(false);
