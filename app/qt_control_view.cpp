@@ -453,6 +453,7 @@ void QtControlView::SetMenuCaption(int top, int item, const std::string& text) {
     if (item < 0) {
         menu->setTitle(Q(text));
         menu->menuAction()->setEnabled(true);
+        ++entriesReenabled_;
         return;
     }
     const QList<QAction*> actions = BuiltEntries(top);
@@ -460,6 +461,7 @@ void QtControlView::SetMenuCaption(int top, int item, const std::string& text) {
     QAction* action = actions[item];
     action->setText(Q(text));
     action->setEnabled(true);
+    ++entriesReenabled_;
     action->setChecked(false);
 }
 

@@ -87,6 +87,9 @@ public:
     void RepaintControl(int id) override;
     void SetProgressFill(int id, int fillPixels) override;
     void SetMenuCaption(int top, int item, const std::string& text) override;
+    // How many times a caption's change enabled a menu entry again: greying
+    // that follows the session's state is then due again.
+    int EntriesReenabled() const { return entriesReenabled_; }
     void SetMenuChecked(int command, bool checked) override;
     void SetCommandTip(int command, const std::string& tip) override;
     bool IsMenuItemPlain(int command) const override;
@@ -115,6 +118,7 @@ private:
     QFont font_;
     QMenuBar* menuBar_ = nullptr;
     Size units_{8, 16};  // of the template font; set by BuildControls
+    int entriesReenabled_ = 0;
 };
 
 }  // namespace quorvex::app

@@ -322,6 +322,12 @@ void CQuorvexDlg::OnTimer(int id) {
 void CQuorvexDlg::RefreshCommands() {
     if (!session_ || tornDown_) return;
     const SessionMode mode = session_->Mode();
+    // Runs after every tick, and most ticks change nothing the commands follow.
+    const bool entriesChanged = ReadCommandActions();
+    const CommandsGreyed greyed{mode, mode == SessionMode::Ready && session_->UndoAvailable(),
+                                view_->EntriesReenabled()};
+    if (!entriesChanged && commandsGreyed_ == greyed) return;
+    commandsGreyed_ = greyed;
     // Without an ESC a click still explains itself with the link message.
     auto allowed = [mode](int id) {
         const std::optional<UserCommand> command = CommandOfControl(id);
@@ -330,18 +336,17 @@ void CQuorvexDlg::RefreshCommands() {
     for (int id : {ids::kReadButton, ids::kSendButton, ids::kUpdateButton}) {
         if (QWidget* button = view_->Widget(id)) button->setEnabled(allowed(id));
     }
-    for (const CommandAction& entry : CommandActions()) {
-        // Undo also needs a write to undo: the history's Refresh sets it
-        // once, where setting it here as well would flip it on every tick.
+    for (const CommandAction& entry : commandActions_) {
+        // Undo also needs a write to undo: the history's Refresh sets it.
         if (entry.command != ids::kCmdUndo) entry.action->setEnabled(allowed(entry.command));
     }
     if (history_) history_->Refresh(mode == SessionMode::Ready);
 }
 
-const std::vector<CQuorvexDlg::CommandAction>& CQuorvexDlg::CommandActions() {
-    // Runs after every tick.  The copy kept of each list shares its data
-    // with the owner's, so any entry added or removed since gives the owner
-    // a list of its own: only then are the commands read again.
+bool CQuorvexDlg::ReadCommandActions() {
+    // The copy kept of each list shares its data with the owner's, so any
+    // entry added or removed since gives the owner a list of its own: only
+    // then are the commands read again.
     const std::array<QWidget*, 4> owners = {view_->TopMenu(0), view_->TopMenu(1), view_->TopMenu(2), toolbar_};
     bool same = true;
     for (std::size_t i = 0; i < owners.size(); ++i) {
@@ -351,11 +356,11 @@ const std::vector<CQuorvexDlg::CommandAction>& CQuorvexDlg::CommandActions() {
             same = false;
         }
     }
-    if (same) return commandActions_;
+    if (same) return false;
     commandActions_.clear();
     for (const QList<QAction*>& actions : commandActionLists_)
         for (QAction* action : actions) commandActions_.push_back({action, action->data().toInt()});
-    return commandActions_;
+    return true;
 }
 
 void CQuorvexDlg::BringToFront() {

@@ -16,6 +16,7 @@
 
 #include "app/lamps.h"
 #include "files/data_location.h"
+#include "protocol/command_table.h"
 
 class QAction;
 class QMenuBar;
@@ -131,12 +132,12 @@ private:
     // the session's state does not allow, and restores the others.
     void RefreshCommands();
     // The menu entries and toolbar pictures with the command each carries,
-    // read again only when an entry was added or removed.
+    // read again only when an entry was added or removed (then true).
     struct CommandAction {
         QAction* action;
         int command;
     };
-    const std::vector<CommandAction>& CommandActions();
+    bool ReadCommandActions();
     void Teardown();
 
     // Command handlers.
@@ -177,6 +178,15 @@ private:
     LampOverlay* lampOverlay_ = nullptr;
     std::array<QList<QAction*>, 4> commandActionLists_;  // of the three menus and the toolbar
     std::vector<CommandAction> commandActions_;
+    // What the greyed commands last followed: the session's mode, whether a
+    // write can be undone, and the entries a caption's change enabled.
+    struct CommandsGreyed {
+        SessionMode mode;
+        bool undo;
+        int reenabled;
+        bool operator==(const CommandsGreyed&) const = default;
+    };
+    std::optional<CommandsGreyed> commandsGreyed_;
     QString baseFolder_;
     bool tornDown_ = false;
 };
