@@ -216,6 +216,9 @@ void CQuorvexDlg::Initialise() {
 
     // The toolbar with its pictures.
     BuildToolbar();
+    // An entry added or removed later is greyed with the others.
+    for (QWidget* owner : CommandOwners())
+        if (owner) owner->installEventFilter(this);
 
     // The session: the gearing calculator, the language file (and the
     // installed one behind a user's copy), captions, link detection.
@@ -344,23 +347,17 @@ void CQuorvexDlg::RefreshCommands() {
 }
 
 bool CQuorvexDlg::ReadCommandActions() {
-    // The copy kept of each list shares its data with the owner's, so any
-    // entry added or removed since gives the owner a list of its own: only
-    // then are the commands read again.
-    const std::array<QWidget*, 4> owners = {view_->TopMenu(0), view_->TopMenu(1), view_->TopMenu(2), toolbar_};
-    bool same = true;
-    for (std::size_t i = 0; i < owners.size(); ++i) {
-        QList<QAction*> now = owners[i] ? owners[i]->actions() : QList<QAction*>();
-        if (now.constData() != commandActionLists_[i].constData() || now.size() != commandActionLists_[i].size()) {
-            commandActionLists_[i] = std::move(now);
-            same = false;
-        }
-    }
-    if (same) return false;
+    if (!entriesAddedOrRemoved_) return false;
+    entriesAddedOrRemoved_ = false;
     commandActions_.clear();
-    for (const QList<QAction*>& actions : commandActionLists_)
-        for (QAction* action : actions) commandActions_.push_back({action, action->data().toInt()});
+    for (QWidget* owner : CommandOwners())
+        if (owner)
+            for (QAction* action : owner->actions()) commandActions_.push_back({action, action->data().toInt()});
     return true;
+}
+
+std::array<QWidget*, 4> CQuorvexDlg::CommandOwners() const {
+    return {view_->TopMenu(0), view_->TopMenu(1), view_->TopMenu(2), toolbar_};
 }
 
 void CQuorvexDlg::BringToFront() {
@@ -412,6 +409,7 @@ void CQuorvexDlg::resizeEvent(QResizeEvent* event) {
 }
 
 bool CQuorvexDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved) entriesAddedOrRemoved_ = true;
     if (watched == menuBar_ && event->type() == QEvent::LayoutRequest &&
         menuBar_->height() != menuBar_->sizeHint().height()) {
         LayOutChildren();

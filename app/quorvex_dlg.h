@@ -138,6 +138,8 @@ private:
         int command;
     };
     bool ReadCommandActions();
+    // The three menus and the toolbar, whose entries carry the commands.
+    std::array<QWidget*, 4> CommandOwners() const;
     void Teardown();
 
     // Command handlers.
@@ -176,8 +178,8 @@ private:
     std::unique_ptr<ReportAction> report_;        // Help > Save a Report...; uses session_
     LampRects lamps_;
     LampOverlay* lampOverlay_ = nullptr;
-    std::array<QList<QAction*>, 4> commandActionLists_;  // of the three menus and the toolbar
     std::vector<CommandAction> commandActions_;
+    bool entriesAddedOrRemoved_ = true;  // to one of CommandOwners() since commandActions_ was read
     // What the greyed commands last followed: the session's mode, whether a
     // write can be undone, and the entries a caption's change enabled.
     struct CommandsGreyed {
