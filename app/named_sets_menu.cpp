@@ -62,7 +62,7 @@ std::vector<std::uint8_t> BytesOf(const ParamSet& set, std::int32_t gearingMax) 
 }  // namespace
 
 NamedSetsMenu::NamedSetsMenu(QWidget* window, QMenu* fileMenu, Session& session, ControlView& view,
-                             QtDialogHost& host, Clock& clock, std::function<void(const std::string&)> outcome)
+                             QtDialogHost& host, Clock& clock, Outcome outcome)
     : QObject(window), window_(window), session_(session), view_(view), host_(host),
       sequence_(session, clock), outcome_(std::move(outcome)) {
     setObjectName("NamedSetsMenu");
@@ -162,9 +162,9 @@ void NamedSetsMenu::Tell(const QString& text) {
     host_.TellNow(text.toStdString(), MessageIcon::Exclamation);
 }
 
-void NamedSetsMenu::Say(const QString& text) {
+void NamedSetsMenu::Say(const QString& text, const QString& brief) {
     if (outcome_) {
-        outcome_(text.toStdString());
+        outcome_(text.toStdString(), brief.toStdString());
     } else {
         view_.SetText(ids::kStatusField, text.toStdString());
     }
@@ -293,9 +293,8 @@ void NamedSetsMenu::Told(const EscResult& r) {
     }
     ApplyTexts();
     escLines_.push_back(line.toStdString());
-    Say(QString::fromStdString(EscResultsText(escLines_, CountText().toStdString())));
-    // The field's room holds the newest ESC's result and the count.
-    view_.SetText(ids::kStatusField, (line + " " + CountText()).toStdString());
+    // The field's room may hold the count.
+    Say(QString::fromStdString(EscResultsText(escLines_, CountText().toStdString())), CountText());
 }
 
 }  // namespace quorvex::app

@@ -32,10 +32,12 @@ class QtDialogHost;
 class NamedSetsMenu final : public QObject, private SessionEvents {
     Q_OBJECT
 public:
+    // Shows an outcome whole in the status line, and in the status field it
+    // or, where it does not fit, brief.
+    using Outcome = std::function<void(const std::string& text, const std::string& brief)>;
     // Appends its entries to fileMenu; session, view, host and clock outlive it.
-    // outcome shows an outcome whole in the status line and in the status field.
     NamedSetsMenu(QWidget* window, QMenu* fileMenu, Session& session, ControlView& view,
-                  QtDialogHost& host, Clock& clock, std::function<void(const std::string&)> outcome = {});
+                  QtDialogHost& host, Clock& clock, Outcome outcome = {});
     ~NamedSetsMenu() override;
 
     // The entries' commands.
@@ -83,7 +85,8 @@ private:
     // A message box with text, which the status line keeps.
     void Tell(const QString& text);
     // text in the status line and the field.
-    void Say(const QString& text);
+    // brief: what the status field may show where text does not fit.
+    void Say(const QString& text, const QString& brief = {});
     void Told(const EscResult& result);
 
     QWidget* window_;
@@ -91,7 +94,7 @@ private:
     ControlView& view_;
     QtDialogHost& host_;
     EscSequence sequence_;
-    std::function<void(const std::string&)> outcome_;
+    Outcome outcome_;
     std::vector<std::string> escLines_;  // one per ESC the running sequence met
     QTimer pump_;
     QAction* save_ = nullptr;

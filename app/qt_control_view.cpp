@@ -269,6 +269,14 @@ QMenu* QtControlView::TopMenu(int top) const {
     return top >= 0 && std::size_t(top) < tops_.size() ? tops_[std::size_t(top)] : nullptr;
 }
 
+bool QtControlView::TextFits(int id, const std::string& text) const {
+    const auto* edit = qobject_cast<const QLineEdit*>(Widget(id));
+    if (edit == nullptr) return true;
+    // The frame's inner margins and the cursor's room.
+    const int room = edit->contentsRect().width() - 8;
+    return edit->fontMetrics().horizontalAdvance(Q(text)) <= room;
+}
+
 void QtControlView::SetText(int id, const std::string& text) {
     const Control* c = Find(id);
     if (!c) return;
@@ -282,10 +290,7 @@ void QtControlView::SetText(int id, const std::string& text) {
         edit->setCursorPosition(0);  // show the text from its start, as a set text does
         // A read-only field too narrow for a message (a refusal, a backup's
         // path) shows it whole when the pointer rests on it.
-        if (edit->isReadOnly()) {
-            const int room = edit->contentsRect().width() - 8;
-            edit->setToolTip(edit->fontMetrics().horizontalAdvance(value) > room ? value : QString());
-        }
+        if (edit->isReadOnly()) edit->setToolTip(TextFits(id, text) ? QString() : value);
     } else if (auto* button = qobject_cast<QPushButton*>(c->widget)) {
         button->setText(value);
     } else if (auto* combo = qobject_cast<QComboBox*>(c->widget)) {

@@ -87,6 +87,8 @@ public:
     void RepaintControl(int id) override;
     void SetProgressFill(int id, int fillPixels) override;
     void SetMenuCaption(int top, int item, const std::string& text) override;
+    // Whether a field shows text whole (true for any other control).
+    bool TextFits(int id, const std::string& text) const;
     // How many times a caption's change enabled a menu entry again: greying
     // that follows the session's state is then due again.
     int EntriesReenabled() const { return entriesReenabled_; }

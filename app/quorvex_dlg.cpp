@@ -153,7 +153,7 @@ void CQuorvexDlg::Initialise() {
     presenter_ = std::make_unique<WindowPresenter>(*session_, *view_);
     outcomes_ = std::make_unique<OutcomeReporter>(
         *session_, *presenter_, [this](const std::string& text) { statusLine_->SetText(QString::fromStdString(text)); },
-        view_.get());
+        view_.get(), [this](const std::string& text) { return view_->TextFits(ids::kStatusField, text); });
     view_->AddFontTarget(statusLine_);
     accessParts_ = std::make_unique<AccessParts>(client_, statusLine_);
     accessNames_ = std::make_unique<AccessNames>(*session_, *view_, [this](WindowPart part, const std::string& name) {
@@ -189,7 +189,7 @@ void CQuorvexDlg::Initialise() {
     }
 
     namedSets_ = std::make_unique<NamedSetsMenu>(this, view_->TopMenu(0), *session_, *view_, *host_, *backend_.clock,
-                                                 [this](const std::string& text) { outcomes_->ShowOutcome(text); });
+                                                 [this](const std::string& text, const std::string& brief) { outcomes_->ShowOutcome(text, brief); });
     history_ = std::make_unique<HistoryActions>(*session_, *view_->TopMenu(1), this, HistoryFolder(), host_.get());
     report_ = std::make_unique<ReportAction>(*session_, *backend_.hid, *backend_.clock, *view_->TopMenu(2), this);
 
