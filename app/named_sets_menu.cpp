@@ -14,15 +14,15 @@ namespace {
 
 constexpr int kPumpPeriodMs = 30;  // as often as the engine ticks
 
-OutcomeSink SinkOr(std::function<void(const std::string&)> outcome, ControlView& view) {
+OutcomeSink SinkOr(OutcomeSink outcome, ControlView& view) {
     if (outcome) return outcome;
-    return [&view](const std::string& text) { view.SetText(ids::kStatusField, text); };
+    return [&view](const std::string& text, const std::string&) { view.SetText(ids::kStatusField, text); };
 }
 
 }  // namespace
 
 NamedSetsMenu::NamedSetsMenu(QWidget* window, QMenu* fileMenu, Session& session, ControlView& view,
-                             QtDialogHost& host, Clock& clock, std::function<void(const std::string&)> outcome)
+                             QtDialogHost& host, Clock& clock, OutcomeSink outcome)
     : QObject(window), session_(session), prompts_(window, host),
       commands_(session, view, prompts_, std::string(), SinkOr(outcome, view)),
       each_(session, clock, view, prompts_, SinkOr(outcome, view)) {

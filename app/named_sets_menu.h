@@ -34,9 +34,9 @@ class NamedSetsMenu final : public QObject, private SessionEvents {
     Q_OBJECT
 public:
     // Appends its entries to fileMenu; session, view, host and clock outlive it.
-    // outcome shows an outcome whole in the status line and in the status field.
+    // outcome shows an outcome whole in the status line and what fits in the status field.
     NamedSetsMenu(QWidget* window, QMenu* fileMenu, Session& session, ControlView& view,
-                  QtDialogHost& host, Clock& clock, std::function<void(const std::string&)> outcome = {});
+                  QtDialogHost& host, Clock& clock, OutcomeSink outcome = {});
     ~NamedSetsMenu() override;
 
     // The entries' commands.

@@ -20,6 +20,9 @@ QImage ReadPictureFile(const QString& path, int maxSide) {
     if (!format.isEmpty()) {
         QImageReader byName(path, format);
         byName.setDecideFormatFromContent(false);
+        // Only a plug-in named by the format may answer; without this every
+        // plug-in is loaded and asked before Qt's own BMP and PNG readers.
+        byName.setAutoDetectImageFormat(false);
         const QImage picture = ReadWith(byName, maxSide);
         if (!picture.isNull()) return picture;
     }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -62,14 +63,38 @@ void SubstituteFaces() {
     (void)substituted;
 }
 
+// The first of face and its substitutes that this system has, else face.
+// A font asked for by a face the system lacks has Qt sort every installed
+// face by likeness before it takes the substitute, once per font and script.
+QString InstalledFace(const QString& face) {
+    SubstituteFaces();
+    const QStringList installed = QFontDatabase::families();
+    QStringList candidates{face};
+    candidates += QFont::substitutes(face);
+    for (const QString& candidate : candidates)
+        for (const QString& family : installed)
+            if (family.compare(candidate, Qt::CaseInsensitive) == 0) return family;
+    return face;
+}
+
+// The faces of WindowTextFont: Latin, then Chinese.  Looked up once: the
+// faces a system has do not change under a running window.
+const QStringList& TextFaces() {
+    static const QStringList faces{InstalledFace("Arial"), InstalledFace(QString::fromUtf8("宋体"))};
+    return faces;
+}
+
 // The template's font, in which its dialog units are counted.
 QFont DialogFont() {
-    SubstituteFaces();
-    QFont font(QString::fromUtf8("宋体"));
+    QFont font(TextFaces()[1]);
     font.setPointSize(12);
     // Only its Latin letters are measured: the face alone, without the
     // fallback faces Qt would otherwise look up for other scripts.
     font.setStyleStrategy(QFont::NoFontMerging);
+    // Nor hinted: with the light hinting desktops default to, Qt takes the
+    // advances from the face's design anyway, and hinting a large CJK face's
+    // letters first surveys all of its characters.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -85,11 +110,10 @@ Size BaseUnitsOf(const QFont& font, const QPaintDevice* device) {
 }  // namespace
 
 QFont WindowTextFont(int dpi) {
-    SubstituteFaces();
     QFont font;
     // Each script in one face of its own: Qt takes a glyph from the first
     // family that has it.
-    font.setFamilies({QString("Arial"), QString::fromUtf8("宋体")});
+    font.setFamilies(TextFaces());
     font.setPixelSize((15 * std::max(1, dpi) + 48) / 96);
     // The Chinese faces come in one weight only; the Latin one matches it.
     font.setWeight(QFont::Normal);
@@ -245,6 +269,14 @@ QMenu* QtControlView::TopMenu(int top) const {
     return top >= 0 && std::size_t(top) < tops_.size() ? tops_[std::size_t(top)] : nullptr;
 }
 
+bool QtControlView::TextFits(int id, const std::string& text) const {
+    const auto* edit = qobject_cast<const QLineEdit*>(Widget(id));
+    if (edit == nullptr) return true;
+    // The frame's inner margins and the cursor's room.
+    const int room = edit->contentsRect().width() - 8;
+    return edit->fontMetrics().horizontalAdvance(Q(text)) <= room;
+}
+
 void QtControlView::SetText(int id, const std::string& text) {
     const Control* c = Find(id);
     if (!c) return;
@@ -258,10 +290,7 @@ void QtControlView::SetText(int id, const std::string& text) {
         edit->setCursorPosition(0);  // show the text from its start, as a set text does
         // A read-only field too narrow for a message (a refusal, a backup's
         // path) shows it whole when the pointer rests on it.
-        if (edit->isReadOnly()) {
-            const int room = edit->contentsRect().width() - 8;
-            edit->setToolTip(edit->fontMetrics().horizontalAdvance(value) > room ? value : QString());
-        }
+        if (edit->isReadOnly()) edit->setToolTip(TextFits(id, text) ? QString() : value);
     } else if (auto* button = qobject_cast<QPushButton*>(c->widget)) {
         button->setText(value);
     } else if (auto* combo = qobject_cast<QComboBox*>(c->widget)) {
@@ -429,6 +458,7 @@ void QtControlView::SetMenuCaption(int top, int item, const std::string& text) {
     if (item < 0) {
         menu->setTitle(Q(text));
         menu->menuAction()->setEnabled(true);
+        ++entriesReenabled_;
         return;
     }
     const QList<QAction*> actions = BuiltEntries(top);
@@ -436,6 +466,7 @@ void QtControlView::SetMenuCaption(int top, int item, const std::string& text) {
     QAction* action = actions[item];
     action->setText(Q(text));
     action->setEnabled(true);
+    ++entriesReenabled_;
     action->setChecked(false);
 }
 

@@ -87,6 +87,11 @@ public:
     void RepaintControl(int id) override;
     void SetProgressFill(int id, int fillPixels) override;
     void SetMenuCaption(int top, int item, const std::string& text) override;
+    // Whether a field shows text whole (true for any other control).
+    bool TextFits(int id, const std::string& text) const;
+    // How many times a caption's change enabled a menu entry again: greying
+    // that follows the session's state is then due again.
+    int EntriesReenabled() const { return entriesReenabled_; }
     void SetMenuChecked(int command, bool checked) override;
     void SetCommandTip(int command, const std::string& tip) override;
     bool IsMenuItemPlain(int command) const override;
@@ -115,6 +120,7 @@ private:
     QFont font_;
     QMenuBar* menuBar_ = nullptr;
     Size units_{8, 16};  // of the template font; set by BuildControls
+    int entriesReenabled_ = 0;
 };
 
 }  // namespace quorvex::app

@@ -20,6 +20,8 @@
 #include <utility>
 
 #include "app/about_dlg.h"
+#include "app/deferred_icon_style.h"
+#include "app/picture_file.h"
 #include "app/access_parts.h"
 #include "app/accessible_widgets.h"
 #include "app/help_viewer.h"
@@ -83,18 +85,24 @@ private:
 namespace {
 constexpr QSize kToolButtonSize(39, 38);
 constexpr QSize kToolPictureSize(32, 32);
+constexpr int kMaxIconSide = 1024;
+
+QMenuBar* NewMenuBar(QWidget* parent) {
+    UseDeferredIconStyle();  // the bar asks for its arrow as it is made
+    return new QMenuBar(parent);
+}
 }  // namespace
 
 CQuorvexDlg::CQuorvexDlg(const DialogBackend& backend, QWidget* parent)
     : QDialog(parent),
       backend_(backend),
-      menuBar_(new QMenuBar(this)),
+      menuBar_(NewMenuBar(this)),
       client_(new ClientArea(this)),
       statusLine_(new StatusLine(this)) {
     setObjectName("CQuorvexDlg");
     setWindowTitle("BEC VOL");
     EnsureResources();
-    setWindowIcon(QIcon(":/quorvex/icon.png"));
+    setWindowIcon(QIcon(QPixmap::fromImage(ReadPictureFile(":/quorvex/icon.png", kMaxIconSide))));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     menuBar_->setNativeMenuBar(false);
@@ -131,7 +139,7 @@ void CQuorvexDlg::Initialise() {
     presenter_ = std::make_unique<WindowPresenter>(*session_, *view_);
     outcomes_ = std::make_unique<OutcomeReporter>(
         *session_, *presenter_, [this](const std::string& text) { statusLine_->SetText(QString::fromStdString(text)); },
-        view_.get());
+        view_.get(), [this](const std::string& text) { return view_->TextFits(ids::kStatusField, text); });
     view_->AddFontTarget(statusLine_);
     accessParts_ = std::make_unique<AccessParts>(client_, statusLine_);
     accessNames_ = std::make_unique<AccessNames>(*session_, *view_, [this](WindowPart part, const std::string& name) {
@@ -167,7 +175,7 @@ void CQuorvexDlg::Initialise() {
     }
 
     namedSets_ = std::make_unique<NamedSetsMenu>(this, view_->TopMenu(0), *session_, *view_, *host_, *backend_.clock,
-                                                 [this](const std::string& text) { outcomes_->ShowOutcome(text); });
+                                                 [this](const std::string& text, const std::string& brief) { outcomes_->ShowOutcome(text, brief); });
     history_ = std::make_unique<HistoryActions>(*session_, *view_->TopMenu(1), this, HistoryFolder(), host_.get());
     report_ = std::make_unique<ReportAction>(*session_, *backend_.hid, *backend_.clock, *view_->TopMenu(2), this,
                                            *host_);
@@ -195,6 +203,9 @@ void CQuorvexDlg::Initialise() {
 
     // The toolbar with its pictures.
     BuildToolbar();
+    // An entry added or removed later is greyed with the others.
+    for (QWidget* owner : CommandOwners())
+        if (owner) owner->installEventFilter(this);
 
     // The session: the gearing calculator, the language file (and the
     // installed one behind a user's copy), captions, link detection.
@@ -305,36 +316,35 @@ void CQuorvexDlg::OnTimer(int id) {
 void CQuorvexDlg::RefreshCommands() {
     if (!session_ || tornDown_) return;
     const SessionMode mode = session_->Mode();
+    // Runs after every tick, and most ticks change nothing the commands follow.
+    const bool entriesChanged = ReadCommandActions();
+    const CommandsGreyed greyed{mode, mode == SessionMode::Ready && session_->UndoAvailable(),
+                                view_->EntriesReenabled()};
+    if (!entriesChanged && commandsGreyed_ == greyed) return;
+    commandsGreyed_ = greyed;
     const auto allowed = [mode](int id) { return CommandOffered(mode, id); };
     for (int id : {ids::kReadButton, ids::kSendButton, ids::kUpdateButton}) {
         if (QWidget* button = view_->Widget(id)) button->setEnabled(allowed(id));
     }
-    for (const CommandAction& entry : CommandActions()) {
-        // Undo also needs a write to undo: the history's Refresh sets it
-        // once, where setting it here as well would flip it on every tick.
+    for (const CommandAction& entry : commandActions_) {
+        // Undo also needs a write to undo: the history's Refresh sets it.
         if (entry.command != ids::kCmdUndo) entry.action->setEnabled(allowed(entry.command));
     }
     if (history_) history_->Refresh(mode == SessionMode::Ready);
 }
 
-const std::vector<CQuorvexDlg::CommandAction>& CQuorvexDlg::CommandActions() {
-    // Runs after every tick.  The copy kept of each list shares its data
-    // with the owner's, so any entry added or removed since gives the owner
-    // a list of its own: only then are the commands read again.
-    const std::array<QWidget*, 4> owners = {view_->TopMenu(0), view_->TopMenu(1), view_->TopMenu(2), toolbar_};
-    bool same = true;
-    for (std::size_t i = 0; i < owners.size(); ++i) {
-        QList<QAction*> now = owners[i] ? owners[i]->actions() : QList<QAction*>();
-        if (now.constData() != commandActionLists_[i].constData() || now.size() != commandActionLists_[i].size()) {
-            commandActionLists_[i] = std::move(now);
-            same = false;
-        }
-    }
-    if (same) return commandActions_;
+bool CQuorvexDlg::ReadCommandActions() {
+    if (!entriesAddedOrRemoved_) return false;
+    entriesAddedOrRemoved_ = false;
     commandActions_.clear();
-    for (const QList<QAction*>& actions : commandActionLists_)
-        for (QAction* action : actions) commandActions_.push_back({action, action->data().toInt()});
-    return commandActions_;
+    for (QWidget* owner : CommandOwners())
+        if (owner)
+            for (QAction* action : owner->actions()) commandActions_.push_back({action, action->data().toInt()});
+    return true;
+}
+
+std::array<QWidget*, 4> CQuorvexDlg::CommandOwners() const {
+    return {view_->TopMenu(0), view_->TopMenu(1), view_->TopMenu(2), toolbar_};
 }
 
 void CQuorvexDlg::BringToFront() {
@@ -386,6 +396,7 @@ void CQuorvexDlg::resizeEvent(QResizeEvent* event) {
 }
 
 bool CQuorvexDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved) entriesAddedOrRemoved_ = true;
     if (watched == menuBar_ && event->type() == QEvent::LayoutRequest &&
         menuBar_->height() != menuBar_->sizeHint().height()) {
         LayOutChildren();

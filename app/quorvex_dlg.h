@@ -16,6 +16,7 @@
 
 #include "app/lamps.h"
 #include "files/data_location.h"
+#include "protocol/command_table.h"
 
 class QAction;
 class QMenuBar;
@@ -125,12 +126,14 @@ private:
     // the session's state does not allow, and restores the others.
     void RefreshCommands();
     // The menu entries and toolbar pictures with the command each carries,
-    // read again only when an entry was added or removed.
+    // read again only when an entry was added or removed (then true).
     struct CommandAction {
         QAction* action;
         int command;
     };
-    const std::vector<CommandAction>& CommandActions();
+    bool ReadCommandActions();
+    // The three menus and the toolbar, whose entries carry the commands.
+    std::array<QWidget*, 4> CommandOwners() const;
     void Teardown();
 
     // The window's own commands; the others are the shared RunSessionCommand's.
@@ -160,8 +163,17 @@ private:
     std::unique_ptr<ReportAction> report_;        // Help > Save a Report...; uses session_
     LampRects lamps_;
     LampOverlay* lampOverlay_ = nullptr;
-    std::array<QList<QAction*>, 4> commandActionLists_;  // of the three menus and the toolbar
     std::vector<CommandAction> commandActions_;
+    bool entriesAddedOrRemoved_ = true;  // to one of CommandOwners() since commandActions_ was read
+    // What the greyed commands last followed: the session's mode, whether a
+    // write can be undone, and the entries a caption's change enabled.
+    struct CommandsGreyed {
+        SessionMode mode;
+        bool undo;
+        int reenabled;
+        bool operator==(const CommandsGreyed&) const = default;
+    };
+    std::optional<CommandsGreyed> commandsGreyed_;
     QString baseFolder_;
     bool tornDown_ = false;
 };

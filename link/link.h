@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "link/hid_library.h"
 
@@ -91,6 +92,9 @@ private:
     int failedInARow_ = 0;
     Failure lastFailure_ = Failure::None;
     TraceSink trace_;
+    // The reports of one Write or Read, kept between calls: a poll every tick
+    // would otherwise allocate them twice a tick.
+    std::vector<std::uint8_t> reports_;
 };
 
 // Paths are compared ignoring ASCII letter case.

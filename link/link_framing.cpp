@@ -29,11 +29,11 @@ bool Link::Write(const std::uint8_t* source, std::uint32_t length) {
     if (length == 0) return true;
     if (trace_) trace_(true, source, length);
 
-    std::vector<std::uint8_t> report(reportLength);
+    std::vector<std::uint8_t>& report = reports_;
     std::uint32_t sent = 0;
     while (sent < length) {
         const std::uint32_t n = std::min(length - sent, kReportDataBytes);
-        std::fill(report.begin(), report.end(), 0);  // filler: zero
+        report.assign(reportLength, 0);  // filler: zero
         report[0] = kDataReportId;
         report[1] = static_cast<std::uint8_t>(n);
         std::copy(source + sent, source + sent + n, report.begin() + kReportHeaderBytes);
@@ -56,7 +56,8 @@ bool Link::Read(std::uint8_t* destination, std::uint32_t length, std::uint32_t& 
 
     const std::uint32_t reports = std::min(length / kReportDataBytes, kMaxReportsPerRead);
     const std::uint32_t bufferSize = reports * reportLength;
-    std::vector<std::uint8_t> buffer(bufferSize);
+    std::vector<std::uint8_t>& buffer = reports_;
+    buffer.assign(bufferSize, 0);
     std::uint32_t received = 0;
     const HidStatus status =
         hid_.GetInputReportInterrupt(handle_, buffer.data(), bufferSize, reports, received);

@@ -13,9 +13,13 @@ namespace quorvex::win {
 Win32NamedSetsMenu::Win32NamedSetsMenu(const MenuPartContext& c)
     : menu_(c.view.TopMenu(0)), window_(c.window), session_(c.session), prompts_(c.window, c.session.Texts(), c.host),
       commands_(c.session, c.view, prompts_, std::string(),
-                [&outcomes = c.outcomes](const std::string& text) { outcomes.ShowOutcome(text); }),
+                [&outcomes = c.outcomes](const std::string& text, const std::string& brief) {
+                    outcomes.ShowOutcome(text, brief);
+                }),
       each_(c.session, c.clock, c.view, prompts_,
-            [&outcomes = c.outcomes](const std::string& text) { outcomes.ShowOutcome(text); }) {
+            [&outcomes = c.outcomes](const std::string& text, const std::string& brief) {
+                    outcomes.ShowOutcome(text, brief);
+                }) {
     // Above Exit, which stays the menu's last entry.
     int at = EntryPosition(menu_, ids::kCmdExit);
     for (const UINT id : {0u, UINT(ids::kCmdSaveSet), UINT(ids::kCmdApplySet), UINT(ids::kCmdDeleteSet),

@@ -15,7 +15,7 @@ EachEscRun::EachEscRun(Session& session, Clock& clock, ControlView& view, Prompt
     : session_(session), view_(view), prompts_(prompts), outcome_(std::move(outcome)), sequence_(session, clock) {
     sequence_.SetListener([this](const EscResult& r) { Told(r); });
     sequence_.SetSameEscListener([this](int) {
-        if (outcome_) outcome_(Text("setSameEsc"));
+        if (outcome_) outcome_(Text("setSameEsc"), {});
     });
 }
 
@@ -30,7 +30,7 @@ bool EachEscRun::Turn(bool on) {
     ParamSet set;
     if (!ShownParamSet(session_, view_, set)) {
         const std::string why = Text("setNoParams");
-        if (outcome_) outcome_(why);
+        if (outcome_) outcome_(why, {});
         prompts_.Tell(why, MessageIcon::Exclamation);
         return false;
     }
@@ -67,9 +67,8 @@ void EachEscRun::Told(const EscResult& r) {
     if (changed_) changed_();
     escLines_.push_back(line);
     const std::string count = CountText();
-    if (outcome_) outcome_(EscResultsText(escLines_, count));
-    // The field's room holds the newest ESC's result and the count.
-    view_.SetText(ids::kStatusField, line + " " + count);
+    // The field's room may hold the count.
+    if (outcome_) outcome_(EscResultsText(escLines_, count), count);
 }
 
 }  // namespace quorvex

@@ -33,7 +33,7 @@ std::string NamedSetsCommands::Folder() const { return folder_.empty() ? NamedSe
 std::string NamedSetsCommands::Text(const char* key) const { return NamedSetText(session_.Texts(), key); }
 
 void NamedSetsCommands::Say(const std::string& text) const {
-    if (outcome_) outcome_(text);
+    if (outcome_) outcome_(text, {});
 }
 
 void NamedSetsCommands::Tell(const std::string& text) const {

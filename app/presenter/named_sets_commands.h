@@ -16,8 +16,9 @@ namespace quorvex {
 
 class Session;
 
-// Shows an outcome whole: the status line and the status field.
-using OutcomeSink = std::function<void(const std::string&)>;
+// Shows an outcome whole in the status line, and in the status field it or,
+// where it does not fit, brief ("" : what the field's own rule gives).
+using OutcomeSink = std::function<void(const std::string& text, const std::string& brief)>;
 
 class NamedSetsCommands {
 public:

@@ -6,6 +6,7 @@
 
 #include "app/presenter/import_texts.h"
 #include "app/presenter/kind_texts.h"
+#include "app/presenter/status_field.h"
 #include "app/presenter/window_presenter.h"
 #include "panel/control_ids.h"
 #include "params/param_codec.h"
@@ -35,6 +36,9 @@ constexpr DefaultText kFallbacks[] = {
     {"speedStoredAs", "The speed %1 is stored as %2, the nearest value the ESC can hold."},
     {"imageUnreadable", "The image file cannot be read (it was moved, removed or is not a file); "
                         "nothing was sent to the ESC."},
+    {"okey", "OK"},
+    {"fieldProblem", "Error"},
+    {"fieldNotStored", "%1 not stored"},
     {"otherKindRead", "This ESC is of another kind: %1, where the one before was %2. The panel now "
                       "shows its settings."},
 };
@@ -62,8 +66,9 @@ std::string FillText(std::string text, const std::vector<std::string>& values) {
 }
 
 OutcomeReporter::OutcomeReporter(Session& session, const WindowPresenter& presenter,
-                                 std::function<void(const std::string&)> show, ControlView* field)
-    : session_(session), presenter_(presenter), show_(std::move(show)), field_(field) {
+                                 std::function<void(const std::string&)> show, ControlView* field,
+                                 FieldFits fits)
+    : session_(session), presenter_(presenter), show_(std::move(show)), field_(field), fits_(std::move(fits)) {
     session_.Subscribe(*this);
 }
 
@@ -81,21 +86,38 @@ std::string OutcomeReporter::OutcomeText(const char* key, long long count) const
     return variant.empty() ? OutcomeText(key) : variant;
 }
 
-void OutcomeReporter::Show(std::string text) {
+void OutcomeReporter::Show(std::string text, OutcomeBrief brief) {
+    Show(std::move(text), BriefText(brief));
+}
+
+void OutcomeReporter::Show(std::string text, std::string brief) {
     // Message boxes break their lines; the status line is one paragraph.
     std::replace(text.begin(), text.end(), '\n', ' ');
     text_ = std::move(text);
+    brief_ = std::move(brief);
     if (show_) show_(text_);
+    ShowInField();
 }
 
-void OutcomeReporter::ShowInBoth(std::string text) {
-    Show(std::move(text));
-    if (field_ != nullptr) field_->SetText(ids::kStatusField, text_);
+void OutcomeReporter::ShowInField() {
+    if (field_ != nullptr) field_->SetText(ids::kStatusField, StatusFieldText(text_, brief_, fits_));
 }
 
-void OutcomeReporter::ShowOutcome(const std::string& text) {
+std::string OutcomeReporter::BriefText(OutcomeBrief brief) const {
+    switch (brief) {
+    case OutcomeBrief::Done:
+        return OutcomeText("okey");
+    case OutcomeBrief::Problem:
+        return OutcomeText("fieldProblem");
+    case OutcomeBrief::None:
+        break;
+    }
+    return {};
+}
+
+void OutcomeReporter::ShowOutcome(const std::string& text, const std::string& brief) {
     replyShown_ = false;
-    ShowInBoth(text);
+    Show(text, brief);
 }
 
 void OutcomeReporter::LinkSituationChanged(const LinkReport& report) {
@@ -106,34 +128,52 @@ void OutcomeReporter::LinkSituationChanged(const LinkReport& report) {
     if (text.empty()) return;  // what follows (a read) says how it went
     replyShown_ = false;
     afterUpdate_.clear();
-    ShowInBoth(text);
+    Show(text, OutcomeBrief::Problem);
 }
 
 void OutcomeReporter::StatusChanged(const std::string& text) {
-    if (text.empty() || text == " ") return;  // the bar took the field's place
+    if (text.empty() || text == " ") {  // the bar took the field's place, or will give it back
+        ShowInField();
+        return;
+    }
     // "OK" follows a reply put on the panel, and also the pause before a
     // write's read-back: only the first says something happened.
     if (text == session_.LanguageText("okey")) {
-        if (!replyShown_) return;
+        if (!replyShown_) {
+            ShowInField();  // the line keeps what it holds, and the field with it
+            return;
+        }
         replyShown_ = false;
         std::string read = OutcomeText("readDone");
         if (!afterUpdate_.empty()) read = afterUpdate_ + " " + read;
         afterUpdate_.clear();
         if (!kindNote_.empty()) read += " " + kindNote_;  // kept for the words that may follow
-        Show(read);
+        Show(read, OutcomeBrief::Done);
         return;
     }
     replyShown_ = false;
-    Show(WithKindNote(text));
+    Show(WithKindNote(text), BriefOf(text));
 }
 
 void OutcomeReporter::CommandRefused(CommandResult reason) {
     // The session refuses an image it cannot read without a message box: the
     // file was there when it was chosen.
-    if (reason == CommandResult::ImageUnreadable) ShowOutcome(OutcomeText("imageUnreadable"));
+    if (reason == CommandResult::ImageUnreadable) {
+        replyShown_ = false;
+        Show(OutcomeText("imageUnreadable"), OutcomeBrief::Problem);
+    }
 }
 
-void OutcomeReporter::MessageShown(const std::string& text) { Show(WithKindNote(text)); }
+void OutcomeReporter::MessageShown(const std::string& text) { Show(WithKindNote(text), BriefOf(text)); }
+
+OutcomeBrief OutcomeReporter::BriefOf(const std::string& text) const {
+    auto starts = [&text](const std::string& start) { return !start.empty() && text.compare(0, start.size(), start) == 0; };
+    // Words that say what is wrong with the link are a problem however they came.
+    if (starts(session_.LinkStateText())) return OutcomeBrief::Problem;
+    // An update that kept the ESC's settings went as asked.
+    if (starts(session_.MessageText("backupSaved"))) return OutcomeBrief::Done;
+    return OutcomeBrief::None;
+}
 
 std::string OutcomeReporter::WithKindNote(const std::string& text) {
     // Words that follow the read's own and say the ESC changed (another
@@ -149,9 +189,9 @@ std::string OutcomeReporter::WithKindNote(const std::string& text) {
 void OutcomeReporter::QuestionAnswered(Question question, bool yes) {
     if (yes) return;  // what follows says how it went
     if (question == Question::RestoreSettings && !session_.LastBackupPath().empty()) {
-        Show(OutcomeText("restoreDeclined") + " " + session_.LastBackupPath());
+        Show(OutcomeText("restoreDeclined") + " " + session_.LastBackupPath(), OutcomeBrief::None);
     } else if (question == Question::UpdateWithoutBackup) {
-        Show(OutcomeText("updateDeclined"));
+        Show(OutcomeText("updateDeclined"), OutcomeBrief::None);
     }
 }
 
@@ -198,14 +238,16 @@ void OutcomeReporter::WriteChecked(const WriteCheck& check) {
                       : std::vector<std::string>{};
     const std::size_t differing = check.Differing().size();
     if (differing > 0) {
-        std::string text = FillText(OutcomeText("writeMismatch", static_cast<long long>(differing)),
-                                    {std::to_string(differing)});
+        const auto count = static_cast<long long>(differing);
+        std::string text = FillText(OutcomeText("writeMismatch", count), {std::to_string(differing)});
         if (storedAsOther) text += " " + FillText(OutcomeText("speedStoredAs"), speedValues);
-        ShowInBoth(text);  // the field's "OK" would say the write went as sent
+        // Not "OK": that would say the write went as sent.
+        Show(text, FillText(OutcomeText("fieldNotStored", count), {std::to_string(differing)}));
     } else if (storedAsOther) {
-        ShowInBoth(FillText(OutcomeText("sendSpeedStoredAs"), speedValues));
+        Show(FillText(OutcomeText("sendSpeedStoredAs"), speedValues), OutcomeBrief::None);
     } else {
-        Show(OutcomeText(check.command == WriteCommand::RestoreDefaults ? "restoreDefaultsDone" : "sendDone"));
+        Show(OutcomeText(check.command == WriteCommand::RestoreDefaults ? "restoreDefaultsDone" : "sendDone"),
+             OutcomeBrief::Done);
     }
 }
 
@@ -216,23 +258,23 @@ void OutcomeReporter::UpdateFinished(UpdateOutcome outcome) {
     std::string text = OutcomeText("updateDone");
     if (!session_.LastBackupPath().empty())
         text += " " + OutcomeText("backupWhere") + " " + session_.LastBackupPath();
-    Show(text);
+    Show(text, OutcomeBrief::Done);
     // The read that follows keeps this in front of its own outcome.
     afterUpdate_ = text;
 }
 
 void OutcomeReporter::ParamFileSaved(const std::string& path) {
-    Show(FillText(OutcomeText("exportDone"), {path}));
+    Show(FillText(OutcomeText("exportDone"), {path}), OutcomeBrief::Done);
 }
 
 void OutcomeReporter::ParamFileLoaded(const std::string& path) {
     const int changed = presenter_.LastImportChanges();
     if (!presenter_.LastImportEmptied().empty()) {
-        Show(EmptiedListsText(session_.Texts(), path, presenter_.LastImportEmptied()));
+        Show(EmptiedListsText(session_.Texts(), path, presenter_.LastImportEmptied()), OutcomeBrief::Problem);
     } else if (changed == 0) {
-        Show(FillText(OutcomeText("importNoChange"), {path}));
+        Show(FillText(OutcomeText("importNoChange"), {path}), OutcomeBrief::Done);
     } else {
-        Show(FillText(OutcomeText("importDone", changed), {path, std::to_string(changed)}));
+        Show(FillText(OutcomeText("importDone", changed), {path, std::to_string(changed)}), OutcomeBrief::Done);
     }
 }
 
@@ -249,9 +291,9 @@ void OutcomeReporter::LanguageChanged(std::uint8_t langFlag, const PanelShape& /
     // What is wrong with the link is said again in the new language.
     const std::string wrong = session_.LinkStateText();
     if (wrong.empty()) {
-        Show(OutcomeText("languageShown"));
+        Show(OutcomeText("languageShown"), OutcomeBrief::Done);
     } else {
-        ShowInBoth(wrong);
+        Show(wrong, OutcomeBrief::Problem);
     }
 }
 

@@ -1,8 +1,9 @@
 // The whole text of how the last command ended, for the window's status
 // line: what was read, sent, written, saved, loaded or updated and where,
-// or why nothing was.  The status field keeps its short texts ("OK"); this
-// keeps the last outcome until the next one, so a refusal or a backup's path
-// stays readable.  Written against the session's events only.
+// or why nothing was.  It keeps the last outcome until the next one, so a
+// refusal or a backup's path stays readable, and gives the small status
+// field what fits of the same outcome (StatusFieldText).  Written against
+// the session's events only.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/presenter/status_field.h"
 #include "panel/control_view.h"
 #include "protocol/command_table.h"
 #include "protocol/session.h"
@@ -24,10 +26,12 @@ class OutcomeReporter final : public SessionEvents {
 public:
     // Subscribes to session (after presenter, whose import count it reads);
     // show receives each new outcome.  session and presenter must outlive it.
-    // field, when given, is where the status field is written: an outcome the
-    // session's status did not carry goes there too, so the two never disagree.
+    // field, when given, is where the status field is written: every outcome
+    // the line shows, whole where fits says it fits, else its short form or
+    // nothing, so the two never disagree.
     OutcomeReporter(Session& session, const WindowPresenter& presenter,
-                    std::function<void(const std::string&)> show, ControlView* field = nullptr);
+                    std::function<void(const std::string&)> show, ControlView* field = nullptr,
+                    FieldFits fits = {});
     ~OutcomeReporter() override;
     OutcomeReporter(const OutcomeReporter&) = delete;
     OutcomeReporter& operator=(const OutcomeReporter&) = delete;
@@ -49,8 +53,10 @@ public:
     std::string OutcomeText(const char* key, long long count) const;
 
     // An outcome of a command the window carries out beyond the session's
-    // (the named sets): the line and the status field show it.
-    void ShowOutcome(const std::string& text);
+    // (the named sets): the line shows it, the status field it or brief.
+    void ShowOutcome(const std::string& text, const std::string& brief = {});
+    // The status field's text now ("" where nothing fits).
+    std::string FieldText() const { return StatusFieldText(text_, brief_, fits_); }
 
     // SessionEvents.
     void LinkSituationChanged(const LinkReport& report) override;
@@ -67,9 +73,13 @@ public:
     void LanguageChanged(std::uint8_t langFlag, const PanelShape& shape) override;
 
 private:
-    void Show(std::string text);
-    // Show, and the status field the same.
-    void ShowInBoth(std::string text);
+    // Shows text in the line and what fits of it, or of its brief, in the field.
+    void Show(std::string text, OutcomeBrief brief);
+    void Show(std::string text, std::string brief);
+    void ShowInField();
+    std::string BriefText(OutcomeBrief brief) const;
+    // The short form of words the session gave (a status, a message).
+    OutcomeBrief BriefOf(const std::string& text) const;
     // text with the note of another kind read when text says the ESC changed.
     std::string WithKindNote(const std::string& text);
 
@@ -77,7 +87,9 @@ private:
     const WindowPresenter& presenter_;
     std::function<void(const std::string&)> show_;
     ControlView* field_;
+    FieldFits fits_;
     std::string text_;
+    std::string brief_;  // the short form of text_, "" for none
     bool replyShown_ = false;     // a reply was put on the panel; its "OK" stands for a read
     bool quietRead_ = false;      // the next reply refills the lists after a language switch
     bool chinese_ = false;

@@ -21,6 +21,7 @@
 #include "params/gearing.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
+#include "app/presenter/outcome_reporter.h"
 #include "support/gui_rig.h"
 
 using namespace quorvex;
@@ -280,7 +281,7 @@ void CommandsTest::enterAppliesAField() {
         const std::size_t writes = rig.box.EscState().paramWrites.size();
         QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
         QCOMPARE(rig.box.EscState().paramWrites.size(), writes);
-        QVERIFY(rig.dialog->View().Text(ids::kStatusField).find("5000") != std::string::npos);
+        QVERIFY(rig.dialog->Outcomes().Text().find("5000") != std::string::npos);
     }
 }
 

@@ -269,7 +269,14 @@ void ControlTableTest::oneTextFontInEveryLanguage() {
     test::DialogRig rig;
     app::QtControlView& view = rig.dialog->View();
     view.ApplyTextFont(std::uint8_t(flag));
-    const QStringList families{"Arial", QString::fromUtf8("宋体")};
+    // Each face named as this system has it (Arial's or its substitute,
+    // 宋体's or its), so that Qt takes it without a search of every face.
+    const QStringList installed = QFontDatabase::families();
+    const QStringList families = view.TextFont().families();
+    QCOMPARE(families.size(), 2);
+    for (const QString& family : families) QVERIFY2(installed.contains(family), qPrintable(family));
+    QCOMPARE(QFontInfo(QFont(families[0])).family(), QFontInfo(QFont("Arial")).family());
+    QCOMPARE(QFontInfo(QFont(families[1])).family(), QFontInfo(QFont(QString::fromUtf8("宋体"))).family());
     std::vector<const QWidget*> widgets;
     for (int id : {ids::kReadButton, ids::kStatusGroup, ids::kMotorTimingList, ids::kEscVersionField,
                    ids::kMotorTimingLabel})

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontInfo>
 #include <QMenu>
 #include <QTest>
 
@@ -65,7 +66,7 @@ void IdleWorkTest::startInTheUsualLanguageChangesNoListFont() {
     QCOMPARE(fontChanges.count, 0);
     // The lists have the panel's font all the same.
     const QFont& text = rig.dialog->View().TextFont();
-    QCOMPARE(text.family(), QString("Arial"));
+    QCOMPARE(QFontInfo(text).family(), QFontInfo(QFont("Arial")).family());
     for (QComboBox* list : lists) QCOMPARE(list->font(), text);
 }
 

@@ -142,7 +142,8 @@ void LinkWordsTest::eachFaultIsSaid() {
     QVERIFY(Reach(rig, fault));
     const Expected words = Words(fault);
     QCOMPARE(Line(rig), QString::fromUtf8(chinese ? words.chinese : words.english));
-    QCOMPARE(Field(rig), Line(rig));  // the field never says otherwise
+    // The field never says otherwise: the words whole where they fit, else the problem's word.
+    QCOMPARE(Field(rig), test::StatusFieldFor(rig, Line(rig), test::BriefWord(rig, "fieldProblem")));
 }
 
 void LinkWordsTest::refusedReadNamesTheCause_data() {
@@ -174,7 +175,7 @@ void LinkWordsTest::languageSwitchSaysItAgain() {
     QCOMPARE(Line(rig), QString::fromUtf8(Words(Fault::NoEsc).english));
     QVERIFY(rig.dialog->RunCommand(ids::kCmdChinese));
     QCOMPARE(Line(rig), QString::fromUtf8(Words(Fault::NoEsc).chinese));
-    QCOMPARE(Field(rig), Line(rig));
+    QCOMPARE(Field(rig), test::StatusFieldFor(rig, Line(rig), test::BriefWord(rig, "fieldProblem")));
     // The ESC answers again: the read's outcome replaces the words.
     rig.box.AttachEsc({});
     QVERIFY(TickUntil(rig, [&] { return rig.dialog->GetSession().State().paramsLoaded; }));
@@ -217,7 +218,7 @@ void LinkWordsTest::clampedWriteFieldAgreesWithTheLine() {
     }));
     rig.ExchangeTicks(5);
     QVERIFY2(Line(rig).startsWith("The ESC did not store 1 of the values sent"), qPrintable(Line(rig)));
-    QCOMPARE(Field(rig), Line(rig));
+    QCOMPARE(Field(rig), test::StatusFieldFor(rig, Line(rig), "1 not stored"));
 }
 
 void LinkWordsTest::refusedImageChangesTheLine_data() {
@@ -271,7 +272,7 @@ void LinkWordsTest::loaderOnlyRefusalSaysWhatToDo() {
     // Read Setting is greyed; the table refuses it all the same when it comes.
     rig.dialog->GetSession().ReadSetting();
     QCOMPARE(Line(rig), words);
-    QCOMPARE(Field(rig), Line(rig));
+    QCOMPARE(Field(rig), test::StatusFieldFor(rig, Line(rig), QString()));
 }
 
 QTEST_MAIN(LinkWordsTest)

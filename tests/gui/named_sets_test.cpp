@@ -17,6 +17,7 @@
 #include "protocol/session.h"
 #include "protocol/timers.h"
 #include "sim/sim_esc.h"
+#include "app/status_line.h"
 #include "support/gui_rig.h"
 
 using namespace quorvex;
@@ -202,7 +203,8 @@ void NamedSetsTest::eachEscConnectedNextIsWrittenAndCounted() {
     QCOMPARE(int(rig.box.EscState().params[kBrakeByte]), 1);
     QCOMPARE(sets.CountText(), QString("1 ESC done"));
     QVERIFY(sets.EachAction()->text().contains("(1 ESC done)"));
-    QVERIFY(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField)).startsWith("ESC 2: written"));
+    QVERIFY(rig.dialog->GetStatusLine()->Text().contains("ESC 2: written"));
+    QCOMPARE(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField)), QString("1 ESC done"));
     sets.EachAction()->trigger();
     QVERIFY(!sets.Sequence().Running());
 }
@@ -229,7 +231,7 @@ void NamedSetsTest::eachNoticesAQuickSwapAndASilentReadBack() {
     QCOMPARE(sets.Sequence().DoneCount(), 1);
     QVERIFY(sets.Sequence().FirstFailure() != nullptr);
     QCOMPARE(sets.Sequence().FirstFailure()->number, 2);
-    QVERIFY(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField)).startsWith("ESC 3: written"));
+    QVERIFY(rig.dialog->GetStatusLine()->Text().contains("ESC 3: written"));
     sets.EachAction()->trigger();
 }
 
@@ -249,8 +251,7 @@ void NamedSetsTest::eachNamesAnEscThatCannotBeToldFromTheLast() {
     }));
     QCOMPARE(rig.box.EscState().versionQueries, 1);  // the next ESC was read
     QVERIFY(sets.Sequence().Results().empty());
-    QVERIFY(QString::fromStdString(rig.dialog->View().Text(ids::kStatusField))
-                .startsWith("An ESC answered again with the settings of the last one"));
+    QVERIFY(rig.dialog->GetStatusLine()->Text().startsWith("An ESC answered again with the settings of the last one"));
     sets.EachAction()->trigger();
 }
 

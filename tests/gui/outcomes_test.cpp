@@ -168,7 +168,7 @@ void OutcomesTest::refusalDuringTheReadBackSaysSoAndStays() {
     QCOMPARE(rig.box.EscState().paramWrites.size(), writes);  // nothing sent
     const QString reason = "Not now: the settings just sent are being read back.";
     QCOMPARE(Line(rig), reason);
-    QCOMPARE(Q(Field(rig, ids::kStatusField)), reason);
+    QCOMPARE(Q(Field(rig, ids::kStatusField)), test::StatusFieldFor(rig, reason, QString()));
     // The pause's "OK" before the read-back does not replace the reason.
     for (int i = 0; i < 200 && !pauseOver(); ++i) rig.ExchangeTicks(1);
     rig.ExchangeTicks(2);
@@ -193,7 +193,7 @@ void OutcomesTest::unknownKindIsNamed() {
     const QString text =
         QString("This tool does not know ESC kind %1; its parameters cannot be shown.").arg(kind);
     QCOMPARE(Line(rig), text);
-    QCOMPARE(Q(Field(rig, ids::kStatusField)), text);
+    QCOMPARE(Q(Field(rig, ids::kStatusField)), test::StatusFieldFor(rig, text, QString()));
     const app::LampFlags lamps = rig.dialog->LampState();
     QVERIFY(lamps.linkReady && lamps.escConnected);  // the lamps say what they always said
 }

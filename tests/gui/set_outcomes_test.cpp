@@ -75,13 +75,13 @@ void SetOutcomesTest::saveAndDeleteAreSaid() {
     sets.SetNextAnswer(QString("race"));
     sets.SaveSet();
     QCOMPARE(Line(rig), saved);
-    QCOMPARE(Field(rig), saved);
+    QCOMPARE(Field(rig), test::StatusFieldFor(rig, saved, QString()));
     sets.SetNextAnswer(QString("race"));
     sets.SetNextAnswer(QString());  // yes, delete it
     sets.DeleteSet();
     QVERIFY(ListNamedSets(NamedSetsFolder()).empty());
     QCOMPARE(Line(rig), deleted);
-    QCOMPARE(Field(rig), deleted);
+    QCOMPARE(Field(rig), test::StatusFieldFor(rig, deleted, QString()));
 }
 
 void SetOutcomesTest::aSetOfAnotherKindChangesTheLine() {
@@ -115,8 +115,8 @@ void SetOutcomesTest::eachListsTheEscsInTheLine() {
     sets.EachAction()->trigger();
     QVERIFY(TickUntil(rig, [&] { return sets.Sequence().Results().size() == 2; }));
     QCOMPARE(Line(rig), QString("ESC 1 is of kind 3: left untouched. ESC 2: written and checked. 1 ESC done."));
-    // The field holds what fits: the newest ESC and the count.
-    QCOMPARE(Field(rig), QString("ESC 2: written and checked. 1 ESC done"));
+    // The field holds what fits: the count.
+    QCOMPARE(Field(rig), QString("1 ESC done"));
     QVERIFY(TickUntil(rig, [&] { return sets.Sequence().Results().size() == 4; }));
     // The oldest results give way to the newest three.
     QCOMPARE(Line(rig), QString::fromUtf8("\u2026 ESC 2: written and checked. ESC 3: written and checked. "

@@ -24,6 +24,7 @@
 #include "panel/control_ids.h"
 #include "protocol/session.h"
 #include "protocol/timers.h"
+#include "app/presenter/outcome_reporter.h"
 #include "support/gui_rig.h"
 #include "tests/support/firmware_like.h"
 
@@ -409,7 +410,9 @@ void SimulatedEscTest::firmwareUpdateShowsProgressAndNewVersion() {
     const QString backup = QString::fromStdString(rig.dialog->GetSession().LastBackupPath());
     QVERIFY2(backup.startsWith(dataHome.Path() + "/") && backup.endsWith(".json"), qPrintable(backup));
     QVERIFY(QFile(backup).size() > 0);
-    QVERIFY2(Text(rig, ids::kStatusField).endsWith(backup), qPrintable(Text(rig, ids::kStatusField)));
+    const QString line = rig.dialog->GetStatusLine()->Text();
+    QVERIFY2(line.endsWith(backup), qPrintable(line));
+    QCOMPARE(Text(rig, ids::kStatusField), test::BriefWord(rig, "okey"));  // the path never fits the field
 }
 
 // A new firmware that starts from the kind's defaults: the window asks
@@ -447,8 +450,9 @@ void SimulatedEscTest::settingsSurviveAnUpdateThatResetsThem() {
     QVERIFY(host.Messages()[0].text.find(backup) != std::string::npos);
     QCOMPARE(int(rig.box.EscState().params[3]), 2);
     QCOMPARE(view.ListSelection(ids::kBrakeList), 2);
-    QCOMPARE(Text(rig, ids::kStatusField),
-             QString::fromStdString(rig.dialog->GetSession().LanguageText("restoreDone")));
+    const QString restored = QString::fromStdString(rig.dialog->GetSession().LanguageText("restoreDone"));
+    QCOMPARE(rig.dialog->GetStatusLine()->Text(), restored);
+    QCOMPARE(Text(rig, ids::kStatusField), test::StatusFieldFor(rig, restored, QString()));
 }
 
 // The second click comes while the first write settles and the lists are
@@ -460,9 +464,12 @@ void SimulatedEscTest::secondSendWhileSettlingKeepsTheUsersValue() {
     QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
     rig.ExchangeTicks(3);
     QVERIFY(rig.dialog->RunCommand(ids::kSendButton));
-    QCOMPARE(Text(rig, ids::kStatusField),
-             QString::fromStdString(rig.dialog->GetSession().LanguageText("busyReadBack")));
-    QVERIFY(!rig.dialog->View().Widget(ids::kStatusField)->toolTip().isEmpty());  // too long to show whole
+    const QString busy = QString::fromStdString(rig.dialog->GetSession().LanguageText("busyReadBack"));
+    QCOMPARE(rig.dialog->GetStatusLine()->Text(), busy);
+    // Too long for the field, which shows nothing cut.
+    QVERIFY(!test::StatusFieldHolds(rig, busy));
+    QCOMPARE(Text(rig, ids::kStatusField), QString());
+    QVERIFY(rig.dialog->View().Widget(ids::kStatusField)->toolTip().isEmpty());
     QVERIFY(TickUntil(rig, [&] { return PollingWithParams(rig) &&
                                         rig.dialog->GetSession().LastWriteCheck().serial == 1; }, 100) > 0);
     QCOMPARE(int(rig.box.EscState().paramWrites.size()), 1);

@@ -74,12 +74,12 @@ void SpeedLimitsTest::speedAboveTheMaximumIsRefused() {
     }
     QCOMPARE(rig.box.EscState().paramWrites.size(), writes);
     QVERIFY(!rig.dialog->GetSession().WriteAwaitingReadBack());
-    // The reason, with both numbers, in the status field and the status line.
-    const std::string field = rig.dialog->View().Text(ids::kStatusField);
+    // The reason, with both numbers, in the status line; the status field
+    // shows it only where it fits.
     const std::string line = rig.dialog->Outcomes().Text();
-    for (const std::string& text : {field, line}) {
-        QVERIFY2(Contains(text, typed.toStdString()) && Contains(text, std::to_string(max)), text.c_str());
-    }
+    QVERIFY2(Contains(line, typed.toStdString()) && Contains(line, std::to_string(max)), line.c_str());
+    const QString field = QString::fromStdString(rig.dialog->View().Text(ids::kStatusField));
+    QCOMPARE(field, test::StatusFieldFor(rig, QString::fromStdString(line), QString()));
     // Nothing on the panel was lost; nothing goes out later either.
     QCOMPARE(QString::fromStdString(rig.dialog->View().Text(ids::kSpeedField)), typed);
     rig.ExchangeTicks(100);

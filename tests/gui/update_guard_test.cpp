@@ -57,6 +57,8 @@ private slots:
     void commandsAreGreyedDuringAnUpdateOnly();
     void writeBacksAreGreyedWhereSendIs();
     void writeBacksAreGreyedWhileLoaderOnlyOrReading();
+    void languageSwitchKeepsTheGreyedCommands_data();
+    void languageSwitchKeepsTheGreyedCommands();
     void closingDuringAnUpdateAsksFirst_data();
     void closingDuringAnUpdateAsksFirst();
 };
@@ -140,6 +142,37 @@ void UpdateGuardTest::writeBacksAreGreyedWhileLoaderOnlyOrReading() {
     QVERIFY(!CommandEnabled(*rig.dialog, ids::kSendButton));
     QVERIFY(!history.UndoAction()->isEnabled());
     QVERIFY(!history.HistoryAction()->isEnabled());
+}
+
+void UpdateGuardTest::languageSwitchKeepsTheGreyedCommands_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("Chinese") << int(ids::kCmdChinese);
+    QTest::newRow("English") << int(ids::kCmdEnglish);
+}
+
+// New captions enable their entries, as a menu's text set anew does; the
+// commands an update refuses are greyed again at once, though the session's
+// state itself did not change.
+void UpdateGuardTest::languageSwitchKeepsTheGreyedCommands() {
+    QFETCH(int, command);
+    test::ConnectedWindow rig;
+    rig.dialog->Host().SetAnswerAll(true);
+    rig.dialog->show();
+    QVERIFY(rig.ConnectEsc());
+    QVERIFY(StartUpdate(rig, rig.folder.Path()));
+    QVERIFY(rig.dialog->RunCommand(command));
+    QCOMPARE(rig.dialog->GetSession().Mode(), SessionMode::Updating);
+    auto anyEntryEnabled = [&](int id) {
+        for (int top = 0; top < 3; ++top)
+            for (QAction* action : rig.dialog->View().TopMenu(top)->actions())
+                if (action->data().toInt() == id && action->isEnabled()) return true;
+        return false;
+    };
+    for (int id : {ids::kCmdRestore, ids::kCmdExportData, ids::kCmdImportData})
+        QVERIFY2(!anyEntryEnabled(id) && !CommandEnabled(*rig.dialog, id), qPrintable(QString::number(id)));
+    rig.ExchangeTicks(3);
+    for (int id : {ids::kCmdRestore, ids::kCmdExportData, ids::kCmdImportData})
+        QVERIFY2(!anyEntryEnabled(id), qPrintable(QString::number(id)));
 }
 
 void UpdateGuardTest::closingDuringAnUpdateAsksFirst_data() {

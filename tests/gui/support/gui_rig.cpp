@@ -123,4 +123,21 @@ QSize LayoutOuterSize(const app::QtControlView& view, PanelRows rows) {
 
 QColor CentreColour(const QImage& image, const QRect& rect) { return image.pixelColor(rect.center()); }
 
+bool StatusFieldHolds(DialogRig& rig, const QString& text) {
+    const QWidget* field = rig.dialog->View().Widget(ids::kStatusField);
+    const QRect inner = field->contentsRect().adjusted(4, 0, -4, 0);
+    return field->fontMetrics().horizontalAdvance(text) <= inner.width();
+}
+
+QString StatusFieldFor(DialogRig& rig, const QString& line, const QString& brief) {
+    if (StatusFieldHolds(rig, line)) return line;
+    if (!brief.isEmpty() && StatusFieldHolds(rig, brief)) return brief;
+    return {};
+}
+
+QString BriefWord(DialogRig& rig, const char* key) {
+    const std::string word = rig.dialog->GetSession().LanguageText(key);
+    return QString::fromStdString(word);
+}
+
 }  // namespace quorvex::test

@@ -88,4 +88,13 @@ QSize LayoutOuterSize(const app::QtControlView& view, PanelRows rows);
 // Colour at the centre of rect in image.
 QColor CentreColour(const QImage& image, const QRect& rect);
 
+// Whether the small status field shows text whole: its width in the field's
+// font within the field's inner room (frame and cursor margins taken off).
+bool StatusFieldHolds(DialogRig& rig, const QString& text);
+// What the field is to show of the status line's text: the text whole where
+// it holds it, else brief where it holds that, else nothing.
+QString StatusFieldFor(DialogRig& rig, const QString& line, const QString& brief);
+// The window's short word of the key ("okey", "fieldProblem") in its language.
+QString BriefWord(DialogRig& rig, const char* key);
+
 }  // namespace quorvex::test
