@@ -17,7 +17,10 @@ constexpr std::size_t kBrakeByte = 3;
 
 class EachEscFixture : public ::testing::Test {
 protected:
-    EachEscFixture() : run(h.session, h.clock, h.view, prompts, [this](const std::string& t) { said.push_back(t); }) {
+    EachEscFixture() : run(h.session, h.clock, h.view, prompts, [this](const std::string& t, const std::string& brief) {
+              said.push_back(t);
+              briefs.push_back(brief);
+          }) {
         run.SetChanged([this] { ++changes; });
     }
     bool RunUntil(const std::function<bool()>& done, int maxTicks = 20000) {
@@ -32,6 +35,7 @@ protected:
     SessionHarness h;
     ScriptedPrompts prompts;
     std::vector<std::string> said;
+    std::vector<std::string> briefs;  // what the status field may show instead
     int changes = 0;
     EachEscRun run;
 };
@@ -59,7 +63,7 @@ TEST_F(EachEscFixture, WritesTheNextEscsAndCountsThem) {
     EXPECT_EQ(h.box.EscState().params[kBrakeByte], 1);
     EXPECT_EQ(run.CountText(), "1 ESC done");
     EXPECT_EQ(said.back(), "ESC 1 is of kind 3: left untouched. ESC 2: written and checked. 1 ESC done.");
-    EXPECT_EQ(h.panel.Text(ids::kStatusField), "ESC 2: written and checked. 1 ESC done");
+    EXPECT_EQ(briefs.back(), "1 ESC done");
     ASSERT_TRUE(RunUntil([&] { return run.Sequence().Results().size() == 3; }));
     EXPECT_EQ(run.CountText(), "2 ESCs done");
     const int before = changes;

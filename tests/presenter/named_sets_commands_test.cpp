@@ -22,7 +22,7 @@ class NamedSetsFixture : public ::testing::Test {
 protected:
     explicit NamedSetsFixture(std::uint8_t kind = ESC_CAR)
         : h(EscWithKind(kind)), folder(h.TempPath("sets")),
-          commands(h.session, h.view, prompts, folder, [this](const std::string& t) { said.push_back(t); }) {}
+          commands(h.session, h.view, prompts, folder, [this](const std::string& t, const std::string&) { said.push_back(t); }) {}
 
     std::uint8_t SavedBrake(const std::string& name) {
         StoredSet stored;
