@@ -45,7 +45,7 @@ using quorvex::Question;
 using quorvex::test::SessionHarness;
 
 constexpr int kMostTimerEvents = 2500;  // bounds one input's run, a whole small update included
-constexpr int kConnectEvents = 200;     // a sound ESC is connected after a handful
+constexpr int kConnectEvents = 200;     // a sound ESC is at rest after a handful
 constexpr int kDrainEvents = 100;       // after the last operation
 constexpr int kMostOps = 64;
 constexpr std::size_t kLargestTestImage = 3 * 512 + 100;  // a few blocks and a short last one
@@ -231,8 +231,10 @@ void RunInput(SessionHarness& h, FuzzedDataProvider& in, bool& languageWritten) 
     if (in.ConsumeBool()) {
         h.Start();  // the input drives the start-up too
     } else {
-        h.Connect(kConnectEvents);
-        events = static_cast<int>(h.firedTimers.size());
+        // Started and run until the exchange is at rest: parameters read, or
+        // a loader found, whose polls would only repeat.
+        h.Start();
+        events = h.RunTicksUntilRest(kConnectEvents);
     }
     for (int op = 0; op < kMostOps && in.remaining_bytes() > 0 && events < kMostTimerEvents; ++op) {
         events += RunOp(h, in, kMostTimerEvents - events, languageWritten);
