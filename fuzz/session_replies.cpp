@@ -2,7 +2,9 @@
 // link box with an ESC of the kind the input chooses, on the manual clock.
 // The input then runs user commands, fires timers and slips bytes in front
 // of the next read at the ticks it chooses, as a confused or broken ESC (or
-// a late answer) would deliver them, in every step of every command.
+// a late answer) would deliver them, in every step of every command.  A run
+// of timer events ends early once the exchange is at rest (polling an ESC
+// that answers, nothing else to come): each further poll would be the same.
 //
 // One temporary folder serves the whole process: each input's session starts
 // from the same language file and an empty backup folder, so inputs stay
@@ -43,7 +45,7 @@ using quorvex::Question;
 using quorvex::test::SessionHarness;
 
 constexpr int kMostTimerEvents = 2500;  // bounds one input's run, a whole small update included
-constexpr int kConnectEvents = 200;     // a sound ESC is connected after a handful
+constexpr int kConnectEvents = 200;     // a sound ESC is at rest after a handful
 constexpr int kDrainEvents = 100;       // after the last operation
 constexpr int kMostOps = 64;
 constexpr std::size_t kLargestTestImage = 3 * 512 + 100;  // a few blocks and a short last one
@@ -179,7 +181,8 @@ const SharedFolder& Folder() {
 int RunOp(SessionHarness& h, FuzzedDataProvider& in, int eventsLeft, bool& languageWritten) {
     switch (in.ConsumeEnum<Op>()) {
     case Op::Ticks:
-        return h.RunTicks(std::min(eventsLeft, in.ConsumeIntegralInRange(1, 300)));
+        // Polls of an exchange at rest lead nowhere: the next operation comes then.
+        return h.RunTicksUntilRest(std::min(eventsLeft, in.ConsumeIntegralInRange(1, 300)));
     case Op::Inject:
         h.hid.InjectInput(in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 59)));
         break;
@@ -228,14 +231,17 @@ void RunInput(SessionHarness& h, FuzzedDataProvider& in, bool& languageWritten) 
     if (in.ConsumeBool()) {
         h.Start();  // the input drives the start-up too
     } else {
-        h.Connect(kConnectEvents);
-        events = static_cast<int>(h.firedTimers.size());
+        // Started and run until the exchange is at rest: parameters read, or
+        // a loader found, whose polls would only repeat.
+        h.Start();
+        events = h.RunTicksUntilRest(kConnectEvents);
     }
     for (int op = 0; op < kMostOps && in.remaining_bytes() > 0 && events < kMostTimerEvents; ++op) {
         events += RunOp(h, in, kMostTimerEvents - events, languageWritten);
     }
-    // Whatever the input left running goes on a while with the box's own replies.
-    h.RunTicks(kDrainEvents);
+    // Whatever the input left running goes on a while with the box's own
+    // replies, until it comes to rest.
+    h.RunTicksUntilRest(kDrainEvents);
 }
 
 }  // namespace
@@ -248,6 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SessionHarness h(EscFromInput(in), folder.Path());
         h.startLanguage = folder.Language();
         h.session.SetTrace(nullptr);  // nobody reads the frames sent
+        h.box.SetRecording(false);    // nor what the box received
         // A backup that fails now and then, as a full disk would, done at
         // once or after a few ticks.
         const bool failing = in.ConsumeIntegralInRange(0, 15) == 0;

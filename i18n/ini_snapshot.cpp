@@ -13,7 +13,8 @@ namespace {
 std::string Folded(std::string_view name) {
     std::string folded(name);
     for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        // One comparison a byte: every lookup folds both of its names.
+        if (static_cast<unsigned char>(c - 'A') < 26) c = static_cast<char>(c - 'A' + 'a');
     }
     return folded;
 }

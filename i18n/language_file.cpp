@@ -29,7 +29,10 @@ void LanguageFile::Reload() { LoadFiles(); }
 void LanguageFile::LoadFiles() const {
     texts_ = ini::Snapshot::LoadShared(path_, texts_);
     if (fallbackPath_.empty()) {
-        fallback_ = std::make_shared<const ini::Snapshot>();
+        // One empty snapshot for all: what was built from the files stays
+        // of use while neither changed.
+        static const std::shared_ptr<const ini::Snapshot> kNoFallback = std::make_shared<const ini::Snapshot>();
+        fallback_ = kNoFallback;
     } else {
         fallback_ = ini::Snapshot::LoadShared(fallbackPath_, fallback_);
     }

@@ -12,6 +12,13 @@
 
 namespace quorvex {
 
+// The caption and items of a list parameter's row as the kind's section gives them.
+struct ParamRowText {
+    ParamId row;
+    std::string label;
+    std::vector<std::string> items;
+};
+
 // The file is read once and its texts looked up in memory: an edit shows after
 // the next Reload or LoadLangFlag (every application of a language).  Copies
 // share what was parsed, and a reload parses again only when the file's bytes
@@ -59,6 +66,17 @@ private:
     void LoadFiles() const;
     // The file if it has the entry, else the fallback file.
     const ini::Snapshot& Holder(const std::string& section, const std::string& key) const;
+    // The rows ParamRowTexts built, each with what it was built from: a
+    // parameter reply's rows are dozens of lookups, asked again for every
+    // reply and every painting of one.
+    struct BuiltRows {
+        std::shared_ptr<const ini::Snapshot> texts, fallback;  // held: never another's address
+        std::uint8_t langFlag = 0, kind = 0;
+        bool turbo = false;
+        std::vector<ParamRowText> rows;
+    };
+    friend std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8_t kind,
+                                                   std::uint8_t paramReplyLength);
 
     std::string path_ = "/language.ini";
     std::string fallbackPath_;
@@ -67,6 +85,7 @@ private:
     mutable std::shared_ptr<const ini::Snapshot> texts_ = std::make_shared<const ini::Snapshot>();
     mutable std::shared_ptr<const ini::Snapshot> fallback_ = texts_;
     mutable bool loaded_ = false;
+    mutable std::vector<BuiltRows> builtRows_;  // of the files and flag as they are now
 };
 
 // The key of the variant for count things: key + "_one" for one, else key.
@@ -91,12 +110,6 @@ struct ParamListTexts {
 bool FindParamListTexts(ParamId id, ParamListTexts& texts);
 // The items of text separated by '|' (empty items kept, nothing trimmed).
 std::vector<std::string> SplitItemTexts(const std::string& text);
-// The caption and items of a list parameter's row as the kind's section gives them.
-struct ParamRowText {
-    ParamId row;
-    std::string label;
-    std::vector<std::string> items;
-};
 // The rows the kind's section names, in fill order.
 std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8_t kind,
                                         std::uint8_t paramReplyLength);

@@ -1,6 +1,7 @@
 // The parameter rows' captions and items, read from the section that belongs
 // to the connected ESC kind and the language (panel/language_file_panel.h
 // puts them on the panel).
+#include <cstddef>
 #include <string>
 
 #include "i18n/language_file.h"
@@ -17,6 +18,9 @@ constexpr const char* kMultiSection = "muti_field_E";
 constexpr const char* kMultiSectionChinese = "muti_field_C";
 
 bool IsAirKind(std::uint8_t kind) { return kind == 1 || kind == 4; }
+
+// Rows of as many kinds (or turbo rules) are kept built for one language.
+constexpr std::size_t kBuiltRowsKept = 8;
 
 bool IsLanguageSection(std::uint8_t kind) { return !IsAirKind(kind) && kind != 5; }
 
@@ -75,8 +79,19 @@ std::vector<std::string> SplitItemTexts(const std::string& text) {
 
 std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8_t kind,
                                         std::uint8_t paramReplyLength) {
-    const unsigned mask = IsAirKind(kind) ? kAirTexts : kind == 5 ? kMultiTexts : kCarTexts;
     const bool turbo = UsesTurboLists(kind, paramReplyLength);
+    if (!language.loaded_) language.LoadFiles();
+    std::vector<LanguageFile::BuiltRows>& built = language.builtRows_;
+    // Rows of other files, or of the other language, are of no use any more.
+    if (!built.empty() && (built.front().texts != language.texts_ || built.front().fallback != language.fallback_ ||
+                           built.front().langFlag != language.langFlag_)) {
+        built.clear();
+    }
+    for (const LanguageFile::BuiltRows& b : built) {
+        if (b.kind == kind && b.turbo == turbo) return b.rows;
+    }
+
+    const unsigned mask = IsAirKind(kind) ? kAirTexts : kind == 5 ? kMultiTexts : kCarTexts;
     std::vector<ParamRowText> rows;
     for (const ParamList& row : ParamLists()) {
         if ((row.sections & mask) == 0) continue;
@@ -84,6 +99,8 @@ std::vector<ParamRowText> ParamRowTexts(const LanguageFile& language, std::uint8
         rows.push_back({row.id, ReadParamText(language, kind, row.labelKey),
                         SplitItemTexts(ReadParamText(language, kind, itemsKey))});
     }
+    if (built.size() >= kBuiltRowsKept) built.erase(built.begin());
+    built.push_back({language.texts_, language.fallback_, language.langFlag_, kind, turbo, rows});
     return rows;
 }
 

@@ -63,6 +63,8 @@ std::size_t CharLength(std::string_view text, std::size_t pos) {
 }
 
 std::string CutToCharacters(std::string_view text, std::size_t maxChars) {
+    // Every character takes a byte at least: a text no longer in bytes fits.
+    if (text.size() <= maxChars) return std::string(text);
     std::size_t pos = 0;
     for (std::size_t count = 0; count < maxChars && pos < text.size(); ++count) {
         pos += CharLength(text, pos);

@@ -13,8 +13,9 @@ constexpr std::uint8_t kImageKey = 0x5A;  // image file byte XOR key, the same f
 
 enum class ImageRead { Ok, Unreadable, TooLarge, Empty };
 
-// Reads the file at path as it lies on disk (the key not yet applied), at
-// most one byte more than the length field can carry.
+// Reads the regular file at path as it lies on disk (the key not yet
+// applied), at most one byte more than the length field can carry; bytes
+// holds the image on Ok only.
 ImageRead ReadImageFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 }  // namespace quorvex

@@ -308,6 +308,12 @@ void SimLinkBox::ReplugWhenDue() {
 int SimLinkBox::EscsToCome() const {
     return static_cast<int>(impl_->sequence.size()) + (impl_->swap ? 1 : 0);
 }
+bool SimLinkBox::FaultPending() const {
+    const Impl& d = *impl_;
+    return d.esc->silentPolls > 0 || d.esc->silent || d.swap || !d.sequence.empty() || d.quickSwapPolls >= 0 ||
+           d.leadMovesAfterWriteMs || d.unplugAfterParamReplies >= 0 || d.replugAtMs || d.failSends > 0 ||
+           d.failReads > 0 || d.sendsFail || d.readsFail || !d.stray.empty();
+}
 void SimLinkBox::SetSilent(bool silent) { impl_->esc->silent = silent; }
 void SimLinkBox::SilentAfterBlocks(int blocks) { impl_->esc->silentAfterBlocks = std::max(blocks, 0); }
 

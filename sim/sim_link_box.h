@@ -116,6 +116,10 @@ public:
     void ReplugAfterFaultUnplug(std::uint32_t ms);
     // ESCs of QueueEscs still to come, the one about to answer included.
     int EscsToCome() const;
+    // Whether a scripted fault is still to come that polls, transfers or
+    // the clock alone set off: silent polls, an ESC about to take the lead,
+    // an unplug or replug, failing transfers, stray bytes.
+    bool FaultPending() const;
     // During the next update: after acknowledging n blocks the loader answers
     // nothing more, until CMD_UPDATE_ABANDON brings the ESC back (one update only).
     void SilentAfterBlocks(int blocks);

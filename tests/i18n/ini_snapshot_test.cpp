@@ -34,6 +34,29 @@ TEST(IniSnapshot, LookupsFromParsedBytes) {
     }
 }
 
+TEST(IniSnapshot, OnlyAsciiLettersMatchIgnoringCase) {
+    // The bytes around A..Z and a..z, and bytes above 0x7F, are no letters.
+    const ini::Snapshot s = ini::Snapshot::Parse("[Sec]\nA@Z[=1\na`z{=2\n\xC1=3\n\xE1=4\n");
+    const struct {
+        const char* key;
+        const char* expected;  // nullptr: missing
+    } cases[] = {
+        {"a@z[", "1"}, {"A@Z[", "1"}, {"a`z{", "2"}, {"A`Z{", "2"},
+        {"a`z[", nullptr}, {"a@z{", nullptr},
+        {"\xC1", "3"}, {"\xE1", "4"}, {"a", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string* value = s.Find("sEC", c.key);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(value, nullptr);
+        } else {
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(*value, c.expected);
+        }
+    }
+}
+
 TEST(IniSnapshot, LoadReplacesAndAFailedLoadEmpties) {
     test::TempFolder folder;
     const std::string path = folder.File("language.ini");

@@ -117,43 +117,90 @@ const FillCase kFills[] = {
     {5, 1, 6, "muti_field_E", false, kMultiRows},
 };
 
+// Fills a panel of kept texts for c with language and checks every row.
+void ExpectFilled(const FillCase& c, const LanguageFile& language) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + ", lang_sel " + std::to_string(c.langSel) +
+                 ", reply " + std::to_string(c.replyLength));
+    PanelModel panel;
+    for (const Row& row : kRows) {
+        panel.SetText(row.labelId, "kept");
+        panel.ListClear(row.listId);
+        panel.ListAppend(row.listId, "kept0");
+        panel.ListAppend(row.listId, "kept1");
+        panel.ListSelect(row.listId, 1);
+    }
+    FillParamTexts(language, panel, c.kind, c.replyLength);
+
+    for (int number = 1; number <= 15; ++number) {
+        const Row& row = kRows[number - 1];
+        SCOPED_TRACE(row.labelKey);
+        const bool named = std::find(c.rows.begin(), c.rows.end(), number) != c.rows.end();
+        if (!named) {
+            EXPECT_EQ(panel.Text(row.labelId), "kept");
+            EXPECT_EQ(panel.ListItems(row.listId), (Items{"kept0", "kept1"}));
+            EXPECT_EQ(panel.ListSelection(row.listId), 1);
+            continue;
+        }
+        const std::string tag = std::string(c.section) + ":";
+        const char* itemsKey = (c.turbo && row.turboKey) ? row.turboKey : row.itemsKey;
+        EXPECT_EQ(panel.Text(row.labelId), tag + row.labelKey);
+        EXPECT_EQ(panel.ListItems(row.listId), (Items{tag + itemsKey, "2nd"}));
+        EXPECT_EQ(panel.ListSelection(row.listId), -1);
+    }
+}
+
 TEST(FillParamTexts, SectionTurboRuleAndUntouchedRows) {
     test::TempFolder folder;
     for (const FillCase& c : kFills) {
-        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", lang_sel " + std::to_string(c.langSel) +
-                     ", reply " + std::to_string(c.replyLength));
         test::WriteBytes(folder.File("language.ini"), TaggedFile(c.langSel));
         LanguageFile language;
         language.SetBaseFolder(folder.Path());
         language.LoadLangFlag();
-
-        PanelModel panel;
-        for (const Row& row : kRows) {
-            panel.SetText(row.labelId, "kept");
-            panel.ListClear(row.listId);
-            panel.ListAppend(row.listId, "kept0");
-            panel.ListAppend(row.listId, "kept1");
-            panel.ListSelect(row.listId, 1);
-        }
-        FillParamTexts(language, panel, c.kind, c.replyLength);
-
-        for (int number = 1; number <= 15; ++number) {
-            const Row& row = kRows[number - 1];
-            SCOPED_TRACE(row.labelKey);
-            const bool named = std::find(c.rows.begin(), c.rows.end(), number) != c.rows.end();
-            if (!named) {
-                EXPECT_EQ(panel.Text(row.labelId), "kept");
-                EXPECT_EQ(panel.ListItems(row.listId), (Items{"kept0", "kept1"}));
-                EXPECT_EQ(panel.ListSelection(row.listId), 1);
-                continue;
-            }
-            const std::string tag = std::string(c.section) + ":";
-            const char* itemsKey = (c.turbo && row.turboKey) ? row.turboKey : row.itemsKey;
-            EXPECT_EQ(panel.Text(row.labelId), tag + row.labelKey);
-            EXPECT_EQ(panel.ListItems(row.listId), (Items{tag + itemsKey, "2nd"}));
-            EXPECT_EQ(panel.ListSelection(row.listId), -1);
-        }
+        ExpectFilled(c, language);
     }
+}
+
+// One language file asked for row after row, forwards and back: rows built
+// for one kind, reply or language are never handed out for another.
+TEST(FillParamTexts, OneLanguageFileForEveryKindReplyAndLanguage) {
+    test::TempFolder folder;
+    LanguageFile language;
+    language.SetBaseFolder(folder.Path());
+    std::vector<FillCase> fills(std::begin(kFills), std::end(kFills));
+    const std::vector<FillCase> back(fills.rbegin(), fills.rend());
+    fills.insert(fills.end(), back.begin(), back.end());
+    for (const FillCase& c : fills) {
+        test::WriteBytes(folder.File("language.ini"), TaggedFile(c.langSel));
+        language.LoadLangFlag();
+        ExpectFilled(c, language);
+    }
+    // The flag changed without the file: the other language's rows.
+    test::WriteBytes(folder.File("language.ini"), TaggedFile(0));
+    language.LoadLangFlag();
+    ExpectFilled({2, 0, 11, "english", false, kLanguageRows}, language);
+    language.SetLangFlag(1);
+    ExpectFilled({2, 1, 11, "chinese", false, kLanguageRows}, language);
+    language.SetLangFlag(0);
+    ExpectFilled({2, 0, 11, "english", false, kLanguageRows}, language);
+    // An edit of the file shows after the next reload.
+    std::string edited = TaggedFile(0);
+    const std::string label = "english:dragbrakeLab";
+    edited.replace(edited.find(label), label.size(), "english:DRAGBRAKELAB");
+    test::WriteBytes(folder.File("language.ini"), edited);
+    language.Reload();
+    PanelModel panel;
+    FillParamTexts(language, panel, 2, 11);
+    EXPECT_EQ(panel.Text(1033), "english:DRAGBRAKELAB");
+
+    // The same for the texts that come from the fallback file.
+    test::WriteBytes(folder.File("language.ini"), "[set]\nlang_sel=0\n");
+    test::WriteBytes(folder.File("fallback.ini"), TaggedFile(0));
+    language.SetFallbackFile(folder.File("fallback.ini"));
+    ExpectFilled({2, 0, 11, "english", false, kLanguageRows}, language);
+    test::WriteBytes(folder.File("fallback.ini"), edited);
+    language.Reload();
+    FillParamTexts(language, panel, 2, 11);
+    EXPECT_EQ(panel.Text(1033), "english:DRAGBRAKELAB");
 }
 
 // The air and multirotor kinds read Chinese from their own sections; an

@@ -72,6 +72,13 @@ TEST(TextEncoding, CutCountsCharactersNotBytes) {
         {"\xE4\xE4\xE4"s, 2, "\xE4\xE4"s},  // stray bytes count one each
         {"ab"s, 5, "ab"s},
         {"ab"s, 0, ""s},
+        {"abc"s, 3, "abc"s},
+        {"中"s, 3, "中"s},        // as many bytes as the room
+        {"中文"s, 3, "中文"s},    // more bytes, fewer characters
+        {"中文字x"s, 3, "中文字"s},
+        {"ab\xE4\xB8"s, 3, "ab\xE4"s},  // a sequence cut off: one character a byte
+        {"ab\xE4\xB8"s, 4, "ab\xE4\xB8"s},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80"s, 1, "\xF0\x9F\x98\x80"s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

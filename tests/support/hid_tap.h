@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <vector>
 
@@ -17,6 +18,8 @@ public:
 
     // The next read delivers these bytes (at most 59) as one report before anything else.
     void InjectInput(std::vector<std::uint8_t> bytes) { injected_.push_back(std::move(bytes)); }
+    // Injected reports no read has delivered yet.
+    std::size_t PendingInjections() const { return injected_.size(); }
 
     HidStatus GetInputReportInterrupt(HidHandle handle, std::uint8_t* buffer, std::uint32_t bufferSize,
                                       std::uint32_t numReports, std::uint32_t& bytesReturned) override {

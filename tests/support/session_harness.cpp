@@ -97,6 +97,22 @@ bool SessionHarness::RunUntil(const std::function<bool()>& pred, int maxEvents) 
     return pred();
 }
 
+bool SessionHarness::ExchangeAtRest() const {
+    const EngineState& s = State();
+    // A polling tick that took an answer leaves no silent poll counted (and
+    // the ESC connected); right after it the next poll's answer is the one
+    // report waiting.  While the exchange polls, TIMER_LINK is stopped.
+    return s.exchangeStep == ExchangeStep::Polling && s.retryCount == 0 &&
+           (s.paramsLoaded || s.escLoaderOnly) && !session.AwaitingAnswer() &&
+           hid.PendingInjections() == 0 && box.PendingInputReports() <= 1 && !box.FaultPending();
+}
+
+int SessionHarness::RunTicksUntilRest(int n) {
+    int fired = 0;
+    while (fired < n && (fired == 0 || !ExchangeAtRest()) && FireNext()) ++fired;
+    return fired;
+}
+
 const std::vector<std::uint8_t>& SessionHarness::LastSent() const {
     static const std::vector<std::uint8_t> kNone;
     return sent.empty() ? kNone : sent.back().bytes;

@@ -85,6 +85,18 @@ public:
     // maxEvents fired or no timer runs and pred() still fails.
     bool RunUntil(const std::function<bool()>& pred, int maxEvents = 5000);
 
+    // Whether the exchange is at rest: polling an ESC that answered the
+    // last poll, whose parameters (or loader) are known, with nothing else
+    // waiting to be read or injected, no fault of the box's script to come
+    // and no request open.  From here on every tick is the same poll and
+    // the same answer until something from outside (a command, injected
+    // bytes, a plug) comes; only the clock and the ESC's poll count move.
+    bool ExchangeAtRest() const;
+    // Fires up to n timer events, at least one, and stops early once the
+    // exchange is at rest; returns how many fired.  A fuzzer lets time pass
+    // with it without paying for polls that cannot lead anywhere.
+    int RunTicksUntilRest(int n);
+
     // Shortcuts.
     ExchangeStep Step() const { return session.State().exchangeStep; }
     // Whether a firmware update is under way and in step s.
