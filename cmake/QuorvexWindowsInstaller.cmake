@@ -16,11 +16,12 @@ add_custom_target(installer
             "-DPUBLISHER=${CPACK_PACKAGE_VENDOR}"
             -DMAKENSIS=${QUORVEX_MAKENSIS}
             -DSCRIPT=${PROJECT_SOURCE_DIR}/packaging/windows/quorvex.nsi
+            -DICON=${PROJECT_SOURCE_DIR}/winapp/quorvex.ico
             -P ${PROJECT_SOURCE_DIR}/cmake/make_windows_installer.cmake
     COMMENT "The installer quorvex-setup-${PROJECT_VERSION}.exe"
     VERBATIM)
 # What it installs must be built first.
-foreach(program quorvex quorvex-cli)
+foreach(program quorvex_win32_exe quorvex-cli)
     if(TARGET ${program})
         add_dependencies(installer ${program})
     endif()

@@ -3,10 +3,11 @@
 # zip and its uninstaller removes exactly those.  Prints the installer's
 # SHA-256 and writes it beside it (OUTPUT.sha256, as sha256sum prints it).
 #   cmake -DSTAGE=DIR -DOUTPUT=FILE.exe -DVERSION=X.Y.Z -DPUBLISHER=NAME
-#         -DMAKENSIS=PROGRAM -DSCRIPT=quorvex.nsi [-DBUILD=BUILD-FOLDER]
-#         -P make_windows_installer.cmake
+#         -DMAKENSIS=PROGRAM -DSCRIPT=quorvex.nsi [-DICON=FILE.ico]
+#         [-DBUILD=BUILD-FOLDER] -P make_windows_installer.cmake
 # With BUILD the folder is made afresh from the build's install rules (the
-# zip's component); without it STAGE is taken as it is.
+# zip's component, the programs stripped as in the zip); without it STAGE
+# is taken as it is.
 cmake_minimum_required(VERSION 3.25)
 foreach(required STAGE OUTPUT VERSION PUBLISHER MAKENSIS SCRIPT)
     if(NOT DEFINED ${required})
@@ -17,7 +18,7 @@ endforeach()
 if(DEFINED BUILD)
     file(REMOVE_RECURSE "${STAGE}")
     execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${STAGE}"
-                            --component Unspecified
+                            --component Unspecified --strip
                     OUTPUT_QUIET RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "make_windows_installer: installing into ${STAGE} failed")
@@ -89,15 +90,18 @@ list(APPEND numbers 0 0 0 0)
 list(SUBLIST numbers 0 4 numbers)
 list(JOIN numbers "." version4)
 
-set(window_define "")
+set(defines "")
 if("bin/quorvex.exe" IN_LIST files)
-    set(window_define -DWINDOW)
+    list(APPEND defines -DWINDOW)
+endif()
+if(DEFINED ICON)
+    list(APPEND defines "-DICON=${ICON}")
 endif()
 file(REMOVE "${OUTPUT}" "${OUTPUT}.sha256")
 execute_process(
     COMMAND "${MAKENSIS}" -V2 -NOCD -INPUTCHARSET UTF8
             "-DVERSION=${VERSION}" "-DVERSION4=${version4}" "-DPUBLISHER=${PUBLISHER}"
-            "-DOUTFILE=${OUTPUT}" "-DFILES=${files_nsh}" "-DSIZE_KB=${size_kb}" ${window_define}
+            "-DOUTFILE=${OUTPUT}" "-DFILES=${files_nsh}" "-DSIZE_KB=${size_kb}" ${defines}
             "${SCRIPT}"
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT EXISTS "${OUTPUT}")

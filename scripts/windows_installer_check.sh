@@ -29,6 +29,7 @@ version=$(basename "$setup" .exe)
 version=${version#quorvex-setup-}
 stage="$build/installer-stage"
 [ -f "$stage/bin/quorvex-cli.exe" ] || { echo "no $stage: build the target installer first" >&2; exit 2; }
+[ -f "$stage/bin/quorvex.exe" ] || fail "the installer holds no window, bin/quorvex.exe"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvex'
 
 work="$build/installer-check"
@@ -96,11 +97,9 @@ check_key() {
   [ "$(key_value UninstallString "$values")" = "\"$folder_win\\uninstall.exe\"" ] ||
     fail "$1: UninstallString is '$(key_value UninstallString "$values")'"
 }
-# The entry starts the window; without a window there is none.
+# The entry starts the window.
 check_shortcut() {
-  if [ ! -f "$stage/bin/quorvex.exe" ]; then
-    [ ! -e "$shortcut" ] || fail "$1: a Start-menu entry, though there is no window"
-  elif [ ! -f "$shortcut" ]; then
+  if [ ! -f "$shortcut" ]; then
     fail "$1: no Start-menu entry $shortcut"
   elif ! iconv -f UTF-16LE -t UTF-8 <"$shortcut" 2>/dev/null | tr -d '\0' | grep -q -F "$2\\bin\\quorvex.exe" &&
        ! tr -d '\0' <"$shortcut" | grep -a -q -F "$2\\bin\\quorvex.exe"; then

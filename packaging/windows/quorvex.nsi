@@ -1,6 +1,6 @@
 ; The Windows installer, quorvex-setup-VERSION.exe, made by makensis from the
 ; files a cross build installs (cmake/make_windows_installer.cmake passes
-; VERSION, VERSION4, PUBLISHER, OUTFILE, FILES, SIZE_KB and WINDOW).
+; VERSION, VERSION4, PUBLISHER, OUTFILE, FILES, SIZE_KB, WINDOW and ICON).
 ;
 ; Per user, without administrator rights: into %LOCALAPPDATA%\Programs\Quorvex,
 ; a Start-menu entry of the user's own, and the uninstaller registered under
@@ -43,6 +43,10 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ABORTWARNING
+!ifdef ICON
+  !define MUI_ICON "${ICON}"
+  !define MUI_UNICON "${ICON}"
+!endif
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !ifdef WINDOW
