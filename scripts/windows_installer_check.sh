@@ -6,9 +6,12 @@
 #  - this version installed over it: every file of the build in place, the
 #    older version's leftovers gone, the Start-menu entry and the uninstall
 #    key with its values, the program finds its language file;
+#  - while its program runs, the installer and the uninstaller refuse
+#    (exit code 2) and leave it as it is;
 #  - uninstalled silently: the install folder, the entry and the key gone,
 #    the user data as it was;
-#  - installed into a folder named with /D, a file of the user's put into
+#  - not installed into a folder named with /D where an unpacked zip's
+#    program runs; into it once that is gone, a file of the user's put into
 #    it, uninstalled through the key's UninstallString: only that file and
 #    its folders are left.
 #   scripts/windows_installer_check.sh WINE BUILD-FOLDER
@@ -129,6 +132,14 @@ cmake -DSTAGE="$old_stage" -DOUTPUT="$work/quorvex-setup-$old_version.exe" -DVER
   -DPUBLISHER="Tarnwell Electronics" -DMAKENSIS="$(command -v makensis)" \
   -DSCRIPT="$PWD/packaging/windows/quorvex.nsi" -P cmake/make_windows_installer.cmake >/dev/null
 
+# A folder of the user's choice, for /D=.
+chosen_win='C:\Tools Q\Quorvex'
+chosen=$(unix_path "$chosen_win")
+# /D= takes the rest of the command line as it is, unquoted: the words of
+# the folder go as arguments of their own, which wine joins with blanks.
+read -r -a chosen_words <<<"$chosen_win"
+install_chosen() { w "$setup" /S "/D=${chosen_words[0]}" "${chosen_words[@]:1}"; }
+
 # 1. The older version, silently, into the per-user default folder.
 w "$work/quorvex-setup-$old_version.exe" /S || fail "the older installer: exit $?"
 settle
@@ -163,21 +174,70 @@ grep -q "Brake Force" <<<"$out" || fail "read after the upgrade: no parameter te
 [ "$(user_data)" = "$before" ] || fail "the upgrade changed the user's data"
 step "installed over an older version, files, entry and key in place, the program runs"
 
-# 3. Uninstalled silently: what it installed is gone, the user's data is not.
+# 3. While a program of the installation runs, neither the installer nor
+# the uninstaller touches it: silently they end with code 2.
+# Starts FOLDER's quorvex-cli.exe waiting for the next ESC, ready once it
+# has done the first; stop_running ends it.  exec: the job's process is the
+# program's, for the kill.
+start_running() {
+  rm -f "$work/running.out"
+  (cd "$work/elsewhere" && exec "$wine" "$1/bin/quorvex-cli.exe" --simulate 2 write --from "$race_win" \
+     --each >"$work/running.out" 2>"$work/running.err" </dev/null) &
+  running=$!
+  for _ in $(seq 600); do
+    grep -q "ESC 1:" "$work/running.out" 2>/dev/null && break
+    kill -0 "$running" 2>/dev/null || break
+    sleep 0.2
+  done
+  grep -q "ESC 1:" "$work/running.out" || fail "the program to keep running did not start: $(cat "$work/running.err")"
+}
+stop_running() {
+  kill "$running" 2>/dev/null || true
+  wait "$running" 2>/dev/null || true
+  settle
+}
+race_win=$(w winepath -w "$localappdata/quorvex/sets/race.json")
+start_running "$default_folder"
+code=0
+w "$setup" /S || code=$?
+[ "$code" -eq 2 ] || fail "the installer while the program runs: exit $code, not 2"
+# Nor into another folder: the older installation would be removed.
+code=0
+install_chosen || code=$?
+[ "$code" -eq 2 ] || fail "the installer into another folder while the program runs: exit $code, not 2"
+[ ! -e "$chosen" ] || fail "the installer into another folder while the program runs installed there"
+# _?= runs the uninstaller in place, so that its exit code is seen.
+code=0
+w "$default_folder/uninstall.exe" /S "_?=$default_win" || code=$?
+[ "$code" -eq 2 ] || fail "the uninstaller while the program runs: exit $code, not 2"
+stop_running
+check_files "$default_folder" "after the refusals"
+check_key "after the refusals" "$default_win"
+check_shortcut "after the refusals" "$default_win"
+step "while the program runs the installer and the uninstaller refuse and change nothing"
+
+# 4. Uninstalled silently: what it installed is gone, the user's data is not.
 w "$default_folder/uninstall.exe" /S || fail "the uninstaller: exit $?"
 settle
 check_gone "$default_folder" "the uninstaller"
 [ "$(user_data)" = "$before" ] || fail "the uninstaller changed the user's data: $(diff <(echo "$before") <(user_data) | head -20)"
 step "uninstalled, the user's history, sets, backups and language copy kept"
 
-# 4. Into a folder of the user's choice, with a file of the user's in it.
-chosen_win='C:\Tools Q\Quorvex'
-# /D= takes the rest of the command line as it is, unquoted: the words of
-# the folder go as arguments of their own, which wine joins with blanks.
-read -r -a chosen_words <<<"$chosen_win"
-w "$setup" /S "/D=${chosen_words[0]}" "${chosen_words[@]:1}" || fail "the installer with /D: exit $?"
+# 5. Into a folder of the user's choice: first one where the zip was
+# unpacked and its program runs, which the installer leaves alone; then,
+# that folder gone, with a file of the user's put in after the install.
+mkdir -p "$chosen"
+cp -r "$stage/." "$chosen"
+start_running "$chosen"
+code=0
+install_chosen || code=$?
+[ "$code" -eq 2 ] || fail "the installer into a folder whose program runs: exit $code, not 2"
+key_values >/dev/null 2>&1 && fail "the installer into a folder whose program runs wrote the uninstall key"
+stop_running
+[ ! -e "$chosen/uninstall.exe" ] || fail "the installer into a folder whose program runs installed there"
+rm -rf "$chosen"
+install_chosen || fail "the installer with /D: exit $?"
 settle
-chosen=$(unix_path "$chosen_win")
 check_files "$chosen" "/D"
 check_key "/D" "$chosen_win"
 check_shortcut "/D" "$chosen_win"
@@ -195,7 +255,7 @@ left=$( (cd "$chosen" 2>/dev/null && find . | sort | tr '\n' ' ') || true)
 [ ! -e "$shortcut" ] || fail "uninstalling from $chosen_win left the Start-menu entry"
 key_values >/dev/null 2>&1 && fail "uninstalling from $chosen_win left the uninstall key"
 [ "$(user_data)" = "$before" ] || fail "uninstalling from $chosen_win changed the user's data"
-step "installed into $chosen_win and uninstalled there, the user's file kept"
+step "not into a folder whose program runs; installed into $chosen_win and uninstalled there, the user's file kept"
 
 if ((failures)); then
   echo "windows installer check: $failures failure(s)" >&2

@@ -63,15 +63,60 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
 LangString KeptData ${LANG_ENGLISH} "Quorvex will be removed from the folder below. Your history, saved sets, update backups and language choice (in %APPDATA%\quorvex and %LOCALAPPDATA%\quorvex) are kept."
 LangString KeptData ${LANG_SIMPCHINESE} "将从下面的文件夹中删除 Quorvex。您的历史记录、已保存的参数组、升级备份和语言选择（位于 %APPDATA%\quorvex 和 %LOCALAPPDATA%\quorvex）将被保留。"
 
+LangString ProgramRunning ${LANG_ENGLISH} "Quorvex is running from $R0. Close it (the window and any quorvex-cli), then choose Retry."
+LangString ProgramRunning ${LANG_SIMPCHINESE} "Quorvex 正在从 $R0 运行。请关闭它（窗口和所有 quorvex-cli），然后选择“重试”。"
+
+; A running program can be neither replaced nor removed, and an installation
+; half replaced is worse than none: while a program of the installation in
+; the folder on the stack runs (its file cannot be opened for writing), the
+; user is asked to close it; silently, or on Cancel, nothing is changed and
+; the exit code is 2.
+!macro QuorvexProgramsClosedFunction un
+Function ${un}ProgramsClosed
+  Exch $R0
+  Push $R1
+  Push $R2
+  retry:
+  StrCpy $R2 ""
+  !insertmacro QuorvexCheckClosed "$R0\bin\quorvex.exe"
+  !insertmacro QuorvexCheckClosed "$R0\bin\quorvex-cli.exe"
+  ${If} $R2 != ""
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(ProgramRunning)" /SD IDCANCEL IDRETRY retry
+    Abort
+  ${EndIf}
+  Pop $R2
+  Pop $R1
+  Pop $R0
+FunctionEnd
+!macroend
+; Sets $R2 when FILE exists and cannot be opened for writing.
+!macro QuorvexCheckClosed FILE
+  ${If} ${FileExists} "${FILE}"
+    ClearErrors
+    FileOpen $R1 "${FILE}" a
+    ${If} ${Errors}
+      StrCpy $R2 "${FILE}"
+    ${Else}
+      FileClose $R1
+    ${EndIf}
+  ${EndIf}
+!macroend
+!insertmacro QuorvexProgramsClosedFunction ""
+!insertmacro QuorvexProgramsClosedFunction "un."
+
 Section
   SetShellVarContext current
   SetRegView 64
+  Push $INSTDIR
+  Call ProgramsClosed
   ; An earlier version, wherever it lies, is removed by its own uninstaller
   ; (which knows its files and keeps the user's data), so that no file the
   ; new version no longer has stays behind.  _?= runs it in place and waits.
   ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 != ""
   ${AndIf} ${FileExists} "$0\uninstall.exe"
+    Push $0
+    Call ProgramsClosed
     DetailPrint "Removing the earlier version from $0"
     ExecWait '"$0\uninstall.exe" /S _?=$0'
     Delete "$0\uninstall.exe"
@@ -101,6 +146,8 @@ SectionEnd
 Section Uninstall
   SetShellVarContext current
   SetRegView 64
+  Push $INSTDIR
+  Call un.ProgramsClosed
   Delete "${SHORTCUT}"
   !insertmacro QuorvexUninstallFiles
   Delete "$INSTDIR\uninstall.exe"
