@@ -206,33 +206,47 @@ TEST(WindowCommands, SpinButtonClicksReachThePresenter) {
 }
 
 struct MenuCase {
-    int command;
+    int top, position;  // the entry the user picks: its menu and its place there
     bool fileRequest;
     bool save;
+    int languageShown;  // the language the panel shows after it: 0 English, 1 Chinese
 };
 
 class MenuCommand : public ::testing::TestWithParam<MenuCase> {};
 
+// The entry is picked where the user sees it; the id it sends is its own.
 TEST_P(MenuCommand, ReachesItsCommand) {
     test::WinRig rig;
     ASSERT_TRUE(rig.ConnectEsc());
+    const MenuCase& pick = GetParam();
+    const UINT id = GetMenuItemID(rig.window->View().TopMenu(pick.top), pick.position);
+    ASSERT_NE(id, UINT(-1));
     const std::size_t files = rig.window->Host().FileRequests().size();
-    rig.Command(GetParam().command);
-    ASSERT_EQ(rig.window->Host().FileRequests().size(), files + (GetParam().fileRequest ? 1 : 0));
-    if (GetParam().fileRequest) {
-        EXPECT_EQ(rig.window->Host().FileRequests().back().save, GetParam().save);
+    rig.Command(int(id));
+    ASSERT_EQ(rig.window->Host().FileRequests().size(), files + (pick.fileRequest ? 1 : 0));
+    if (pick.fileRequest) {
+        EXPECT_EQ(rig.window->Host().FileRequests().back().save, pick.save);
     }
+    EXPECT_EQ(rig.window->View().ChineseFont(), pick.languageShown == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileMenu, MenuCommand,
-                         ::testing::Values(MenuCase{ids::kCmdExportData, true, true},
-                                           MenuCase{ids::kCmdImportData, true, false},
-                                           MenuCase{ids::kCmdEnglish, false, false}));
+                         ::testing::Values(MenuCase{0, 0, true, true, 0},     // Export Data
+                                           MenuCase{0, 1, true, false, 0},    // Import Data
+                                           MenuCase{0, 2, false, false, 0},   // English
+                                           MenuCase{0, 3, false, false, 1}));  // Chinese
 
-TEST(WindowCommands, RestoreWritesTheKindsDefaults) {
+TEST(WindowCommands, ExitInTheFileMenuClosesTheWindow) {
     test::WinRig rig;
     ASSERT_TRUE(rig.ConnectEsc());
-    rig.Command(ids::kCmdRestore);
+    rig.Command(int(GetMenuItemID(rig.window->View().TopMenu(0), 4)));
+    EXPECT_TRUE(rig.window->Closed());
+}
+
+TEST(WindowCommands, RestoreInTheOperationMenuWritesTheKindsDefaults) {
+    test::WinRig rig;
+    ASSERT_TRUE(rig.ConnectEsc());
+    rig.Command(int(GetMenuItemID(rig.window->View().TopMenu(1), 0)));
     Settle(rig);
     EXPECT_EQ(rig.box.EscState().paramWrites.size(), 1u);
 }
@@ -296,4 +310,15 @@ TEST(WindowCommands, FocusIsOnTheFirstListAfterACommand) {
     SetFocus(rig.Control(ids::kReadButton));
     rig.Click(ids::kReadButton);
     EXPECT_EQ(GetFocus(), rig.Control(ids::kMotorTimingList));
+}
+
+TEST(WindowCommands, TabMovesAlongTheGrid) {
+    test::WinRig rig;
+    ASSERT_TRUE(rig.ConnectEsc());
+    SetFocus(rig.Control(ids::kMotorTimingList));
+    rig.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), rig.Control(ids::kStartAccList));
+    rig.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), rig.Control(ids::kRunModeList));
+    ASSERT_FALSE(rig.window->Closed());
 }
