@@ -25,7 +25,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cm
   -DQUORVEX_BUILD_WINDOW=OFF -DQUORVEX_BUILD_BENCH=OFF -DQUORVEX_WERROR="$werror" \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/cached_compile.sh" >/dev/null
 cmake --build "$build" -j 2
-cmake --build "$build" --target installer >/dev/null
+cmake --build "$build" --target installer
 built=$(date +%s)
 [ "${1:-}" = "--build-only" ] && exit 0
 
