@@ -150,6 +150,8 @@ out=$(installed_cli "$default_folder" --simulate 2 read) || fail "read: exit $?:
 grep -q "Brake Force" <<<"$out" || fail "read from the installation: no parameter texts"
 installed_cli "$default_folder" --simulate 2 write brake=2 >/dev/null || fail "write: $(cat "$work/cli-err")"
 installed_cli "$default_folder" --simulate 2 save race >/dev/null || fail "save: $(cat "$work/cli-err")"
+# A document of its own for the program kept running below.
+installed_cli "$default_folder" --simulate 2 read --json >"$work/elsewhere/esc.json" || fail "read --json: $(cat "$work/cli-err")"
 head -c 2000 /dev/urandom >"$work/elsewhere/fw.bin"
 installed_cli "$default_folder" --simulate 2 flash --yes fw.bin >/dev/null || fail "flash: $(cat "$work/cli-err")"
 for made in "$appdata/quorvex/language.ini" "$localappdata/quorvex/sets/race.json"; do
@@ -181,7 +183,7 @@ step "installed over an older version, files, entry and key in place, the progra
 # program's, for the kill.
 start_running() {
   rm -f "$work/running.out"
-  (cd "$work/elsewhere" && exec "$wine" "$1/bin/quorvex-cli.exe" --simulate 2 write --from "$race_win" \
+  (cd "$work/elsewhere" && exec "$wine" "$1/bin/quorvex-cli.exe" --simulate 2 write --from esc.json \
      --each >"$work/running.out" 2>"$work/running.err" </dev/null) &
   running=$!
   for _ in $(seq 600); do
@@ -196,7 +198,6 @@ stop_running() {
   wait "$running" 2>/dev/null || true
   settle
 }
-race_win=$(w winepath -w "$localappdata/quorvex/sets/race.json")
 start_running "$default_folder"
 code=0
 w "$setup" /S || code=$?
