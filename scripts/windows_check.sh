@@ -2,7 +2,8 @@
 # CI stage: cross-builds the core, the simulator, the real link box's backend
 # (SetupAPI and hid.dll), quorvex-cli, the Win32 window quorvex.exe and their tests for 64-bit Windows with
 # mingw-w64, then runs the tests and the CLI's file commands against the
-# simulated box under wine, and makes and checks the zip for Windows users.
+# simulated box under wine, and makes and checks the zip and the installer
+# for Windows users, whose sizes and SHA-256 it prints.
 # Installs what it needs (Debian 12 packages, only those missing; the fonts
 # give the window's tests Arial's and the Chinese captions' faces under wine).
 #   scripts/windows_check.sh            build into build-windows/ and check
@@ -12,7 +13,7 @@ cd "$(dirname "$0")/.."
 started=$(date +%s)
 
 scripts/ensure_packages.sh cmake ninja-build ccache g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
-  wine64 wine libgtest-dev nlohmann-json3-dev libcli11-dev libhidapi-dev \
+  wine64 wine libgtest-dev nlohmann-json3-dev libcli11-dev libhidapi-dev nsis \
   fonts-liberation2 fonts-wqy-microhei
 
 build=build-windows
@@ -24,6 +25,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cm
   -DQUORVEX_BUILD_WINDOW=OFF -DQUORVEX_BUILD_BENCH=OFF -DQUORVEX_WERROR="$werror" \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/cached_compile.sh" >/dev/null
 cmake --build "$build" -j 2
+cmake --build "$build" --target installer
 built=$(date +%s)
 [ "${1:-}" = "--build-only" ] && exit 0
 
@@ -57,6 +59,12 @@ ctest --test-dir "$build" --output-on-failure -j 2 -E '^layers$'
 
 scripts/windows_cli_check.sh "$wine" "$build/cli/quorvex-cli.exe" "$build/cli-check" build/cli/quorvex-cli
 scripts/windows_zip_check.sh "$wine" "$build"
+zipped=$(date +%s)
+scripts/windows_installer_check.sh "$wine" "$build"
 done_at=$(date +%s)
-echo "Windows stage: build $((built - started)) s, tests under wine $((done_at - built)) s," \
-     "$((done_at - started)) s in all"
+# What a user compares a download with (both are unsigned).
+for package in "$build"/quorvex-*-windows-x64.zip "$build"/quorvex-setup-*.exe; do
+  echo "$(basename "$package"): $(stat -c %s "$package") bytes, SHA-256 $(sha256sum "$package" | cut -d' ' -f1)"
+done
+echo "Windows stage: build $((built - started)) s, tests under wine $((zipped - built)) s," \
+     "the installer under wine $((done_at - zipped)) s, $((done_at - started)) s in all"
