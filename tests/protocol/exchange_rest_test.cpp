@@ -80,7 +80,11 @@ Outcome RunCase(const RestCase& c, int ticks, bool stopAtRest) {
     o.nonPolls = NonPolls(h);
     o.esc = h.box.EscState();
     o.status = h.panel.Text(ids::kStatusField);
-    // A backup's path names the harness's own folder.
+    // A backup's path names the harness's own folder, or on Windows the
+    // user's one, where each run numbers its backup anew.
+    const std::string backup = h.session.LastBackupPath();
+    for (std::size_t at; !backup.empty() && (at = o.status.find(backup)) != std::string::npos;)
+        o.status.replace(at, backup.size(), "BACKUP");
     for (std::size_t at; (at = o.status.find(h.TempFolder())) != std::string::npos;)
         o.status.replace(at, h.TempFolder().size(), "FOLDER");
     o.messages = h.host.messages.size();
