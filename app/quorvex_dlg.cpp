@@ -26,6 +26,7 @@
 #include "app/presenter/access_names.h"
 #include "app/report_action.h"
 #include "app/presenter/outcome_reporter.h"
+#include "app/presenter/window_commands.h"
 #include "app/status_line.h"
 #include "app/history_actions.h"
 #include "app/instance_guard.h"
@@ -83,21 +84,6 @@ namespace {
 constexpr QSize kToolButtonSize(39, 38);
 constexpr QSize kToolPictureSize(32, 32);
 }  // namespace
-
-// Every command and button reaches its handler through this table.
-const CQuorvexDlg::CommandEntry CQuorvexDlg::kCommands[] = {
-    {ids::kReadButton, &CQuorvexDlg::OnReadSetting},
-    {ids::kSendButton, &CQuorvexDlg::OnSendSetting},
-    {ids::kUpdateButton, &CQuorvexDlg::OnEscUpdate},
-    {ids::kCmdRestore, &CQuorvexDlg::OnRestoreDefaults},
-    {ids::kCmdExportData, &CQuorvexDlg::OnExportData},
-    {ids::kCmdImportData, &CQuorvexDlg::OnImportData},
-    {ids::kCmdEnglish, &CQuorvexDlg::OnEnglish},
-    {ids::kCmdChinese, &CQuorvexDlg::OnChinese},
-    {ids::kCmdHelp, &CQuorvexDlg::OnHelp},
-    {ids::kCmdAbout, &CQuorvexDlg::OnAbout},
-    {ids::kCmdExit, &CQuorvexDlg::OnExit},
-};
 
 CQuorvexDlg::CQuorvexDlg(const DialogBackend& backend, QWidget* parent)
     : QDialog(parent),
@@ -283,15 +269,19 @@ QWidget* CQuorvexDlg::Client() const { return client_; }
 int CQuorvexDlg::RaiseRequests() const { return guard_ ? guard_->RaiseRequests() : 0; }
 
 bool CQuorvexDlg::RunCommand(int id) {
-    for (const CommandEntry& entry : kCommands) {
-        if (entry.id == id) {
-            (this->*entry.handler)();
-            RefreshCommands();
-            FocusFirstInput(*view_);
-            return true;
+    const std::optional<WindowCommand> command = WindowCommandOf(id);
+    if (!command) return false;
+    const AskNowFn ask = [this](Question question, const std::string& text) { return host_->AskNow(question, text); };
+    if (!RunSessionCommand(*command, *session_, *presenter_, ask)) {
+        switch (*command) {
+        case WindowCommand::Help: OnHelp(); break;
+        case WindowCommand::About: OnAbout(); break;
+        default: OnExit(); break;
         }
     }
-    return false;
+    RefreshCommands();
+    FocusFirstInput(*view_);
+    return true;
 }
 
 LampFlags CQuorvexDlg::LampState() const {
@@ -314,11 +304,7 @@ void CQuorvexDlg::OnTimer(int id) {
 void CQuorvexDlg::RefreshCommands() {
     if (!session_ || tornDown_) return;
     const SessionMode mode = session_->Mode();
-    // Without an ESC a click still explains itself with the link message.
-    auto allowed = [mode](int id) {
-        const std::optional<UserCommand> command = CommandOfControl(id);
-        return !command || mode == SessionMode::NoEsc || CommandAllowed(mode, *command);
-    };
+    const auto allowed = [mode](int id) { return CommandOffered(mode, id); };
     for (int id : {ids::kReadButton, ids::kSendButton, ids::kUpdateButton}) {
         if (QWidget* button = view_->Widget(id)) button->setEnabled(allowed(id));
     }
@@ -428,17 +414,8 @@ void CQuorvexDlg::done(int result) {
     // never sent go only when the user says so; an update under way is
     // stopped only when the user insists, and then with the abandon frame.
     if (session_ && !tornDown_) {
-        const std::string unsent = presenter_->CloseQuestion();
-        if (!unsent.empty() && !host_->AskNow(Question::CloseWithUnsent, unsent)) return;
-    }
-    if (session_ && !tornDown_ && session_->UpdateUnderWay()) {
-        std::string text = session_->LanguageText("stopUpdateAsk");
-        if (text.empty()) {
-            text = "A firmware update is under way. Stopping it leaves the ESC with only its "
-                   "loader until it is updated again. Stop the update and close?";
-        }
-        if (!host_->AskNow(Question::StopUpdate, text)) return;
-        session_->AbandonUpdate();
+        const AskNowFn ask = [this](Question question, const std::string& text) { return host_->AskNow(question, text); };
+        if (!ConfirmClose(*session_, *presenter_, ask)) return;
     }
     QDialog::done(result);
     Teardown();
@@ -452,21 +429,6 @@ void CQuorvexDlg::Teardown() {
     session_->Shutdown();  // closes the link, ends the device-notice registration
 }
 
-void CQuorvexDlg::OnReadSetting() { session_->ReadSetting(); }
-void CQuorvexDlg::OnSendSetting() { presenter_->SendSetting(); }
-void CQuorvexDlg::OnEscUpdate() { session_->EscUpdate(); }
-void CQuorvexDlg::OnRestoreDefaults() { session_->RestoreDefaults(); }
-void CQuorvexDlg::OnExportData() { presenter_->ExportData(); }
-void CQuorvexDlg::OnImportData() { session_->ImportData(); }
-void CQuorvexDlg::OnEnglish() { ChooseLanguage(0); }
-void CQuorvexDlg::OnChinese() { ChooseLanguage(1); }
-void CQuorvexDlg::ChooseLanguage(std::uint8_t lang) {
-    // The lists keep their positions across the refill; the user is asked
-    // only when the new texts cannot show an unsent value.
-    const std::string losses = presenter_->LanguageQuestion(lang);
-    if (!losses.empty() && !host_->AskNow(Question::LanguageLosesValues, losses)) return;
-    session_->ChooseLanguage(lang);
-}
 void CQuorvexDlg::OnHelp() {
     const QString file = HelpViewer::HelpFile(baseFolder_, outcomes_->Chinese());
     std::string title = session_->LanguageText("helpTitle");

@@ -116,12 +116,6 @@ public slots:
     void done(int result) override;
 
 private:
-    struct CommandEntry {
-        int id;
-        void (CQuorvexDlg::*handler)();
-    };
-    static const CommandEntry kCommands[];
-
     void Initialise();
     void BuildToolbar();
     void LoadLogo();
@@ -139,16 +133,7 @@ private:
     const std::vector<CommandAction>& CommandActions();
     void Teardown();
 
-    // Command handlers.
-    void OnReadSetting();
-    void OnSendSetting();
-    void OnEscUpdate();
-    void OnRestoreDefaults();
-    void OnExportData();
-    void OnImportData();
-    void OnEnglish();
-    void OnChinese();
-    void ChooseLanguage(std::uint8_t lang);
+    // The window's own commands; the others are the shared RunSessionCommand's.
     void OnHelp();
     void OnAbout();
     void OnExit();

@@ -1,4 +1,4 @@
-// The toolbar's six buttons: picture file, command and tool tip.
+// The toolbar's six buttons as Qt pictures and tips.
 #pragma once
 
 #include <QImage>
@@ -6,15 +6,13 @@
 #include <span>
 #include <vector>
 
+#include "app/presenter/toolbar_buttons.h"
+
 namespace quorvex::app {
 
-struct ToolbarButton {
-    const char* pictureFile;  // under "<base>/res/"
-    int command;
-};
-
-// Left to right.  ImportData.bmp sits on Export Data and ExportData.bmp on Import Data.
-std::span<const ToolbarButton> ToolbarButtons();
+// The table both windows share (app/presenter/toolbar_buttons.h).
+using quorvex::ToolbarButton;
+using quorvex::ToolbarButtons;
 
 // Tool tip of a command from the built-in string table: the entry's text after
 // its first line break (all of it without one), at most 79 characters; "" for

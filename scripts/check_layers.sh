@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a folder above its own: dependencies
 # run one way, from the adapters down to base/.
-#   base < link < params < i18n < files < panel < protocol < sim < backend < app, cli
-# (tests, bench, fuzz and tools may include anything).  panel/ holds all that
+#   base < link < params < i18n < files < panel < protocol < sim < backend < app, cli, winapp
+# (winapp/, the Win32 window, may include app/presenter/ but no other file of
+# app/; tests, bench, fuzz and tools may include anything).  panel/ holds all that
 # knows the window's controls; nothing in protocol/ names them or reaches panel/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 rank() {
     case $1 in
         base) echo 0 ;; link) echo 1 ;; params) echo 2 ;; i18n) echo 3 ;; files) echo 4 ;;
-        panel) echo 5 ;; protocol) echo 6 ;; sim) echo 7 ;; backend) echo 8 ;; app|cli) echo 9 ;;
+        panel) echo 5 ;; protocol) echo 6 ;; sim) echo 7 ;; backend) echo 8 ;; app|cli|winapp) echo 9 ;;
         *) echo "" ;;
     esac
 }
@@ -23,12 +24,14 @@ while IFS=: read -r file _ line; do
     [[ -z $rf || -z $rt || $from == "$to" ]] && continue
     # The platform adapters under link/platform stand beside the backend.
     [[ $file == link/platform/* ]] && rf=8
+    # Both windows share the presenter, which knows no window system.
+    [[ $from == winapp && $line == *'#include "app/presenter/'* ]] && continue
     if ((rt > rf)) || { ((rt == rf)) && [[ $from != "$to" ]]; }; then
         echo "layer check: $file includes $to/, a folder above $from/: $line" >&2
         status=1
     fi
 done < <(git ls-files 'base/*' 'link/*' 'params/*' 'i18n/*' 'files/*' 'panel/*' 'protocol/*' 'sim/*' 'backend/*' \
-                      'app/*' 'cli/*' |
+                      'app/*' 'cli/*' 'winapp/*' |
          grep -E '\.(h|cpp)$' | xargs grep -n -E '^#include "[a-z0-9_]+/' || true)
 
 # The core reports what is to be shown; only panel/ and the window's presenter
@@ -72,4 +75,12 @@ done < <(git ls-files 'base/*' 'link/*' 'params/*' 'i18n/*' 'files/*' 'panel/*' 
          grep -v -E '(^|/|_)(posix|linux|windows)(_|\.)' |
          xargs grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' |
          grep -v -E '<([a-z_]+|nlohmann/json\.hpp)>' || true)
+# The Win32 window's files that are not named for Windows make no Windows
+# calls: they include the standard library and the project's headers only.
+while IFS= read -r hit; do
+    echo "layer check: a winapp/ file not named *_windows includes a system header: $hit" >&2
+    status=1
+done < <(git ls-files 'winapp/*' | grep -E '\.(h|cpp)$' | grep -v -E '_windows\.(h|cpp)$' |
+         xargs -r grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' |
+         grep -v -E '<[a-z_]+>' || true)
 exit $status

@@ -8,6 +8,12 @@
 namespace quorvex {
 
 class HidLibrary;
+
+// The maker's words, the same in every language: the product, the copyright
+// line, and the web address the About box shows and opens (one value).
+inline constexpr char kProductName[] = "Tarnwell";
+inline constexpr char kCopyrightLine[] = "Copyright (C) 2024 Tarnwell Electronics. All rights reserved.";
+inline constexpr char kMakerWebAddress[] = "https://www.tarnwell.example/";
 class LanguageFile;
 
 struct AboutTexts {
