@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CI stage: cross-builds the core, the simulator, the real link box's backend
-# (SetupAPI and hid.dll), quorvex-cli and their tests for 64-bit Windows with
+# (SetupAPI and hid.dll), quorvex-cli, the Win32 window quorvex.exe and their tests for 64-bit Windows with
 # mingw-w64, then runs the tests and the CLI's file commands against the
 # simulated box under wine, and makes and checks the zip for Windows users.
 # Installs what it needs (Debian 12 packages, only those missing).
@@ -40,6 +40,15 @@ if [ -f "$WINEPREFIX/system.reg" ]; then
   "$wine" cmd /c exit >/dev/null 2>&1 </dev/null
 else
   "$wine" wineboot --init >/dev/null 2>&1 </dev/null
+fi
+# The window's tests create windows: wine's null graphics driver gives them
+# a desktop without a display.  The desktop takes it at its next start.
+if ! grep -q '"Graphics"="null"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 </dev/null
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  wineserver -p 60 >/dev/null 2>&1 </dev/null || true
+  "$wine" cmd /c exit >/dev/null 2>&1 </dev/null
 fi
 
 ctest --test-dir "$build" --output-on-failure -j 2 -E '^layers$'

@@ -16,15 +16,15 @@ fail() { echo "windows zip check: FAILED: $*" >&2; failures=$((failures + 1)); }
 zip=$(realpath "$build"/quorvex-*-windows-x64.zip)
 top=$(basename "$zip" .zip)
 listing=$(cmake -E tar tf "$zip")
-for entry in bin/quorvex-cli.exe share/quorvex/language.ini share/quorvex/Halviklogo.png \
+for entry in bin/quorvex-cli.exe bin/quorvex.exe share/quorvex/language.ini share/quorvex/Halviklogo.png \
              share/quorvex/res/{Chinese,English,Exit,ExportData,ImportData,Restore}.bmp \
              share/quorvex/help/help_en.html share/quorvex/help/help_zh.html; do
   grep -qx "$top/$entry" <<<"$listing" || fail "the zip lacks $entry"
 done
 # Nothing of the build beside them: no tests, no libraries, no wine prefix.
-extra=$(grep -v -e '/$' <<<"$listing" | grep -v -E "^$top/(bin/quorvex-cli\.exe|share/quorvex/(language\.ini|Halviklogo\.png|res/[A-Za-z]+\.bmp|help/help_[a-z]+\.html))$" || true)
+extra=$(grep -v -e '/$' <<<"$listing" | grep -v -E "^$top/(bin/quorvex(-cli)?\.exe|share/quorvex/(language\.ini|Halviklogo\.png|res/[A-Za-z]+\.bmp|help/help_[a-z]+\.html))$" || true)
 [ -z "$extra" ] || fail "the zip holds more than the program and its data: $extra"
-echo "ok: the zip holds the program, language.ini and the pictures"
+echo "ok: the zip holds the programs, language.ini and the pictures"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT

@@ -49,6 +49,10 @@ void QuorvexWindow::OnHelp() {
         return;
     }
     openedHelp_ = shown;
+    if (helpOpener_) {
+        helpOpener_(shown);
+        return;
+    }
     ShellExecuteW(window_, L"open", Widen(shown).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

@@ -32,7 +32,8 @@ OutcomeStrip::OutcomeStrip(HWND parent) {
         return RegisterClassW(&strip) != 0;
     }();
     (void)registered;
-    window_ = CreateWindowExW(WS_EX_STATICEDGE, kClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 1, 1,
+    // Created larger than its frame, so that the frame counts whole before the layout places it.
+    window_ = CreateWindowExW(WS_EX_STATICEDGE, kClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100,
                               parent, nullptr, GetModuleHandleW(nullptr), this);
 }
 

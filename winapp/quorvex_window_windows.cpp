@@ -128,7 +128,11 @@ void QuorvexWindow::Initialise() {
     languageFile_ = WithSeparator(location.languageFolder) + "language.ini";
 
     toolbar_ = std::make_unique<Toolbar>(window_, Widen(WithSeparator(baseFolder_) + "res\\"));
-    view_->AddFontTarget(toolbar_->Handle());
+    for (HWND target : {toolbar_->Handle(), toolbar_->Tips()}) {
+        if (!target) continue;
+        SendMessageW(target, WM_SETFONT, reinterpret_cast<WPARAM>(view_->TextFont()), FALSE);
+        view_->AddFontTarget(target);
+    }
     view_->SetTipHandler([this](int command, const std::string& tip) { toolbar_->SetTip(command, tip); });
 
     menuParts_ = MakeMenuParts(MenuPartContext{window_, *session_, *presenter_, *view_, *host_, *outcomes_,
@@ -178,6 +182,8 @@ void QuorvexWindow::LayOutChildren() {
     const int height = strip_->StripHeight();
     SetWindowPos(strip_->Handle(), nullptr, 0, std::max(0, int(client.bottom) - height), int(client.right), height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    // The panel took another shape: nothing of the old one stays on screen.
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void QuorvexWindow::LoadLogo() {
@@ -242,6 +248,12 @@ void QuorvexWindow::RefreshCommands() {
     if (toolbar_)
         for (const ToolbarButton& button : ToolbarButtons()) toolbar_->SetEnabled(button.command, CommandOffered(mode, button.command));
     for (const auto& part : menuParts_) part->Refresh(mode);
+    // A control greyed or hidden with the focus in it leaves the window
+    // without one: the focus goes to the first list again.
+    HWND focus = GetFocus();
+    if ((focus == nullptr && GetActiveWindow() == window_) ||
+        (focus != nullptr && IsChild(window_, focus) && (!IsWindowEnabled(focus) || !IsWindowVisible(focus))))
+        FocusFirstInput();
 }
 
 bool QuorvexWindow::RequestClose() {

@@ -89,6 +89,8 @@ public:
     HWND AboutBox() const { return about_; }
     // Test seam: called with the About box once it is up (a test reads and ends it).
     void SetAboutSeen(std::function<void(HWND)> seen) { aboutSeen_ = std::move(seen); }
+    // Test seam: what opens the filled help page (else the shell, in the browser).
+    void SetHelpOpener(std::function<void(const std::string& page)> open) { helpOpener_ = std::move(open); }
     // The help page the last Help command opened (a filled copy), "" before.
     const std::string& OpenedHelp() const { return openedHelp_; }
 
@@ -133,6 +135,7 @@ private:
     HBITMAP logo_ = nullptr;
     HWND about_ = nullptr;
     std::function<void(HWND)> aboutSeen_;
+    std::function<void(const std::string&)> helpOpener_;
     HWND lastFocus_ = nullptr;
     std::string baseFolder_;
     std::string languageFile_;

@@ -52,6 +52,8 @@ Toolbar::~Toolbar() {
     if (images_) ImageList_Destroy(images_);
 }
 
+HWND Toolbar::Tips() const { return reinterpret_cast<HWND>(SendMessageW(window_, TB_GETTOOLTIPS, 0, 0)); }
+
 void Toolbar::SetTip(int command, const std::string& tip) {
     if (tip.empty()) {
         tips_.erase(command);

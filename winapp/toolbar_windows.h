@@ -23,6 +23,8 @@ public:
     Toolbar& operator=(const Toolbar&) = delete;
 
     HWND Handle() const { return window_; }
+    // The tool tip window of the buttons (it draws in a font of its own).
+    HWND Tips() const;
     int PictureCount() const { return pictures_; }
     // "" gives the command its built-in tip back.
     void SetTip(int command, const std::string& tip);

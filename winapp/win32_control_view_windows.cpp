@@ -275,11 +275,19 @@ Rect Win32ControlView::ControlRect(int id) const {
 void Win32ControlView::MoveControl(int id, const Rect& rect) {
     const auto it = controls_.find(id);
     if (it == controls_.end()) return;
+    const Rect before = it->second.rect;
     it->second.rect = rect;
     const int height = std::max(0, rect.Height()) * (IsList(it->second.kind) ? kListLines : 1);
     SetWindowPos(it->second.window, nullptr, rect.left, rect.top, std::max(0, rect.Width()), height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (IsList(it->second.kind)) PlaceList(it->second);
+    if (it->second.kind == ControlKind::GroupBox) {
+        // A group box paints its frame only: the frame where it stood goes
+        // with the window's background, and what it frames is drawn again.
+        RECT both{std::min(before.left, rect.left), std::min(before.top, rect.top), std::max(before.right, rect.right),
+                  std::max(before.bottom, rect.bottom)};
+        RedrawWindow(window_, &both, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 }
 
 Rect Win32ControlView::WindowRect() const {

@@ -44,7 +44,8 @@ bool Win32DialogHost::FilePrepared(const FileDialogRequest& request, std::option
 }
 
 void Win32DialogHost::MessageRequested(const MessageRequest& request) {
-    if (MessagePrepared(request.text, request.icon)) {
+    if (answerAll_) {
+        MessagePrepared(request.text, request.icon);
         if (Answers() != nullptr) Answers()->MessageClosed(request.id);
         return;
     }
@@ -52,8 +53,9 @@ void Win32DialogHost::MessageRequested(const MessageRequest& request) {
 }
 
 void Win32DialogHost::QuestionAsked(const QuestionRequest& request) {
-    bool yes = false;
-    if (QuestionPrepared(request.text, yes)) {
+    if (answerAll_) {
+        bool yes = false;
+        QuestionPrepared(request.text, yes);
         if (Answers() != nullptr) Answers()->Answer(request.id, yes);
         return;
     }
@@ -61,8 +63,9 @@ void Win32DialogHost::QuestionAsked(const QuestionRequest& request) {
 }
 
 void Win32DialogHost::FileRequested(const FileRequest& request) {
-    std::optional<std::string> path;
-    if (FilePrepared(request.dialog, path)) {
+    if (answerAll_) {
+        std::optional<std::string> path;
+        FilePrepared(request.dialog, path);
         if (Answers() != nullptr) Answers()->FileChosen(request.id, std::move(path));
         return;
     }
@@ -86,15 +89,20 @@ void Win32DialogHost::ShowWaiting() {
 void Win32DialogHost::Show(const Request& request) {
     const std::wstring title = Widen(Title());
     if (const auto* message = std::get_if<MessageRequest>(&request)) {
-        const UINT icon = message->icon == MessageIcon::Exclamation ? MB_ICONEXCLAMATION : 0;
-        MessageBoxW(window_, Widen(message->text).c_str(), title.c_str(), MB_OK | icon);
+        if (!MessagePrepared(message->text, message->icon)) {
+            const UINT icon = message->icon == MessageIcon::Exclamation ? MB_ICONEXCLAMATION : 0;
+            MessageBoxW(window_, Widen(message->text).c_str(), title.c_str(), MB_OK | icon);
+        }
         if (Answers() != nullptr) Answers()->MessageClosed(message->id);
     } else if (const auto* question = std::get_if<QuestionRequest>(&request)) {
-        const int chosen = MessageBoxW(window_, Widen(question->text).c_str(), title.c_str(),
-                                       MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION);
-        if (Answers() != nullptr) Answers()->Answer(question->id, chosen == IDYES);
+        bool yes = false;
+        if (!QuestionPrepared(question->text, yes))
+            yes = MessageBoxW(window_, Widen(question->text).c_str(), title.c_str(),
+                              MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
+        if (Answers() != nullptr) Answers()->Answer(question->id, yes);
     } else if (const auto* file = std::get_if<FileRequest>(&request)) {
-        std::optional<std::string> path = RunFileDialog(window_, file->dialog);
+        std::optional<std::string> path;
+        if (!FilePrepared(file->dialog, path)) path = RunFileDialog(window_, file->dialog);
         if (Answers() != nullptr) Answers()->FileChosen(file->id, std::move(path));
     }
 }

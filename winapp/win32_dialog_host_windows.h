@@ -43,7 +43,10 @@ public:
     void TellNow(const std::string& text, MessageIcon icon);
     bool AskNow(Question question, const std::string& text);
 
-    // --- Test seam, as the Qt window's host has it.
+    // --- Test seam.  The prepared answers stand for the user when a box
+    // would open (the window's loop took the request, or AskNow/TellNow);
+    // with SetAnswerAll every request is answered inside itself, recorded
+    // (file dialogs: cancelled, questions: No), as the Qt window's host does.
     void SetNextMessageAnswered(int count = 1) { pendingMessageAnswers_ += count; }
     void SetNextFileName(std::optional<std::string> path) { pendingFiles_.push_back(std::move(path)); }
     void SetNextAnswer(bool yes) { pendingAnswers_.push_back(yes); }

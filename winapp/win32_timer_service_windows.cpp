@@ -55,6 +55,8 @@ void Win32TimerService::StopTimer(int id) {
     running_[std::size_t(id)] = false;
 }
 
+UINT_PTR Win32TimerService::EventOf(int id) { return kTimerBase + UINT_PTR(id); }
+
 bool Win32TimerService::IsRunning(int id) const { return Valid(id) && running_[std::size_t(id)]; }
 
 std::uint32_t Win32TimerService::Period(int id) const { return Valid(id) ? periods_[std::size_t(id)] : 0; }

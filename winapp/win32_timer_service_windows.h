@@ -36,6 +36,8 @@ public:
     void StopTimer(int id) override;
     bool IsRunning(int id) const override;
     std::uint32_t Period(int id) const;
+    // The WM_TIMER event of the session's timer id.
+    static UINT_PTR EventOf(int id);
 
 private:
     static bool Valid(int id) { return id == TIMER_EXCHANGE || id == TIMER_LINK; }
