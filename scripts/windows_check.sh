@@ -2,7 +2,8 @@
 # CI stage: cross-builds the core, the simulator, the real link box's backend
 # (SetupAPI and hid.dll), quorvex-cli, the Win32 window quorvex.exe and their tests for 64-bit Windows with
 # mingw-w64, then runs the tests and the CLI's file commands against the
-# simulated box under wine, and makes and checks the zip for Windows users.
+# simulated box under wine, makes and checks the zip for Windows users, and
+# drives the Win32 window under wine on a private X server.
 # Installs what it needs (Debian 12 packages, only those missing).
 #   scripts/windows_check.sh            build into build-windows/ and check
 #   scripts/windows_check.sh --build-only   only the build (the kernel check's wine cases use it)
@@ -12,6 +13,8 @@ started=$(date +%s)
 
 scripts/ensure_packages.sh cmake ninja-build ccache g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
   wine64 wine libgtest-dev nlohmann-json3-dev libcli11-dev libhidapi-dev
+[ "${1:-}" = "--build-only" ] ||
+  scripts/ensure_packages.sh xvfb xdotool imagemagick fonts-liberation2 fonts-wqy-microhei
 
 build=build-windows
 werror=OFF
@@ -55,6 +58,8 @@ ctest --test-dir "$build" --output-on-failure -j 2 -E '^layers$'
 
 scripts/windows_cli_check.sh "$wine" "$build/cli/quorvex-cli.exe" "$build/cli-check" build/cli/quorvex-cli
 scripts/windows_zip_check.sh "$wine" "$build"
+tested=$(date +%s)
+scripts/windows_window_check.sh "$wine" "$build"
 done_at=$(date +%s)
-echo "Windows stage: build $((built - started)) s, tests under wine $((done_at - built)) s," \
-     "$((done_at - started)) s in all"
+echo "Windows stage: build $((built - started)) s, tests under wine $((tested - built)) s," \
+     "the window under Xvfb $((done_at - tested)) s, $((done_at - started)) s in all"
