@@ -136,7 +136,6 @@ box_text() {
   awk -F'\t' -v top="$1" '$1 == "control" && $3 == top && $5 == "Static" && $12 != "" { print $12 }' "$listing" |
     paste -sd' '
 }
-is_true() { "$@" >/dev/null; }
 
 # Clicks: at the middle of a control, of a toolbar button, of a box's button.
 click_at() { xdotool mousemove "$1" "$2" click 1; }
@@ -169,7 +168,7 @@ click_tool() {  # COMMAND
 
 # The window's texts in a language, from the copy of language.ini it reads.
 ini_text() {  # SECTION KEY
-  tr -d '\r' <language.ini | awk -v section="[$1]" -v key="$2" '
+  tr -d '\r' <"$work/run/language.ini" | awk -v section="[$1]" -v key="$2" '
     /^\[/ { inside = ($0 == section); next }
     inside && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }'
 }
@@ -211,7 +210,7 @@ main_shows() {  # TEXT: a control of the main window shows a text holding TEXT
   awk -F'\t' -v top="$main" -v want="$1" '$1 == "control" && $3 == top && index($12, want) { found = 1 }
     END { exit !found }' "$listing"
 }
-over_main() {  # the pointer over the main window's middle, over no control that takes a click
+over_main() {  # the pointer over the main window, which then takes the keys
   local rect
   rect=$(awk -F'\t' -v top="$main" '$1 == "window" && $2 == top { print $6, $7, $8, $9 }' "$listing")
   # shellcheck disable=SC2086
@@ -219,7 +218,6 @@ over_main() {  # the pointer over the main window's middle, over no control that
 }
 no_box() { [ -z "$(box_of_main)" ]; }
 has_box() { [ -n "$(box_of_main)" ]; }
-main_enabled() { [ "$(awk -F'\t' -v top="$main" '$1 == "window" && $2 == top { print $10 }' "$listing")" = 1 ]; }
 dropdown_open() { awk -F'\t' '$1 == "window" && $5 == "ComboLBox" { found = 1 } END { exit !found }' "$listing"; }
 
 # choose ID INDEX: opens drop-down list ID with a click and clicks its item.
