@@ -4,7 +4,8 @@
 # mingw-w64, then runs the tests and the CLI's file commands against the
 # simulated box under wine, makes and checks the zip for Windows users, and
 # drives the Win32 window under wine on a private X server.
-# Installs what it needs (Debian 12 packages, only those missing).
+# Installs what it needs (Debian 12 packages, only those missing; the fonts
+# give the window's tests Arial's and the Chinese captions' faces under wine).
 #   scripts/windows_check.sh            build into build-windows/ and check
 #   scripts/windows_check.sh --build-only   only the build (the kernel check's wine cases use it)
 set -euo pipefail
@@ -12,9 +13,9 @@ cd "$(dirname "$0")/.."
 started=$(date +%s)
 
 scripts/ensure_packages.sh cmake ninja-build ccache g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
-  wine64 wine libgtest-dev nlohmann-json3-dev libcli11-dev libhidapi-dev
-[ "${1:-}" = "--build-only" ] ||
-  scripts/ensure_packages.sh xvfb xdotool imagemagick fonts-liberation2 fonts-wqy-microhei
+  wine64 wine libgtest-dev nlohmann-json3-dev libcli11-dev libhidapi-dev \
+  fonts-liberation2 fonts-wqy-microhei
+[ "${1:-}" = "--build-only" ] || scripts/ensure_packages.sh xvfb xdotool imagemagick
 
 build=build-windows
 werror=OFF

@@ -19,6 +19,7 @@
 #include "panel/lamp_layout.h"
 #include "panel/tab_order.h"
 #include "protocol/session.h"
+#include "winapp/accessible_name_windows.h"
 #include "winapp/instance_mark_windows.h"
 #include "winapp/logo_windows.h"
 #include "winapp/menu_part_windows.h"
@@ -90,11 +91,6 @@ void QuorvexWindow::Initialise() {
     view_->BuildControls();
     strip_ = std::make_unique<OutcomeStrip>(window_);
     SendMessageW(strip_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(view_->TextFont()), FALSE);
-    {
-        HFONT chinese = CreateTextFont(view_->Dpi(), true);
-        strip_->SetLineHeight(std::max(LineHeight(view_->TextFont()), LineHeight(chinese)));
-        DeleteObject(chinese);
-    }
     view_->AddFontTarget(strip_->Handle());
 
     host_ = std::make_unique<Win32DialogHost>(window_, [this] {
@@ -107,10 +103,13 @@ void QuorvexWindow::Initialise() {
     outcomes_ = std::make_unique<OutcomeReporter>(
         *session_, *presenter_, [this](const std::string& text) { strip_->SetText(text); }, view_.get());
     accessNames_ = std::make_unique<AccessNames>(*session_, *view_, [this](WindowPart part, const std::string& name) {
-        if (part == WindowPart::OutcomeStrip) strip_->SetText(strip_->Text());  // its text is its name
-        (void)name;
+        // The strip is read by its text; both lamps are one window, named by both.
+        if (part == WindowPart::UsbLamp) usbLampName_ = name;
+        if (part == WindowPart::EscLamp) escLampName_ = name;
+        if (lamps_ && part != WindowPart::OutcomeStrip)
+            AnnotateName(lamps_->Handle(), Widen(usbLampName_ + ", " + escLampName_));
     });
-    view_->SetExtraHeight(strip_->StripHeight());
+    SetStripLineHeight();
     timers_->SetTickHandler([this](int id) { OnTimer(id); });
 
     // The base folder is the working directory; one that cannot be read
@@ -184,6 +183,34 @@ void QuorvexWindow::LayOutChildren() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     // The panel took another shape: nothing of the old one stays on screen.
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void QuorvexWindow::SetStripLineHeight() {
+    HFONT latin = CreateTextFont(view_->Dpi(), false);
+    HFONT chinese = CreateTextFont(view_->Dpi(), true);
+    strip_->SetLineHeight(std::max(LineHeight(latin), LineHeight(chinese)));
+    DeleteObject(latin);
+    DeleteObject(chinese);
+    view_->SetExtraHeight(strip_->StripHeight());
+}
+
+void QuorvexWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    // The panel keeps its shape in dialog units: the client area grows with
+    // the units, the strip with its font, the frame as Windows draws it there.
+    RECT client{};
+    GetClientRect(window_, &client);
+    const Size before = view_->DialogBaseUnits();
+    const int panelHeight = int(client.bottom) - strip_->StripHeight();
+    view_->Rescale(dpi);
+    SetStripLineHeight();
+    const Size after = view_->DialogBaseUnits();
+    RECT outer{0, 0, MulDiv(client.right, after.width, before.width),
+               MulDiv(panelHeight, after.height, before.height) + strip_->StripHeight()};
+    AdjustWindowRectExForDpi(&outer, kStyle, TRUE, WS_EX_CONTROLPARENT, UINT(dpi));
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    lamps_->Place(PlaceLamps(*view_));
+    LayOutChildren();
 }
 
 void QuorvexWindow::LoadLogo() {
@@ -276,72 +303,9 @@ void QuorvexWindow::Teardown() {
     if (backend_.markInstance && window_) UnmarkInstance(window_);
 }
 
-HWND QuorvexWindow::FocusedControl() const {
-    HWND focus = GetFocus();
-    while (focus && GetParent(focus) != window_) focus = GetParent(focus);
-    return focus;
-}
-
-int QuorvexWindow::SpinOfField(HWND field) const {
-    for (const SpinSpec& spec : SpinSpecs())
-        if (field && view_->Control(spec.field) == field) return spec.spin;
-    return 0;
-}
-
 void QuorvexWindow::FocusFirstInput() {
     if (tornDown_) return;
     if (const int id = FirstInputControl(*view_)) view_->FocusControl(id);
-}
-
-void QuorvexWindow::OnEnter() {
-    HWND focus = FocusedControl();
-    if (!focus) return;
-    wchar_t windowClass[32] = {};
-    GetClassNameW(focus, windowClass, int(std::size(windowClass)));
-    const LONG style = GetWindowLongW(focus, GWL_STYLE);
-    if (lstrcmpiW(windowClass, L"Button") == 0 && (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
-        SendMessageW(focus, BM_CLICK, 0, 0);
-        return;
-    }
-    if (ApplyFocusedField(focus)) return;
-    SetFocus(GetNextDlgTabItem(window_, focus, FALSE));
-}
-
-bool QuorvexWindow::ApplyFocusedField(HWND focus) {
-    wchar_t windowClass[32] = {};
-    GetClassNameW(focus, windowClass, int(std::size(windowClass)));
-    if (lstrcmpiW(windowClass, L"Edit") != 0 || (GetWindowLongW(focus, GWL_STYLE) & ES_READONLY) != 0) return false;
-    // A calculator field counts as a click of its spin buttons that moves
-    // nothing: the value is kept within range and the maximum recomputed.
-    const int spin = SpinOfField(focus);
-    if (spin != 0 && spin != ids::kLowEndSpin && spin != ids::kHighEndSpin) {
-        presenter_->SpinClick(spin, 0);
-        RefreshCommands();
-        return true;
-    }
-    if (focus == view_->Control(ids::kSpeedField)) {
-        view_->RepaintControl(ids::kSpeedField);  // its colour follows the value against the maximum
-        SetFocus(GetNextDlgTabItem(window_, focus, FALSE));
-        return true;
-    }
-    return false;
-}
-
-bool QuorvexWindow::PreTranslate(MSG& msg) {
-    if (window_ == nullptr) return false;
-    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_UP || msg.wParam == VK_DOWN) &&
-        GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
-        // Up and Down in a field with spin buttons step them.
-        HWND focus = FocusedControl();
-        const int spin = SpinOfField(focus);
-        if (spin != 0 && view_->IsVisible(spin) && view_->IsEnabled(spin)) {
-            presenter_->SpinClick(spin, msg.wParam == VK_UP ? 1 : -1);
-            RefreshCommands();
-            return true;
-        }
-    }
-    if (about_ && IsDialogMessageW(about_, &msg)) return true;
-    return IsDialogMessageW(window_, &msg) != 0;
 }
 
 void QuorvexWindow::OnCommand(int id, int code, HWND from) {
@@ -394,6 +358,7 @@ LRESULT QuorvexWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (host_ && !tornDown_) {
             host_->ShowWaiting();
             RefreshCommands();
+            FocusFirstInput();  // the box closed: the focus is where a command leaves it
         }
         return 0;
     case WM_CTLCOLOREDIT:
@@ -406,6 +371,11 @@ LRESULT QuorvexWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_SIZE: LayOutChildren(); break;
+    case WM_GETMINMAXINFO:
+        // The layout sizes the window; one larger than the screen keeps its
+        // title bar and menu on it, where the layout places it.
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMaxTrackSize = POINT{32767, 32767};
+        return 0;
     case WM_ACTIVATE:
         // The focus comes back where it was when the window was left.
         if (LOWORD(wParam) == WA_INACTIVE) {
@@ -415,13 +385,16 @@ LRESULT QuorvexWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
-    case WM_DPICHANGED: {
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
-    }
     case WM_CLOSE: RequestClose(); return 0;
+    case WM_QUERYENDSESSION:
+        // A logoff in the middle of an update would leave the ESC with its loader only.
+        return session_ && !tornDown_ && session_->UpdateUnderWay() ? FALSE : TRUE;
+    case WM_ENDSESSION:
+        if (wParam) Teardown();  // the process ends after this: the link closes in order
+        return 0;
     case WM_DESTROY:
         Teardown();
         if (backend_.quitOnClose) PostQuitMessage(0);

@@ -101,6 +101,9 @@ private:
     void PlaceAtTemplateSize();
     void LayOutChildren();
     void LoadLogo();
+    // The strip's line height for both languages' fonts, and the window's extra height with it.
+    void SetStripLineHeight();
+    void OnDpiChanged(int dpi, const RECT& suggested);
     // Greys the buttons, menu entries and toolbar pictures of the commands
     // the session's state does not allow, and restores the others.
     void RefreshCommands();
@@ -140,6 +143,7 @@ private:
     std::string baseFolder_;
     std::string languageFile_;
     std::string openedHelp_;
+    std::string usbLampName_, escLampName_;  // for a screen reader
     bool speedTyped_ = false;  // the speed field was typed into since it took the focus
     bool tornDown_ = false;
 };

@@ -194,6 +194,41 @@ void Win32ControlView::SetText(int id, const std::string& text) {
     if (WindowText(c->window) == value) return;
     SetWindowTextW(c->window, value.c_str());
     if (c->kind == ControlKind::Edit) SendMessageW(c->window, EM_SETSEL, 0, 0);  // shown from its start
+    if (c->kind == ControlKind::Edit && (GetWindowLongW(c->window, GWL_STYLE) & ES_READONLY) != 0) UpdateFieldTip(id);
+}
+
+void Win32ControlView::UpdateFieldTip(int id) {
+    const Placed* c = Find(id);
+    if (!c) return;
+    if (fieldTips_ == nullptr) {
+        fieldTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(fieldTips_, TTM_SETMAXTIPWIDTH, 0, 600);  // a long path wraps
+        if (textFont_) SendMessageW(fieldTips_, WM_SETFONT, reinterpret_cast<WPARAM>(textFont_), FALSE);
+        fontTargets_.push_back(fieldTips_);
+    }
+    // A read-only field too narrow for a message (a refusal, a backup's
+    // path) shows it whole when the pointer rests on it.
+    const std::wstring text = WindowText(c->window);
+    RECT client{};
+    GetClientRect(c->window, &client);
+    const bool cut = TextExtent(textFont_, text).cx > int(client.right) - 8;
+    const bool added = tipTexts_.count(id) != 0;
+    std::wstring& tip = tipTexts_[id];
+    tip = cut ? text : std::wstring();
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(c->window);
+    tool.lpszText = tip.data();
+    SendMessageW(fieldTips_, added ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::string Win32ControlView::FieldTip(int id) const {
+    const auto it = tipTexts_.find(id);
+    return it == tipTexts_.end() ? std::string() : Narrow(it->second);
 }
 
 std::string Win32ControlView::Text(int id) const {
@@ -376,6 +411,10 @@ void Win32ControlView::SetAccessibleName(int id, const std::string& name) {
 void Win32ControlView::ApplyTextFont(std::uint8_t langFlag) {
     const bool chinese = langFlag == 1;
     if (textFont_ && chinese == chinese_) return;
+    ReplaceFont(chinese);
+}
+
+void Win32ControlView::ReplaceFont(bool chinese) {
     HFONT font = CreateTextFont(dpi_, chinese);
     if (!font) return;
     for (const auto& [id, control] : controls_) {
@@ -386,6 +425,23 @@ void Win32ControlView::ApplyTextFont(std::uint8_t langFlag) {
     if (textFont_) DeleteObject(textFont_);
     textFont_ = font;
     chinese_ = chinese;
+}
+
+void Win32ControlView::Rescale(int dpi) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    const Size before = units_;
+    dpi_ = dpi;
+    HFONT templateFont = CreateTemplateFont(dpi_);
+    units_ = BaseUnitsOf(templateFont);
+    DeleteObject(templateFont);
+    // Each control keeps its place in dialog units: its edges follow the units.
+    const auto x = [&](int pixels) { return MulDiv(pixels, units_.width, before.width); };
+    const auto y = [&](int pixels) { return MulDiv(pixels, units_.height, before.height); };
+    ReplaceFont(chinese_);
+    for (auto& [id, control] : controls_) {
+        const Rect r = control.rect;
+        MoveControl(id, Rect{x(r.left), y(r.top), x(r.right), y(r.bottom)});
+    }
 }
 
 }  // namespace quorvex::win

@@ -51,6 +51,10 @@ public:
     // (the toolbar, the outcome strip) get the text font as well.
     void AddFontTarget(HWND window) { fontTargets_.push_back(window); }
 
+    // The window moved to a screen of another resolution: the units, the
+    // controls' places and the text font follow it.
+    void Rescale(int dpi);
+
     HWND Control(int id) const;  // nullptr for unknown ids
     ControlKind KindOf(int id) const;
     HFONT TextFont() const { return textFont_; }
@@ -60,6 +64,9 @@ public:
     Rect MapDialogRect(int x, int y, int width, int height) const;
     // The name last given to control id for a screen reader.
     std::string AccessibleName(int id) const;
+    // The tip a read-only field shows when the pointer rests on it: its
+    // whole text when the field is too narrow for it, else none.
+    std::string FieldTip(int id) const;
     // Ids in the order the controls were created (the keyboard's and the
     // accessibility's order).
     const std::vector<int>& CreationOrder() const { return order_; }
@@ -104,11 +111,15 @@ private:
     const Placed* Find(int id) const;
     HWND Create(const ControlSpec& spec);
     void PlaceList(const Placed& control);
+    void UpdateFieldTip(int id);
+    void ReplaceFont(bool chinese);
 
     HWND window_;
     std::map<int, Placed> controls_;
     std::vector<int> order_;
     std::map<int, std::string> names_;
+    HWND fieldTips_ = nullptr;  // the read-only fields' tool tips
+    std::map<int, std::wstring> tipTexts_;
     HMENU menu_ = nullptr;
     std::vector<HMENU> tops_;
     std::vector<std::vector<int>> builtEntries_;

@@ -311,3 +311,14 @@ TEST(WindowCommands, FocusIsOnTheFirstListAfterACommand) {
     rig.Click(ids::kReadButton);
     EXPECT_EQ(GetFocus(), rig.Control(ids::kMotorTimingList));
 }
+
+TEST(WindowCommands, TabMovesAlongTheGrid) {
+    test::WinRig rig;
+    ASSERT_TRUE(rig.ConnectEsc());
+    SetFocus(rig.Control(ids::kMotorTimingList));
+    rig.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), rig.Control(ids::kStartAccList));
+    rig.Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), rig.Control(ids::kRunModeList));
+    ASSERT_FALSE(rig.window->Closed());
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/sim_faults.h"
 #include "panel/control_captions.h"
 #include "panel/control_ids.h"
 #include "panel/dialog_template.h"
@@ -204,6 +205,18 @@ TEST(WindowPanel, LanguageSwitchChangesTheTextsTheMenuAndTheFont) {
     EXPECT_TRUE(rig.window->View().ChineseFont());
     EXPECT_FALSE(rig.window->View().IsMenuItemPlain(ids::kCmdChinese));  // checked
     EXPECT_TRUE(rig.window->View().IsMenuItemPlain(ids::kCmdEnglish));
+    // The captions are drawn in a face that has their glyphs.
+    for (int id : {ids::kReadButton, ids::kBrakeLabel, ids::kStatusGroup}) {
+        HWND control = rig.Control(id);
+        const std::wstring text = win::Widen(test::WindowTextOf(control));
+        HDC dc = GetDC(control);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        std::vector<WORD> glyphs(text.size());
+        GetGlyphIndicesW(dc, text.c_str(), int(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), WORD(0xFFFF)), 0) << id << " " << win::Narrow(text);
+    }
     rig.ExchangeTicks(40);
     EXPECT_EQ(rig.window->View().ListSelection(ids::kBrakeList), brake);  // the lists keep their places
     wchar_t file[64] = {};
@@ -226,4 +239,82 @@ TEST(WindowPanel, LampsShowTheLinkAndTheEsc) {
     // Above the group box around them, so their colours are not drawn over.
     HWND above = GetWindow(rig.window->Lamps().Handle(), GW_HWNDPREV);
     EXPECT_NE(above, rig.Control(ids::kStatusGroup));
+}
+
+TEST(WindowPanel, ACutStatusShowsWholeInItsTip) {
+    test::WinRig rig;
+    ASSERT_TRUE(ApplySimFault("no-box", rig.box));  // the status field says how to attach one
+    rig.LinkTick();
+    rig.ExchangeTicks(2);
+    const std::string status = rig.Text(ids::kStatusField);
+    ASSERT_FALSE(status.empty());
+    HWND field = rig.Control(ids::kStatusField);
+    RECT client{};
+    GetClientRect(field, &client);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(field);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent{};
+    const std::wstring wide = win::Widen(status);
+    GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(field, dc);
+    if (extent.cx > client.right - 8) {
+        EXPECT_EQ(rig.window->View().FieldTip(ids::kStatusField), status);
+    } else {
+        EXPECT_EQ(rig.window->View().FieldTip(ids::kStatusField), "");
+    }
+    rig.window->View().SetText(ids::kStatusField, "OK");
+    EXPECT_EQ(rig.window->View().FieldTip(ids::kStatusField), "");
+}
+
+// The second laptop screen of the Qt window's check: 1920 x 1080 at 150 %,
+// less a 72-pixel task bar.  The window moves there as Windows tells a
+// per-monitor aware window, with WM_DPICHANGED.
+TEST_P(WindowKinds, OnAScreenAt150PercentNothingIsCutAndItFits) {
+    const auto [kind, chinese] = GetParam();
+    sim::EscConfig esc;
+    esc.kind = std::uint8_t(kind == 0 ? 2 : kind);
+    test::WinRig rig(esc);
+    if (chinese) rig.Command(ids::kCmdChinese);
+    if (kind != 0) {
+        ASSERT_TRUE(rig.ConnectEsc());
+    }
+    const Size before = rig.window->View().DialogBaseUnits();
+    RECT suggested{10, 10, 1500, 900};
+    SendMessageW(rig.window->Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    rig.Pump();
+    const Size units = rig.window->View().DialogBaseUnits();
+    EXPECT_GT(units.width, before.width);
+    EXPECT_GT(units.height, before.height);
+    EXPECT_EQ(CutCaptions(rig), "");
+    RECT outer{};
+    GetWindowRect(rig.window->Handle(), &outer);
+    EXPECT_LE(outer.right - outer.left, 1920);
+    EXPECT_LE(outer.bottom - outer.top, 1080 - 72);
+    // The panel in the new units, give or take a pixel of rounding.
+    RECT client{};
+    GetClientRect(rig.window->Handle(), &client);
+    EXPECT_NEAR(client.right, kTemplateWidthUnits * units.width / 4, 2);
+    // A later reply lays the panel out again in the new units.
+    if (kind != 0) {
+        rig.Click(ids::kReadButton);
+        rig.ExchangeTicks(10);
+        EXPECT_EQ(CutCaptions(rig), "");
+        GetClientRect(rig.window->Handle(), &client);
+        EXPECT_NEAR(client.right, kTemplateWidthUnits * units.width / 4, 2);
+    }
+}
+
+TEST(WindowPanel, TheLogoComesFromItsFileOrFromTheProgram) {
+    for (bool data : {true, false}) {
+        test::WinRig rig(sim::EscConfig{}, data);  // without data no file lies beside it
+        HWND logo = rig.Control(ids::kLogo);
+        const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageW(logo, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        ASSERT_NE(bitmap, nullptr) << data;
+        BITMAP shape{};
+        ASSERT_TRUE(GetObjectW(bitmap, sizeof(shape), &shape));
+        EXPECT_EQ(shape.bmWidth, 179);  // the logo's own size
+        EXPECT_EQ(shape.bmHeight, 67);
+    }
 }

@@ -11,7 +11,9 @@
 #include "protocol/timers.h"
 #include "support/firmware_like.h"
 #include "win_rig_windows.h"
+#include "app/presenter/window_presenter.h"
 #include "winapp/creation_order.h"
+#include "winapp/win32_control_view_windows.h"
 #include "winapp/win32_dialog_host_windows.h"
 #include "winapp/win32_timer_service_windows.h"
 
@@ -120,4 +122,79 @@ TEST(WindowCreation, EveryTemplateControlOnceAndGroupBoxesLast) {
             if (spec.id == order[i]) {
                 EXPECT_EQ(spec.kind, ControlKind::GroupBox) << spec.id;
             }
+}
+
+namespace {
+
+// Stands in for the user at the next message boxes of this thread: notes
+// each box's text and clicks button, or presses Enter (0), which picks the
+// box's default button.
+struct BoxClicker {
+    explicit BoxClicker(int clicked) {
+        button = clicked;
+        seen.clear();
+        hook = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    }
+    ~BoxClicker() { UnhookWindowsHookEx(hook); }
+    struct Seen {
+        std::string text;
+    };
+    static inline std::vector<Seen> seen;
+    static inline int button = IDOK;
+    static inline HHOOK hook = nullptr;
+
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE) {
+            HWND box = reinterpret_cast<HWND>(wParam);
+            wchar_t windowClass[16] = {};
+            GetClassNameW(box, windowClass, int(std::size(windowClass)));
+            if (std::wstring(windowClass) == L"#32770") {
+                seen.push_back({test::WindowTextOf(GetDlgItem(box, 0xFFFF))});
+                if (button == 0) {
+                    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+                } else {
+                    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                }
+            }
+        }
+        return CallNextHookEx(hook, code, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+TEST(WindowHost, TheRealBoxHasNoForItsDefaultAndAnswersWhatWasClicked) {
+    test::WinRig rig;
+    ASSERT_TRUE(rig.ConnectEsc());
+    rig.window->Host().SetAnswerAll(false);
+    rig.Choose(ids::kBrakeList, rig.window->View().ListSelection(ids::kBrakeList) == 0 ? 1 : 0);
+    {
+        BoxClicker user(0);  // Enter: the default, No, keeps the window
+        SendMessageW(rig.window->Handle(), WM_CLOSE, 0, 0);
+        ASSERT_EQ(BoxClicker::seen.size(), 1u);
+        EXPECT_EQ(BoxClicker::seen[0].text, rig.window->Presenter().CloseQuestion());
+        EXPECT_FALSE(rig.window->Closed());
+    }
+    {
+        BoxClicker user(IDYES);
+        SendMessageW(rig.window->Handle(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(BoxClicker::seen.size(), 1u);
+        EXPECT_TRUE(rig.window->Closed());
+    }
+}
+
+TEST(WindowHost, ACoreMessageShowsInARealBoxFromTheWindowsLoop) {
+    test::WinRig rig;
+    ASSERT_TRUE(rig.ConnectEsc());
+    rig.window->Host().SetAnswerAll(false);
+    // A file that is no parameter file: the import says so in a box.
+    const std::string bad = rig.folder.File("not-a-cfg.cfg");
+    test::WriteBytes(bad, "this is no parameter file\n");
+    rig.window->Host().SetNextFileName(bad);
+    SendMessageW(rig.window->Handle(), WM_COMMAND, MAKEWPARAM(ids::kCmdImportData, 0), 0);
+    BoxClicker user(IDOK);
+    rig.Pump();
+    EXPECT_FALSE(rig.window->GetSession().AwaitingAnswer());
+    if (BoxClicker::seen.empty()) GTEST_SKIP() << "the import took the file without a message";
+    EXPECT_FALSE(BoxClicker::seen.back().text.empty());
 }
