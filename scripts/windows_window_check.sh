@@ -54,6 +54,7 @@ restart_server() {
 }
 app=""
 cleanup() {
+  set +e
   [ -n "$app" ] && kill "$app" 2>/dev/null
   if [ -n "$graphics" ]; then
     "$wine" reg add "$drivers" /v Graphics /d "$graphics" /f >/dev/null 2>&1 </dev/null || true
