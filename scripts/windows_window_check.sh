@@ -355,11 +355,18 @@ commands() {
   answer "Esc during the update" 7 || return 1
   [ "$asked" = "$(outcome stopUpdateAsk)" ] || { fail "Esc during the update asked: $asked"; return 1; }
   note "ok: Esc during the update asked: $asked"
-  until_seen "ESC Update did not finish after No" says updateDone || return 1
+  until_seen "ESC Update did not finish after No" update_done ||
+    { echo "window check: the update's progress, poll by poll:" >&2; tail -8 "$work/update-trail" >&2; return 1; }
   note "ok: the update finished after No"
+}
+# The update's progress and outcome at each poll go to update-trail, for a failure's report.
+update_done() {
+  echo "$(date +%T.%N | cut -c1-12) $(field 1023 12) $(shown_outcome | cut -c1-70)" >>"$work/update-trail"
+  says updateDone
 }
 progress_moving() {
   local p m
+  echo "$(date +%T.%N | cut -c1-12) $(field 1023 12) $(shown_outcome | cut -c1-70)" >>"$work/update-trail"
   p=$(progress_of 1023)
   m=$(field 1023 12 | sed -n 's/.* max=\([0-9]*\).*/\1/p')
   [ -n "$p" ] && [ -n "$m" ] && [ "$p" -gt 0 ] && [ "$p" -lt "$m" ]
