@@ -2,8 +2,9 @@
 # CI stage: cross-builds the core, the simulator, the real link box's backend
 # (SetupAPI and hid.dll), quorvex-cli, the Win32 window quorvex.exe and their tests for 64-bit Windows with
 # mingw-w64, then runs the tests and the CLI's file commands against the
-# simulated box under wine, and makes and checks the zip and the installer
-# for Windows users, whose sizes and SHA-256 it prints.
+# simulated box under wine, makes and checks the zip and the installer
+# for Windows users (whose sizes and SHA-256 it prints), and drives the
+# Win32 window under wine on a private X server.
 # Installs what it needs (Debian 12 packages, only those missing; the fonts
 # give the window's tests Arial's and the Chinese captions' faces under wine).
 #   scripts/windows_check.sh            build into build-windows/ and check
@@ -15,6 +16,7 @@ started=$(date +%s)
 scripts/ensure_packages.sh cmake ninja-build ccache g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
   wine64 wine libgtest-dev nlohmann-json3-dev libcli11-dev libhidapi-dev nsis \
   fonts-liberation2 fonts-wqy-microhei
+[ "${1:-}" = "--build-only" ] || scripts/ensure_packages.sh xvfb xdotool imagemagick
 
 build=build-windows
 werror=OFF
@@ -61,10 +63,13 @@ scripts/windows_cli_check.sh "$wine" "$build/cli/quorvex-cli.exe" "$build/cli-ch
 scripts/windows_zip_check.sh "$wine" "$build"
 zipped=$(date +%s)
 scripts/windows_installer_check.sh "$wine" "$build"
+installed=$(date +%s)
+scripts/windows_window_check.sh "$wine" "$build"
 done_at=$(date +%s)
 # What a user compares a download with (both are unsigned).
 for package in "$build"/quorvex-*-windows-x64.zip "$build"/quorvex-setup-*.exe; do
   echo "$(basename "$package"): $(stat -c %s "$package") bytes, SHA-256 $(sha256sum "$package" | cut -d' ' -f1)"
 done
 echo "Windows stage: build $((built - started)) s, tests under wine $((zipped - built)) s," \
-     "the installer under wine $((done_at - zipped)) s, $((done_at - started)) s in all"
+     "the installer under wine $((installed - zipped)) s, the window under Xvfb $((done_at - installed)) s," \
+     "$((done_at - started)) s in all"
