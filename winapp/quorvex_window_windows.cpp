@@ -101,7 +101,8 @@ void QuorvexWindow::Initialise() {
     if (!backend_.backupOnCallerThread) session_->SetBackupWriter(std::make_unique<ThreadBackupWriter>());
     presenter_ = std::make_unique<WindowPresenter>(*session_, *view_);
     outcomes_ = std::make_unique<OutcomeReporter>(
-        *session_, *presenter_, [this](const std::string& text) { strip_->SetText(text); }, view_.get());
+        *session_, *presenter_, [this](const std::string& text) { strip_->SetText(text); }, view_.get(),
+        [this](const std::string& text) { return view_->TextFits(ids::kStatusField, text); });
     accessNames_ = std::make_unique<AccessNames>(*session_, *view_, [this](WindowPart part, const std::string& name) {
         // The strip is read by its text; both lamps are one window, named by both.
         if (part == WindowPart::UsbLamp) usbLampName_ = name;

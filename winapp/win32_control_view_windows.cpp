@@ -226,6 +226,15 @@ void Win32ControlView::UpdateFieldTip(int id) {
     SendMessageW(fieldTips_, added ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+bool Win32ControlView::TextFits(int id, const std::string& text) const {
+    const Placed* c = Find(id);
+    if (!c || c->kind != ControlKind::Edit) return true;
+    RECT client{};
+    GetClientRect(c->window, &client);
+    // The frame's inner margins and the caret's room, as for the tip.
+    return TextExtent(textFont_, Widen(text)).cx <= int(client.right) - 8;
+}
+
 std::string Win32ControlView::FieldTip(int id) const {
     const auto it = tipTexts_.find(id);
     return it == tipTexts_.end() ? std::string() : Narrow(it->second);

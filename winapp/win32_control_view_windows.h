@@ -67,6 +67,9 @@ public:
     // The tip a read-only field shows when the pointer rests on it: its
     // whole text when the field is too narrow for it, else none.
     std::string FieldTip(int id) const;
+    // Whether text fits field id whole in its font (a field of no text
+    // fits anything).
+    bool TextFits(int id, const std::string& text) const;
     // Ids in the order the controls were created (the keyboard's and the
     // accessibility's order).
     const std::vector<int>& CreationOrder() const { return order_; }

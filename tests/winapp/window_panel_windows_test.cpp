@@ -241,31 +241,41 @@ TEST(WindowPanel, LampsShowTheLinkAndTheEsc) {
     EXPECT_NE(above, rig.Control(ids::kStatusGroup));
 }
 
-TEST(WindowPanel, ACutStatusShowsWholeInItsTip) {
-    test::WinRig rig;
-    ASSERT_TRUE(ApplySimFault("no-box", rig.box));  // the status field says how to attach one
-    rig.LinkTick();
-    rig.ExchangeTicks(2);
-    const std::string status = rig.Text(ids::kStatusField);
-    ASSERT_FALSE(status.empty());
-    HWND field = rig.Control(ids::kStatusField);
-    RECT client{};
-    GetClientRect(field, &client);
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0));
-    HDC dc = GetDC(field);
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE extent{};
-    const std::wstring wide = win::Widen(status);
-    GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &extent);
-    SelectObject(dc, old);
-    ReleaseDC(field, dc);
-    if (extent.cx > client.right - 8) {
-        EXPECT_EQ(rig.window->View().FieldTip(ids::kStatusField), status);
-    } else {
+// The small status field never shows a text cut: the outcome whole where
+// it fits, else its short form or nothing; the strip holds it whole.
+TEST(WindowPanel, TheStatusFieldShowsOnlyWhatFitsOfTheStrip) {
+    const struct {
+        const char* fault;  // "" : an ESC connected and read
+        const char* field;  // the field's text: "" for the strip's whole text
+    } cases[] = {{"no-box", "Error"}, {"no-esc", "Error"}, {"", "OK"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.fault ? c.fault : "connected");
+        test::WinRig rig;
+        if (*c.fault) {
+            ASSERT_TRUE(ApplySimFault(c.fault, rig.box));
+            rig.LinkTick();
+            rig.ExchangeTicks(80);
+        } else {
+            ASSERT_TRUE(rig.ConnectEsc());
+        }
+        const std::string strip = rig.window->Strip().Text();
+        const std::string field = rig.Text(ids::kStatusField);
+        ASSERT_FALSE(strip.empty());
+        EXPECT_EQ(field, *c.field ? std::string(c.field) : strip) << strip;
+        HWND control = rig.Control(ids::kStatusField);
+        RECT client{};
+        GetClientRect(control, &client);
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        HDC dc = GetDC(control);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE extent{};
+        const std::wstring wide = win::Widen(field);
+        GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(control, dc);
+        EXPECT_LE(extent.cx, client.right - 8) << field;
         EXPECT_EQ(rig.window->View().FieldTip(ids::kStatusField), "");
     }
-    rig.window->View().SetText(ids::kStatusField, "OK");
-    EXPECT_EQ(rig.window->View().FieldTip(ids::kStatusField), "");
 }
 
 // The second laptop screen of the Qt window's check: 1920 x 1080 at 150 %,
