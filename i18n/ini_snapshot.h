@@ -42,10 +42,20 @@ public:
     int Int(std::string_view section, std::string_view key, int fallback) const;
 
 private:
-    // Names are kept in ASCII lower case and looked up hashed: a parameter
-    // reply's texts are dozens of lookups in sections of hundreds of keys.
-    using Section = std::unordered_map<std::string, std::string>;
-    std::unordered_map<std::string, Section> sections_;
+    // Names are kept in ASCII lower case and looked up hashed, the name
+    // asked folded while it is hashed and compared, never copied: a
+    // parameter reply's texts are dozens of lookups in sections of hundreds
+    // of keys.
+    struct FoldedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using Section = std::unordered_map<std::string, std::string, FoldedHash, FoldedEqual>;
+    std::unordered_map<std::string, Section, FoldedHash, FoldedEqual> sections_;
     std::optional<std::string> loadedBytes_;  // what the last successful Load parsed
 };
 
