@@ -48,7 +48,12 @@ Snapshot Snapshot::Parse(std::string_view bytes) {
         std::string_view name;
         if (SectionName(text, name)) {
             const auto [at, fresh] = snapshot.sections_.try_emplace(Folded(name));
-            current = fresh ? &at->second : nullptr;
+            current = nullptr;
+            if (fresh) {
+                auto section = std::make_shared<Section>();
+                current = section.get();
+                at->second = std::move(section);
+            }
             return;
         }
         Entry entry;
@@ -85,8 +90,29 @@ std::shared_ptr<const Snapshot> Snapshot::LoadShared(const std::string& path,
 const std::string* Snapshot::Find(std::string_view section, std::string_view key) const {
     const auto s = sections_.find(section);
     if (s == sections_.end()) return nullptr;
-    const auto k = s->second.find(key);
-    return k == s->second.end() ? nullptr : &k->second;
+    const auto k = s->second->find(key);
+    return k == s->second->end() ? nullptr : &k->second;
+}
+
+bool Snapshot::operator==(const Snapshot& other) const {
+    if (sections_.size() != other.sections_.size()) return false;
+    for (const auto& [name, entries] : sections_) {
+        const auto there = other.sections_.find(name);
+        if (there == other.sections_.end() || !(*entries == *there->second)) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const Snapshot> Snapshot::WithEntry(std::string_view section, std::string_view key,
+                                                    std::string value, std::string bytes) const {
+    auto edited = std::make_shared<Snapshot>();
+    edited->sections_ = sections_;
+    std::shared_ptr<const Section>& slot = edited->sections_[Folded(section)];
+    auto entries = slot ? std::make_shared<Section>(*slot) : std::make_shared<Section>();
+    (*entries)[Folded(key)] = std::move(value);
+    slot = std::move(entries);
+    edited->loadedBytes_ = std::move(bytes);
+    return edited;
 }
 
 std::string Snapshot::String(std::string_view section, std::string_view key,
