@@ -140,9 +140,8 @@ private:
 };
 
 // The folder every input's session works in, with the repository's
-// language file, read once: every session starts from that one parse and
-// parses again only after choosing a language changed the file.  Removed at
-// exit.
+// language file, read once: every session starts from that one parse, and
+// a language choice keeps it, with the value written.  Removed at exit.
 class SharedFolder {
 public:
     SharedFolder() {

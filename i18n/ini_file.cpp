@@ -120,7 +120,7 @@ int ReadInt(const std::string& path, const std::string& section, const std::stri
 }
 
 bool WriteString(const std::string& path, const std::string& section, const std::string& key,
-                 const std::string& value) {
+                 const std::string& value, WrittenBytes* written) {
     // A line break or a stray bracket would change the file's structure.
     if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
         HasLineBreak(value) || section.find(']') != std::string::npos ||
@@ -128,17 +128,23 @@ bool WriteString(const std::string& path, const std::string& section, const std:
         return false;
     }
     std::error_code ec;
-    std::string out;
-    if (!std::filesystem::exists(path, ec)) {
+    const bool existed = std::filesystem::exists(path, ec);
+    std::string before, out;
+    if (!existed) {
         out = "[" + section + "]\n" + key + "=" + value + "\n";
     } else {
-        std::string bytes;
-        if (!ReadWholeFile(path, bytes)) return false;  // never replace a file we cannot read
-        if (EncodingOf(bytes) == Encoding::Utf16Le && bytes.size() % 2 != 0) return false;
-        out = Spliced(bytes, section, key, value);
+        if (!ReadWholeFile(path, before)) return false;  // never replace a file we cannot read
+        if (EncodingOf(before) == Encoding::Utf16Le && before.size() % 2 != 0) return false;
+        out = Spliced(before, section, key, value);
     }
     std::string error;
-    return WriteFileAtomically(path, out, error);
+    if (!WriteFileAtomically(path, out, error)) return false;
+    if (written != nullptr) {
+        written->existed = existed;
+        written->before = std::move(before);
+        written->after = std::move(out);
+    }
+    return true;
 }
 
 }  // namespace quorvex::ini

@@ -23,7 +23,12 @@ int ReadInt(const std::string& path, const std::string& section, const std::stri
             int fallback);
 // Stores key=value in section, creating the file, section or key as needed.
 // False (file untouched) when the file cannot be written.
+// bytes, when given, receives the file's bytes before and after a write.
+struct WrittenBytes {
+    bool existed = false;  // false: the write made the file
+    std::string before, after;
+};
 bool WriteString(const std::string& path, const std::string& section, const std::string& key,
-                 const std::string& value);
+                 const std::string& value, WrittenBytes* bytes = nullptr);
 
 }  // namespace quorvex::ini

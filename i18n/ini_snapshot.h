@@ -32,6 +32,19 @@ public:
     static std::shared_ptr<const Snapshot> LoadShared(const std::string& path,
                                                       const std::shared_ptr<const Snapshot>& last);
 
+    // Whether this snapshot was loaded from exactly these bytes.
+    bool LoadedFrom(std::string_view bytes) const { return loadedBytes_ && *loadedBytes_ == bytes; }
+    // This snapshot with key=value stored in section where a write to the
+    // file stores it (the first section of that name, its first entry of
+    // that key, else one added), as parsed from bytes: the file as that
+    // write left it, so that loading it again parses nothing.  Every other
+    // section is shared with this snapshot.
+    std::shared_ptr<const Snapshot> WithEntry(std::string_view section, std::string_view key,
+                                              std::string value, std::string bytes) const;
+
+    // The same sections holding the same entries.
+    bool operator==(const Snapshot& other) const;
+
     // The whole value (UTF-8), nullptr when the section or key is missing.
     const std::string* Find(std::string_view section, std::string_view key) const;
     // The value or fallback, at most room - 1 characters ("" for room 0).
@@ -42,10 +55,21 @@ public:
     int Int(std::string_view section, std::string_view key, int fallback) const;
 
 private:
-    // Names are kept in ASCII lower case and looked up hashed: a parameter
-    // reply's texts are dozens of lookups in sections of hundreds of keys.
-    using Section = std::unordered_map<std::string, std::string>;
-    std::unordered_map<std::string, Section> sections_;
+    // Names are kept in ASCII lower case and looked up hashed, the name
+    // asked folded while it is hashed and compared, never copied: a
+    // parameter reply's texts are dozens of lookups in sections of hundreds
+    // of keys.
+    struct FoldedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using Section = std::unordered_map<std::string, std::string, FoldedHash, FoldedEqual>;
+    // Shared between snapshots, never changed once parsed.
+    std::unordered_map<std::string, std::shared_ptr<const Section>, FoldedHash, FoldedEqual> sections_;
     std::optional<std::string> loadedBytes_;  // what the last successful Load parsed
 };
 

@@ -52,7 +52,15 @@ std::uint8_t LanguageFile::LoadLangFlag() {
 }
 
 bool LanguageFile::StoreLangSel(int value) {
-    const bool written = ini::WriteString(path_, kSetSection, kLangSelKey, std::to_string(value));
+    const std::string text = std::to_string(value);
+    ini::WrittenBytes bytes;
+    const bool written = ini::WriteString(path_, kSetSection, kLangSelKey, text, &bytes);
+    // The snapshot of the bytes the write started from takes the value
+    // written, remembered with the file's new bytes: the reload that applies
+    // the choice finds those bytes and parses nothing.
+    if (written && bytes.existed && texts_->LoadedFrom(bytes.before)) {
+        texts_ = texts_->WithEntry(kSetSection, kLangSelKey, text, std::move(bytes.after));
+    }
     loaded_ = false;
     return written;
 }

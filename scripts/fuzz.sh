@@ -8,8 +8,9 @@
 # Seeds come from fuzz/corpus/TARGET/; the inputs found to be new are kept in
 # build-fuzz/corpus/TARGET/, so a later run goes on from there.  An input that
 # crashes is saved in build-fuzz/artifacts/TARGET/ and the script exits 1
-# after all targets ran; build-fuzz/fuzz/fuzz_TARGET FILE replays it.  The
-# summary gives each target's runs and its rate in inputs per second.
+# after all targets ran; build-fuzz/fuzz/fuzz_TARGET FILE replays it (the log
+# ends with such a replay, its allocation stacks in full).  The summary gives
+# each target's runs and its rate in inputs per second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,13 +24,19 @@ if [ "$which" != "all" ]; then
 fi
 
 scripts/ensure_packages.sh scripts/packages.txt clang-14 libclang-rt-14-dev llvm-14
-# -O1 keeps the fuzzer fast and the reports readable; assertions stay on.
+# -O2: about an eighth more inputs a second than -O1; the reports still name
+# inlined frames (from -g).  Assertions stay on.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DQUORVEX_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O2" -DQUORVEX_FUZZ=ON \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/cached_compile.sh" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
-export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
+# Five frames of each allocation's and release's stack, not thirty: taking
+# and storing those stacks is most of the sanitizer's cost per allocation.
+# The access that fails keeps its whole stack, and the crash's replay at the
+# end of the log gives the allocation stacks in full.
+fuzz_asan="detect_leaks=1:strict_string_checks=1"
+export ASAN_OPTIONS="$fuzz_asan:malloc_context_size=5"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 # Two targets at a time, each for the same seconds: one core each on a
@@ -45,6 +52,12 @@ fuzz_one() {
   local status=0
   "$build_dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "${dict[@]}" "$corpus" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+  local crash
+  crash="$(sed -n 's/^.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)"
+  if [ "$status" -ne 0 ] && [ -f "$crash" ]; then
+    echo "== replay of $crash with whole allocation stacks" >>"$log"
+    ASAN_OPTIONS="$fuzz_asan" "$build_dir/fuzz/fuzz_$t" -timeout=20 "$crash" >>"$log" 2>&1 || true
+  fi
   echo "$status" >"$build_dir/logs/$t.status"
 }
 running=0

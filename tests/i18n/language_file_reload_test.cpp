@@ -56,6 +56,43 @@ TEST(LanguageFileReload, AnotherBaseFolderIsReadAfresh) {
     EXPECT_EQ(language.Text("file"), "Second");
 }
 
+// A stored choice shows with the file's other texts as they are on disk:
+// those the last load read, or an edit made since, whether the edit came
+// before the choice was written or after it.
+TEST(LanguageFileReload, StoredChoiceShowsWithTheFileAsItIs) {
+    const struct {
+        const char* name;
+        const char* editBefore;  // written after the first load, before the choice; nullptr: none
+        const char* editAfter;   // written after the choice, before the reload
+        const char* title;       // what the reload shows
+    } cases[] = {
+        {"untouched", nullptr, nullptr, "Old"},
+        {"edited before", "[set]\nlang_sel=0\n[chinese]\ntitle=Before\n", nullptr, "Before"},
+        {"edited after", nullptr, "[set]\nlang_sel=1\n[chinese]\ntitle=After\n", "After"},
+        {"no set section", "[chinese]\ntitle=Added\n", nullptr, "Added"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.File("language.ini");
+        WriteBytes(path, "[set]\nlang_sel=0\n[english]\ntitle=Old\n[chinese]\ntitle=Old\n");
+        LanguageFile language;
+        language.SetBaseFolder(folder.Path());
+        ASSERT_EQ(language.LoadLangFlag(), 0);
+        if (c.editBefore != nullptr) WriteBytes(path, c.editBefore);
+
+        ASSERT_TRUE(language.StoreLangSel(1));
+        if (c.editAfter != nullptr) WriteBytes(path, c.editAfter);
+        EXPECT_EQ(language.LoadLangFlag(), 1);
+        EXPECT_EQ(language.Text("title"), c.title);
+
+        LanguageFile fresh;  // what a new start reads
+        fresh.SetBaseFolder(folder.Path());
+        EXPECT_EQ(fresh.LoadLangFlag(), 1);
+        EXPECT_EQ(fresh.Text("title"), c.title);
+    }
+}
+
 // Copies share what was read, yet each sees the file as of its own last
 // reload: an edit reaches a copy that reloads and leaves the others alone.
 TEST(LanguageFileReload, CopiesReloadOnTheirOwn) {
