@@ -47,6 +47,13 @@ exec 9<&-
 drivers='HKCU\Software\Wine\Drivers'
 graphics=$("$wine" reg query "$drivers" /v Graphics 2>/dev/null </dev/null | tr -d '\r' |
   sed -n 's/.*REG_SZ[[:space:]]*//p' || true)
+# Unmanaged windows: wine would let a window manager manage its top-level
+# windows, and with none running it waits 2 s on every one it hides (a
+# message box closing) for a withdrawal no one confirms, the window's thread
+# held meanwhile, its timers with it.  Put back at the end as well.
+x11='HKCU\Software\Wine\X11 Driver'
+managed=$("$wine" reg query "$x11" /v Managed 2>/dev/null </dev/null | tr -d '\r' |
+  sed -n 's/.*REG_SZ[[:space:]]*//p' || true)
 restart_server() {
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
@@ -61,6 +68,11 @@ cleanup() {
   else
     "$wine" reg delete "$drivers" /v Graphics /f >/dev/null 2>&1 </dev/null || true
   fi
+  if [ -n "$managed" ]; then
+    "$wine" reg add "$x11" /v Managed /d "$managed" /f >/dev/null 2>&1 </dev/null || true
+  else
+    "$wine" reg delete "$x11" /v Managed /f >/dev/null 2>&1 </dev/null || true
+  fi
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
   kill "$xvfb" 2>/dev/null || true
@@ -70,6 +82,8 @@ export DISPLAY=:$display
 restart_server
 "$wine" reg add "$drivers" /v Graphics /d x11 /f >/dev/null 2>&1 </dev/null ||
   { echo "window check: cannot choose wine's X11 driver" >&2; exit 1; }
+"$wine" reg add "$x11" /v Managed /d N /f >/dev/null 2>&1 </dev/null ||
+  { echo "window check: cannot make wine's windows unmanaged" >&2; exit 1; }
 restart_server
 
 # Chinese in the menus, tooltips and boxes: these draw in the system's
