@@ -56,37 +56,8 @@ void ShowAndForget(QDialog* dialog) {
 QtDialogHost::QtDialogHost(QWidget* window, std::function<void()> repaintLamps)
     : window_(window), repaintLamps_(std::move(repaintLamps)) {}
 
-bool QtDialogHost::MessagePrepared(const std::string& text, MessageIcon icon) {
-    messages_.push_back({text, window_->windowTitle().toUtf8().toStdString(), icon});
-    if (pendingMessageAnswers_ == 0 && !answerAll_) return false;
-    if (pendingMessageAnswers_ > 0) --pendingMessageAnswers_;
-    return true;
-}
-
-bool QtDialogHost::QuestionPrepared(const std::string& text, bool& yes) {
-    messages_.push_back({text, window_->windowTitle().toUtf8().toStdString(), MessageIcon::None});
-    if (!pendingAnswers_.empty()) {
-        yes = pendingAnswers_.front();
-        pendingAnswers_.pop_front();
-        return true;
-    }
-    yes = false;
-    return answerAll_;
-}
-
-bool QtDialogHost::FilePrepared(const FileDialogRequest& request, std::optional<std::string>& path) {
-    fileRequests_.push_back(request);
-    if (!pendingFiles_.empty()) {
-        path = std::move(pendingFiles_.front());
-        pendingFiles_.pop_front();
-        return true;
-    }
-    path.reset();
-    return answerAll_;
-}
-
 void QtDialogHost::MessageRequested(const MessageRequest& request) {
-    if (MessagePrepared(request.text, request.icon)) {
+    if (MessagePrepared(request.text, window_->windowTitle().toUtf8().toStdString(), request.icon)) {
         if (Answers() != nullptr) Answers()->MessageClosed(request.id);
         return;
     }
@@ -100,7 +71,7 @@ void QtDialogHost::MessageRequested(const MessageRequest& request) {
 
 void QtDialogHost::QuestionAsked(const QuestionRequest& request) {
     bool yes = false;
-    if (QuestionPrepared(request.text, yes)) {
+    if (QuestionPrepared(request.text, window_->windowTitle().toUtf8().toStdString(), yes)) {
         if (Answers() != nullptr) Answers()->Answer(request.id, yes);
         return;
     }
@@ -133,7 +104,7 @@ void QtDialogHost::FileRequested(const FileRequest& request) {
 }
 
 void QtDialogHost::TellNow(const std::string& text, MessageIcon icon) {
-    if (MessagePrepared(text, icon)) return;
+    if (MessagePrepared(text, window_->windowTitle().toUtf8().toStdString(), icon)) return;
     QMessageBox* box = MessageBox(window_, text, icon);
     box->exec();
     delete box;
@@ -141,7 +112,7 @@ void QtDialogHost::TellNow(const std::string& text, MessageIcon icon) {
 
 bool QtDialogHost::AskNow(Question /*question*/, const std::string& text) {
     bool yes = false;
-    if (QuestionPrepared(text, yes)) return yes;
+    if (QuestionPrepared(text, window_->windowTitle().toUtf8().toStdString(), yes)) return yes;
     QMessageBox* box = QuestionBox(window_, text);
     yes = box->exec() == QMessageBox::Yes;
     delete box;

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/presenter/prepared_answers.h"
 #include "protocol/host.h"
 
 namespace quorvex::app {
 
-class QtDialogHost final : public DialogHost {
+class QtDialogHost final : public DialogHost, public PreparedAnswers {
 public:
     // window: parent of the boxes, whose title the message boxes carry;
     // repaintLamps: asks the window to repaint the lamps' area.
@@ -33,38 +34,11 @@ public:
     void TellNow(const std::string& text, MessageIcon icon);
     bool AskNow(Question question, const std::string& text);
 
-    // --- Test seam: the next message boxes close at once (they are recorded),
-    // the next file dialogs answer with the given path or nullopt (cancel).
-    void SetNextMessageAnswered(int count = 1) { pendingMessageAnswers_ += count; }
-    void SetNextFileName(std::optional<std::string> path) { pendingFiles_.push_back(std::move(path)); }
-    // The next questions answer yes or no at once (recorded with the messages).
-    void SetNextAnswer(bool yes) { pendingAnswers_.push_back(yes); }
-    // Every box without a prepared answer is recorded and not shown (file
-    // dialogs: cancelled, questions: No).
-    void SetAnswerAll(bool on) { answerAll_ = on; }
-    struct ShownMessage {
-        std::string text;
-        std::string title;
-        MessageIcon icon;
-    };
-    const std::vector<ShownMessage>& Messages() const { return messages_; }
-    const std::vector<FileDialogRequest>& FileRequests() const { return fileRequests_; }
+    // The test seam (SetNextAnswer, SetAnswerAll, Messages, ...) is PreparedAnswers'.
 
 private:
-    // Records the box; true when a prepared answer (or answerAll_) stands
-    // for the user, yes then holding it.
-    bool MessagePrepared(const std::string& text, MessageIcon icon);
-    bool QuestionPrepared(const std::string& text, bool& yes);
-    bool FilePrepared(const FileDialogRequest& request, std::optional<std::string>& path);
-
     QWidget* window_;
     std::function<void()> repaintLamps_;
-    int pendingMessageAnswers_ = 0;
-    bool answerAll_ = false;
-    std::deque<std::optional<std::string>> pendingFiles_;
-    std::deque<bool> pendingAnswers_;
-    std::vector<ShownMessage> messages_;
-    std::vector<FileDialogRequest> fileRequests_;
 };
 
 }  // namespace quorvex::app

@@ -14,38 +14,9 @@ std::string Win32DialogHost::Title() const {
     return Narrow(std::wstring(title));
 }
 
-bool Win32DialogHost::MessagePrepared(const std::string& text, MessageIcon icon) {
-    messages_.push_back({text, Title(), icon});
-    if (pendingMessageAnswers_ == 0 && !answerAll_) return false;
-    if (pendingMessageAnswers_ > 0) --pendingMessageAnswers_;
-    return true;
-}
-
-bool Win32DialogHost::QuestionPrepared(const std::string& text, bool& yes) {
-    messages_.push_back({text, Title(), MessageIcon::None});
-    if (!pendingAnswers_.empty()) {
-        yes = pendingAnswers_.front();
-        pendingAnswers_.pop_front();
-        return true;
-    }
-    yes = false;
-    return answerAll_;
-}
-
-bool Win32DialogHost::FilePrepared(const FileDialogRequest& request, std::optional<std::string>& path) {
-    fileRequests_.push_back(request);
-    if (!pendingFiles_.empty()) {
-        path = std::move(pendingFiles_.front());
-        pendingFiles_.pop_front();
-        return true;
-    }
-    path.reset();
-    return answerAll_;
-}
-
 void Win32DialogHost::MessageRequested(const MessageRequest& request) {
-    if (answerAll_) {
-        MessagePrepared(request.text, request.icon);
+    if (AnswersAll()) {
+        MessagePrepared(request.text, Title(), request.icon);
         if (Answers() != nullptr) Answers()->MessageClosed(request.id);
         return;
     }
@@ -53,9 +24,9 @@ void Win32DialogHost::MessageRequested(const MessageRequest& request) {
 }
 
 void Win32DialogHost::QuestionAsked(const QuestionRequest& request) {
-    if (answerAll_) {
+    if (AnswersAll()) {
         bool yes = false;
-        QuestionPrepared(request.text, yes);
+        QuestionPrepared(request.text, Title(), yes);
         if (Answers() != nullptr) Answers()->Answer(request.id, yes);
         return;
     }
@@ -63,7 +34,7 @@ void Win32DialogHost::QuestionAsked(const QuestionRequest& request) {
 }
 
 void Win32DialogHost::FileRequested(const FileRequest& request) {
-    if (answerAll_) {
+    if (AnswersAll()) {
         std::optional<std::string> path;
         FilePrepared(request.dialog, path);
         if (Answers() != nullptr) Answers()->FileChosen(request.id, std::move(path));
@@ -89,14 +60,14 @@ void Win32DialogHost::ShowWaiting() {
 void Win32DialogHost::Show(const Request& request) {
     const std::wstring title = Widen(Title());
     if (const auto* message = std::get_if<MessageRequest>(&request)) {
-        if (!MessagePrepared(message->text, message->icon)) {
+        if (!MessagePrepared(message->text, Title(), message->icon)) {
             const UINT icon = message->icon == MessageIcon::Exclamation ? MB_ICONEXCLAMATION : 0;
             MessageBoxW(window_, Widen(message->text).c_str(), title.c_str(), MB_OK | icon);
         }
         if (Answers() != nullptr) Answers()->MessageClosed(message->id);
     } else if (const auto* question = std::get_if<QuestionRequest>(&request)) {
         bool yes = false;
-        if (!QuestionPrepared(question->text, yes))
+        if (!QuestionPrepared(question->text, Title(), yes))
             yes = MessageBoxW(window_, Widen(question->text).c_str(), title.c_str(),
                               MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
         if (Answers() != nullptr) Answers()->Answer(question->id, yes);
@@ -108,14 +79,14 @@ void Win32DialogHost::Show(const Request& request) {
 }
 
 void Win32DialogHost::TellNow(const std::string& text, MessageIcon icon) {
-    if (MessagePrepared(text, icon)) return;
+    if (MessagePrepared(text, Title(), icon)) return;
     const UINT style = MB_OK | (icon == MessageIcon::Exclamation ? MB_ICONEXCLAMATION : 0);
     MessageBoxW(window_, Widen(text).c_str(), Widen(Title()).c_str(), style);
 }
 
 bool Win32DialogHost::AskNow(Question /*question*/, const std::string& text) {
     bool yes = false;
-    if (QuestionPrepared(text, yes)) return yes;
+    if (QuestionPrepared(text, Title(), yes)) return yes;
     return MessageBoxW(window_, Widen(text).c_str(), Widen(Title()).c_str(),
                        MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
 }

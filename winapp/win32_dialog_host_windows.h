@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/presenter/prepared_answers.h"
 #include "protocol/host.h"
 
 namespace quorvex::win {
@@ -24,7 +25,7 @@ namespace quorvex::win {
 // Posted to the window when requests wait; the window calls ShowWaiting.
 constexpr UINT kShowRequestsMessage = WM_APP + 1;
 
-class Win32DialogHost final : public DialogHost {
+class Win32DialogHost final : public DialogHost, public PreparedAnswers {
 public:
     // window: owner of the boxes, whose title they carry; repaintLamps: asks
     // the window to repaint the lamps' area.
@@ -43,41 +44,21 @@ public:
     void TellNow(const std::string& text, MessageIcon icon);
     bool AskNow(Question question, const std::string& text);
 
-    // --- Test seam.  The prepared answers stand for the user when a box
-    // would open (the window's loop took the request, or AskNow/TellNow);
-    // with SetAnswerAll every request is answered inside itself, recorded
-    // (file dialogs: cancelled, questions: No), as the Qt window's host does.
-    void SetNextMessageAnswered(int count = 1) { pendingMessageAnswers_ += count; }
-    void SetNextFileName(std::optional<std::string> path) { pendingFiles_.push_back(std::move(path)); }
-    void SetNextAnswer(bool yes) { pendingAnswers_.push_back(yes); }
-    void SetAnswerAll(bool on) { answerAll_ = on; }
-    struct ShownMessage {
-        std::string text;
-        std::string title;
-        MessageIcon icon;
-    };
-    const std::vector<ShownMessage>& Messages() const { return messages_; }
-    const std::vector<FileDialogRequest>& FileRequests() const { return fileRequests_; }
+    // The test seam is PreparedAnswers': the prepared answers stand for the
+    // user when a box would open (the window's loop took the request, or
+    // AskNow/TellNow); with SetAnswerAll every request is answered inside
+    // itself, recorded, as the Qt window's host does.
 
 private:
     using Request = std::variant<MessageRequest, QuestionRequest, FileRequest>;
     void Queue(Request request);
     void Show(const Request& request);
     std::string Title() const;
-    bool MessagePrepared(const std::string& text, MessageIcon icon);
-    bool QuestionPrepared(const std::string& text, bool& yes);
-    bool FilePrepared(const FileDialogRequest& request, std::optional<std::string>& path);
 
     HWND window_;
     std::function<void()> repaintLamps_;
     std::deque<Request> waiting_;
     bool posted_ = false;
-    int pendingMessageAnswers_ = 0;
-    bool answerAll_ = false;
-    std::deque<std::optional<std::string>> pendingFiles_;
-    std::deque<bool> pendingAnswers_;
-    std::vector<ShownMessage> messages_;
-    std::vector<FileDialogRequest> fileRequests_;
 };
 
 }  // namespace quorvex::win
